@@ -1,0 +1,21 @@
+#pragma once
+#include <iosfwd>
+#include <memory>
+
+#include "app/options.h"
+#include "backends/headless/automation.h"
+#include "engine/data/type_registry.h"
+
+namespace app {
+
+// Every type scenes may name: the engine's UI elements and the game's own.
+const engine::TypeRegistry& Types();
+
+// Adds the game's fields to the automation's `state` answer.
+void InstallGameAutomation(headless::Automation& automation);
+
+int RunHeadless(const Options& options, std::istream& commands, std::ostream& answers);
+// Builds every scene of the content without running it; prints each error.
+int RunCheck(const Options& options, std::ostream& out);
+
+}  // namespace app

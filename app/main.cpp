@@ -1,0 +1,39 @@
+#include <fstream>
+#include <iostream>
+
+#include "app/app.h"
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  std::string error;
+  auto options = app::ParseOptions(args, error);
+  if (!options) {
+    std::cerr << "moonbay: " << error << "\n";
+    return 2;
+  }
+  if (options->help) {
+    std::cout << app::UsageText();
+    return 0;
+  }
+  if (options->version) {
+    std::cout << "moonbay " << MOONBAY_VERSION << "\n";
+    return 0;
+  }
+  if (options->check) return app::RunCheck(*options, std::cout);
+  if (!options->headless) {
+    // The desktop window is not part of this build yet: play the demo script
+    // headless so that the program still shows what it does.
+    const auto demo = options->settings.contentDir / "demo.script";
+    std::cerr << "moonbay: no desktop window in this build; running the headless demo " << demo.string() << "\n";
+    options->script = demo.string();
+  }
+  if (!options->script.empty()) {
+    std::ifstream script(options->script);
+    if (!script) {
+      std::cerr << "moonbay: cannot read the script " << options->script << "\n";
+      return 2;
+    }
+    return app::RunHeadless(*options, script, std::cout);
+  }
+  return app::RunHeadless(*options, std::cin, std::cout);
+}

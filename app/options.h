@@ -1,0 +1,24 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "backends/headless/headless_game.h"
+
+namespace app {
+
+struct Options {
+  bool headless = false;
+  bool help = false;
+  bool version = false;
+  bool check = false;
+  std::string script;  // empty: standard input
+  headless::HeadlessSettings settings;
+};
+
+// Parses the command line; on a bad option returns nothing and sets `error`
+// to a one-line message.
+std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error);
+std::string UsageText();
+
+}  // namespace app

@@ -1,0 +1,216 @@
+#include "backends/headless/automation.h"
+
+#include <cmath>
+#include <istream>
+#include <ostream>
+#include <sstream>
+
+#include "engine/data/type_registry.h"
+#include "engine/ui/ui.h"
+
+namespace headless {
+namespace {
+
+using Json = nlohmann::json;
+
+std::vector<std::string> Split(const std::string& line) {
+  std::vector<std::string> words;
+  std::istringstream in(line);
+  std::string w;
+  while (in >> w) words.push_back(w);
+  return words;
+}
+
+Json Fail(const std::string& message) { return Json{{"ok", false}, {"error", message}}; }
+
+bool ParseFloat(const std::string& s, float& out) {
+  try {
+    std::size_t used = 0;
+    out = std::stof(s, &used);
+    return used == s.size() && std::isfinite(out);
+  } catch (...) {
+    return false;
+  }
+}
+
+bool ParsePlatform(const std::string& s, engine::PlatformKind& out) {
+  if (s == "android") out = engine::PlatformKind::Android;
+  else if (s == "ios") out = engine::PlatformKind::IPhone;
+  else if (s == "desktop") out = engine::PlatformKind::Desktop;
+  else return false;
+  return true;
+}
+
+bool ParseNet(const std::string& s, engine::Reachability& out) {
+  if (s == "none") out = engine::Reachability::NotReachable;
+  else if (s == "carrier") out = engine::Reachability::ViaCarrierDataNetwork;
+  else if (s == "lan") out = engine::Reachability::ViaLocalAreaNetwork;
+  else return false;
+  return true;
+}
+
+engine::Vec2 Centre(const engine::GameObject& o) {
+  const engine::Vec3 p = o.transform().Position();
+  return {p.x, p.y};
+}
+
+}  // namespace
+
+Json Automation::Tap(engine::Vec2 point) {
+  engine::Runtime& runtime = game.GetRuntime();
+  runtime.GetInput().QueueTap(point);
+  game.StepFrames(1);
+  Json answer{{"ok", true}, {"hit", nullptr}};
+  const auto& taps = game.GetRuntime().LastFrameTaps();
+  if (!taps.empty() && taps.front().clicked) answer["hit"] = taps.front().clicked->gameObject().Path();
+  return answer;
+}
+
+Json Automation::Tree(const engine::GameObject& o) const {
+  Json node{{"name", o.Name()},
+            {"path", o.Path()},
+            {"active", o.ActiveSelf()},
+            {"shown", o.ActiveInHierarchy()},
+            {"types", game.GetRuntime().Types().TypeNamesOn(o)}};
+  Json children = Json::array();
+  for (const auto& c : o.Children()) children.push_back(Tree(*c));
+  node["children"] = std::move(children);
+  return node;
+}
+
+Json Automation::State() {
+  engine::Runtime& runtime = game.GetRuntime();
+  Json state{{"ok", true},
+             {"scene", runtime.ActiveSceneIndex()},
+             {"screen", nullptr},
+             {"view", nullptr},
+             {"previousView", nullptr},
+             {"slots", nullptr},
+             {"items", nullptr},
+             {"flags", nullptr},
+             {"dialogs", nullptr},
+             {"locked", nullptr}};
+  Json tappable = Json::array();
+  Json texts = Json::array();
+  runtime.ForEachObject([&](engine::GameObject& o) {
+    if (!o.ActiveInHierarchy()) return;
+    if (auto* button = o.GetComponent<engine::Button>()) {
+      if (runtime.HitTest(Centre(o)).clicked == button)
+        tappable.push_back(Json{{"path", o.Path()}, {"types", runtime.Types().TypeNamesOn(o)}});
+    }
+    if (auto* text = o.GetComponent<engine::Text>(); text && text->shown)
+      texts.push_back(Json{{"path", o.Path()}, {"text", text->text}});
+  });
+  state["tappable"] = std::move(tappable);
+  state["texts"] = std::move(texts);
+  for (auto& provider : providers) provider(runtime, state);
+  return state;
+}
+
+Json Automation::Execute(const std::string& line) {
+  const auto words = Split(line);
+  if (words.empty()) return Fail("empty command");
+  const std::string& verb = words[0];
+  auto argc = words.size() - 1;
+  engine::Runtime& runtime = game.GetRuntime();
+
+  if (verb == "tap") {
+    if (argc != 1) return Fail("usage: tap PATH");
+    const engine::GameObject* o = runtime.FindPath(words[1]);
+    if (!o) return Fail("no object at " + words[1]);
+    return Tap(Centre(*o));
+  }
+  if (verb == "tapxy") {
+    float x = 0, y = 0;
+    if (argc != 2 || !ParseFloat(words[1], x) || !ParseFloat(words[2], y)) return Fail("usage: tapxy X Y");
+    return Tap({x, y});
+  }
+  if (verb == "wait") {
+    float seconds = 0;
+    if (argc != 1 || !ParseFloat(words[1], seconds) || seconds < 0) return Fail("usage: wait SECONDS");
+    const int frames = static_cast<int>(std::ceil(seconds / HeadlessGame::kFrameSeconds - 1e-4));
+    game.StepFrames(frames);
+    return Json{{"ok", true}, {"frames", frames}};
+  }
+  if (verb == "frames") {
+    if (argc != 1) return Fail("usage: frames N");
+    int n = 0;
+    try {
+      std::size_t used = 0;
+      n = std::stoi(words[1], &used);
+      if (used != words[1].size() || n < 0) return Fail("usage: frames N");
+    } catch (...) {
+      return Fail("usage: frames N");
+    }
+    game.StepFrames(n);
+    return Json{{"ok", true}, {"frames", n}};
+  }
+  if (verb == "back") {
+    runtime.GetInput().PressBack();
+    game.StepFrames(1);
+    return Json{{"ok", true}};
+  }
+  if (verb == "set") {
+    if (argc != 2) return Fail("usage: set lang|net|platform|ads VALUE");
+    const std::string& what = words[1];
+    const std::string& value = words[2];
+    if (what == "lang") {
+      game.Platform().language = value;
+    } else if (what == "net") {
+      if (!ParseNet(value, game.Platform().reachability)) return Fail("net is none, carrier or lan");
+    } else if (what == "platform") {
+      if (!ParsePlatform(value, game.Platform().kind)) return Fail("platform is android, ios or desktop");
+    } else if (what == "ads") {
+      if (value != "fill" && value != "nofill") return Fail("ads is fill or nofill");
+      game.Settings().adsFill = value == "fill";
+    } else {
+      return Fail("unknown setting " + what);
+    }
+    return Json{{"ok", true}};
+  }
+  if (verb == "tree") {
+    if (argc > 1) return Fail("usage: tree [PATH]");
+    Json tree = Json::array();
+    if (argc == 1) {
+      const engine::GameObject* o = runtime.FindPath(words[1]);
+      if (!o) return Fail("no object at " + words[1]);
+      tree.push_back(Tree(*o));
+    } else {
+      for (const auto& s : runtime.Scenes())
+        for (const auto& r : s->Roots()) tree.push_back(Tree(*r));
+      for (const auto& r : runtime.PersistentScene().Roots()) tree.push_back(Tree(*r));
+    }
+    return Json{{"ok", true}, {"tree", std::move(tree)}};
+  }
+  if (verb == "state") return State();
+  if (verb == "restart") {
+    std::string error;
+    if (!game.Restart(error)) return Fail(error);
+    return Json{{"ok", true}};
+  }
+  if (verb == "quit") {
+    finished = true;
+    return Json{{"ok", true}};
+  }
+  Json answer;
+  for (auto& handler : handlers)
+    if (handler(words, answer)) return answer;
+  if (verb == "ad") return Fail("no advertisement service is running");
+  if (verb == "screenshot") return Fail("this build draws nothing: no renderer");
+  return Fail("unknown command " + verb);
+}
+
+int RunAutomation(Automation& automation, std::istream& in, std::ostream& out, bool stopOnFailure) {
+  std::string line;
+  while (!automation.Finished() && std::getline(in, line)) {
+    const auto first = line.find_first_not_of(" \t\r");
+    if (first == std::string::npos || line[first] == '#') continue;
+    Json answer = automation.Execute(line);
+    out << answer.dump() << "\n" << std::flush;
+    if (stopOnFailure && !answer.value("ok", false)) return 1;
+    if (automation.Finished()) break;
+  }
+  return 0;
+}
+
+}  // namespace headless

@@ -1,0 +1,58 @@
+#pragma once
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "backends/headless/fake_platform.h"
+#include "backends/headless/recording_sound.h"
+#include "engine/core/runtime.h"
+#include "engine/data/scene_loader.h"
+#include "engine/save/save_store.h"
+
+namespace headless {
+
+struct HeadlessSettings {
+  std::filesystem::path contentDir = "content";
+  std::filesystem::path saveDir;  // empty: the default per-user folder
+  int startScene = 0;
+  engine::PlatformKind platform = engine::PlatformKind::Android;
+  std::string language = "en";
+  engine::Reachability net = engine::Reachability::ViaLocalAreaNetwork;
+  bool adsFill = true;
+};
+
+// The core with a fake platform, recorded sound and fixed 1/60 s frames.
+class HeadlessGame {
+ public:
+  static constexpr float kFrameSeconds = 1.0f / 60.0f;
+
+  HeadlessGame(const engine::TypeRegistry& types, HeadlessSettings settings);
+  ~HeadlessGame();
+
+  // Opens the save store, reads the scene list and loads the start scene.
+  // False with the reason when the content cannot be used.
+  bool Start(std::string& error);
+  // Drops everything in memory without saving, as a killed process would,
+  // and starts again on the same save folder.
+  bool Restart(std::string& error);
+  void StepFrames(int frames);
+
+  engine::Runtime& GetRuntime() { return *runtime; }
+  FakePlatform& Platform() { return platform; }
+  RecordingSound& GetSound() { return sound; }
+  HeadlessSettings& Settings() { return settings; }
+  engine::SaveStore* Store() { return store.get(); }
+
+ private:
+  void Stop();
+  const engine::TypeRegistry& types;
+  HeadlessSettings settings;
+  FakePlatform platform;
+  RecordingSound sound;
+  std::unique_ptr<engine::SaveStore> store;
+  std::unique_ptr<engine::SceneLoader> loader;
+  std::unique_ptr<engine::Runtime> runtime;
+};
+
+}  // namespace headless

@@ -1,0 +1,352 @@
+#include "engine/core/runtime.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "engine/core/log.h"
+#include "engine/data/scene_loader.h"
+#include "engine/save/save_store.h"
+#include "engine/ui/ui.h"
+
+namespace engine {
+namespace {
+thread_local Runtime* current = nullptr;
+// Waits compare game time with a small tolerance: 42 frames of 1/60 s must
+// satisfy a 0.7 s wait even though the sum is not exact in binary.
+constexpr double kTimeTolerance = 1e-6;
+}  // namespace
+
+Runtime::Runtime(const TypeRegistry& types, SceneLoader& loader, Services services)
+    : types(types), loader(loader), services(services), persistent(std::make_unique<Scene>(-1, "DontDestroyOnLoad")) {
+  assert(!current && "one runtime per thread at a time");
+  current = this;
+}
+
+Runtime::~Runtime() {
+  // Dropped as a killed process would drop it: no steps run, nothing is saved.
+  for (auto& entry : routines)
+    if (entry->handle) entry->handle.destroy();
+  routines.clear();
+  scenes.clear();
+  persistent.reset();
+  current = nullptr;
+}
+
+Runtime& Runtime::Current() {
+  assert(current && "no runtime on this thread");
+  return *current;
+}
+
+bool Runtime::HasCurrent() { return current != nullptr; }
+
+bool Runtime::Boot(int sceneIndex) {
+  if (services.save) services.save->BeginFrame();
+  const bool ok = SwitchScene(sceneIndex);
+  if (services.save) services.save->CommitFrame();
+  return ok;
+}
+
+void Runtime::Step(float deltaTime) {
+  inFrame = true;
+  if (services.save) services.save->BeginFrame();
+  ++time.frameCount;
+  time.deltaTime = deltaTime;
+  time.time += deltaTime;
+
+  std::vector<std::function<void()>> callbacks;
+  {
+    std::lock_guard lock(postMutex);
+    callbacks.swap(posted);
+  }
+  for (auto& fn : callbacks) fn();
+
+  input.backDown = input.backPending;
+  input.backPending = false;
+  std::vector<Vec2> taps;
+  taps.swap(input.pendingTaps);
+  lastTaps.clear();
+  for (Vec2 p : taps) lastTaps.push_back(Tap(p));
+
+  RunStarts();
+  RunUpdates();
+  StepRoutines();
+  tweens.Step(deltaTime);
+  EndOfFrame();
+  if (services.save) services.save->CommitFrame();
+  inFrame = false;
+}
+
+void Runtime::LoadScene(int index) { pendingScene = index; }
+
+std::shared_ptr<AsyncLoad> Runtime::LoadSceneAsync(int index) {
+  auto load = std::make_shared<AsyncLoad>();
+  load->sceneIndex = index;
+  load->requestedFrame = time.frameCount;
+  asyncLoads.push_back(load);
+  return load;
+}
+
+int Runtime::ActiveSceneIndex() const { return scenes.empty() ? -1 : scenes.back()->Index(); }
+
+GameObject& Runtime::CreateObject(std::string name) {
+  Scene& scene = scenes.empty() ? *persistent : *scenes.back();
+  return *AttachRoot(std::make_unique<GameObject>(*this, std::move(name)), scene);
+}
+
+GameObject* Runtime::AttachRoot(std::unique_ptr<GameObject> root, Scene& scene) {
+  GameObject* r = root.get();
+  r->scene = &scene;
+  r->attached = true;
+  scene.roots.push_back(std::move(root));
+  if (r->activeSelf) r->Activate();
+  return r;
+}
+
+void Runtime::MoveToPersistent(GameObject& root) {
+  if (root.scene == persistent.get()) return;
+  Scene* from = root.scene;
+  if (!from) return;
+  auto it = std::find_if(from->roots.begin(), from->roots.end(), [&](const auto& p) { return p.get() == &root; });
+  if (it == from->roots.end()) return;
+  persistent->roots.push_back(std::move(*it));
+  from->roots.erase(it);
+  root.scene = persistent.get();
+}
+
+namespace {
+void VisitTree(GameObject& o, const std::function<void(GameObject&)>& visit) {
+  visit(o);
+  for (std::size_t i = 0; i < o.Children().size(); ++i) VisitTree(*o.Children()[i], visit);
+}
+}  // namespace
+
+void Runtime::ForEachObject(const std::function<void(GameObject&)>& visit) const {
+  auto visitScene = [&](const Scene& s) {
+    for (std::size_t i = 0; i < s.roots.size(); ++i) VisitTree(*s.roots[i], visit);
+  };
+  for (std::size_t i = 0; i < scenes.size(); ++i) visitScene(*scenes[i]);
+  visitScene(*persistent);
+}
+
+GameObject* Runtime::FindPath(std::string_view path) const {
+  for (const auto& s : scenes)
+    if (GameObject* o = s->FindPath(path)) return o;
+  return persistent->FindPath(path);
+}
+
+namespace {
+void HitTestTree(GameObject& o, Vec2 point, bool blocked, GameObject*& hit) {
+  if (!o.ActiveInHierarchy()) return;
+  for (const auto& c : o.Components()) {
+    if (auto* group = dynamic_cast<CanvasGroup*>(c.get()); group && !group->blocksRaycasts) blocked = true;
+  }
+  if (!blocked) {
+    bool target = false;
+    for (const auto& c : o.Components()) {
+      if (auto* image = dynamic_cast<Image*>(c.get())) target |= image->shown && image->tapTarget;
+      if (auto* text = dynamic_cast<Text*>(c.get())) target |= text->shown && text->tapTarget;
+    }
+    if (target && o.transform().ContainsCanvasPoint(point)) hit = &o;
+  }
+  for (std::size_t i = 0; i < o.Children().size(); ++i) HitTestTree(*o.Children()[i], point, blocked, hit);
+}
+}  // namespace
+
+TapResult Runtime::HitTest(Vec2 point) const {
+  TapResult result;
+  for (const auto& s : scenes)
+    for (const auto& r : s->roots) HitTestTree(*r, point, false, result.hitObject);
+  for (const auto& r : persistent->roots) HitTestTree(*r, point, false, result.hitObject);
+  if (!result.hitObject) return result;
+  Button* button = result.hitObject->GetComponentInParent<Button>();
+  if (button && button->interactable && button->IsEnabled() && GroupsAllowInteraction(button->gameObject()))
+    result.clicked = button;
+  return result;
+}
+
+TapResult Runtime::Tap(Vec2 point) {
+  TapResult result = HitTest(point);
+  if (result.clicked) result.clicked->Click();
+  return result;
+}
+
+void Runtime::Post(std::function<void()> fn) {
+  std::lock_guard lock(postMutex);
+  posted.push_back(std::move(fn));
+}
+
+void Runtime::QueueStart(Component& c) {
+  if (c.startQueued) return;
+  c.startQueued = true;
+  startQueue.emplace_back(&c);
+}
+
+void Runtime::RegisterUpdate(Component& c) { updateList.emplace_back(&c); }
+
+void Runtime::UnregisterUpdate(Component& c) {
+  for (auto& r : updateList)
+    if (r.Get() == &c) {
+      r.Reset();
+      updateListDirty = true;
+      return;
+    }
+}
+
+void Runtime::QueueDestroy(GameObject& o) { destroyQueue.emplace_back(&o); }
+
+void Runtime::RunStarts() {
+  std::vector<Ref<Component>> queue;
+  queue.swap(startQueue);
+  for (auto& ref : queue) {
+    Component* c = ref.Get();
+    if (!c) continue;
+    c->startQueued = false;
+    if (c->started || !c->enabled || c->owner->IsDestroyPending()) continue;
+    c->started = true;
+    c->Start();
+  }
+}
+
+void Runtime::RunUpdates() {
+  for (std::size_t i = 0; i < updateList.size(); ++i) {
+    Component* c = updateList[i].Get();
+    if (c && c->enabled && c->started && !c->owner->IsDestroyPending()) c->Update();
+  }
+  if (updateListDirty) {
+    std::erase_if(updateList, [](const Ref<Component>& r) { return !r.Get(); });
+    updateListDirty = false;
+  }
+}
+
+void Runtime::StartRoutineOn(GameObject& owner, Routine routine) {
+  auto entry = std::make_unique<RoutineEntry>();
+  entry->owner = Ref<GameObject>(&owner);
+  entry->handle = routine.Release();
+  if (!entry->handle) return;
+  RoutineEntry* e = entry.get();
+  routines.push_back(std::move(entry));
+  e->running = true;
+  e->handle.resume();
+  if (!e->cancelled) ArmWaits(e->handle);
+  e->running = false;
+  if (e->cancelled || e->handle.done()) FinishEntry(*e);
+}
+
+void Runtime::StopRoutinesOf(const GameObject& owner) {
+  for (auto& entry : routines) {
+    if (!entry->handle || entry->owner.Get() != &owner) continue;
+    entry->cancelled = true;
+    if (!entry->running) FinishEntry(*entry);
+  }
+}
+
+void Runtime::FinishEntry(RoutineEntry& entry) {
+  if (entry.handle) entry.handle.destroy();
+  entry.handle = {};
+}
+
+void Runtime::ArmWaits(Routine::Handle h) {
+  for (Routine::Handle c = h; c && !c.done(); c = c.promise().child) {
+    auto& p = c.promise();
+    if (p.pendingWait) {
+      p.wakeTime = time.time + *p.pendingWait;
+      p.wakeFrame = time.frameCount + 1;
+      p.pendingWait.reset();
+    }
+  }
+}
+
+// A routine cancelled inside a nested step must not go on in its parent:
+// advance level by level and stop at the first sign of cancellation.
+bool Runtime::AdvanceRoutine(RoutineEntry& e, Routine::Handle node) {
+  auto& p = node.promise();
+  if (p.child) {
+    if (!AdvanceRoutine(e, p.child) || e.cancelled) return false;
+    p.child.destroy();
+    p.child = {};
+  } else {
+    if (time.frameCount < p.wakeFrame) return false;
+    if (time.time + kTimeTolerance < p.wakeTime) return false;
+    if (p.waitUntil) {
+      if (!p.waitUntil()) return false;
+      p.waitUntil = nullptr;
+    }
+  }
+  if (e.cancelled) return false;
+  node.resume();
+  if (!e.cancelled) ArmWaits(node);
+  return node.done();
+}
+
+void Runtime::StepRoutines() {
+  for (std::size_t i = 0; i < routines.size(); ++i) {
+    RoutineEntry* e = routines[i].get();
+    if (!e->handle || e->cancelled) continue;
+    if (!e->owner.Get()) {
+      FinishEntry(*e);
+      continue;
+    }
+    e->running = true;
+    const bool done = AdvanceRoutine(*e, e->handle);
+    e->running = false;
+    if (e->cancelled || done) FinishEntry(*e);
+  }
+  std::erase_if(routines, [](const auto& e) { return !e->handle; });
+}
+
+void Runtime::EndOfFrame() {
+  while (!destroyQueue.empty()) {
+    std::vector<Ref<GameObject>> queue;
+    queue.swap(destroyQueue);
+    for (auto& ref : queue) {
+      GameObject* o = ref.Get();
+      if (!o) continue;
+      o->DestroyNow();
+      if (GameObject* parent = o->parent) {
+        std::erase_if(parent->children, [&](const auto& c) { return c.get() == o; });
+      } else if (Scene* s = o->scene) {
+        std::erase_if(s->roots, [&](const auto& r) { return r.get() == o; });
+      }
+    }
+  }
+  if (pendingScene) {
+    const int index = *pendingScene;
+    pendingScene.reset();
+    SwitchScene(index);
+  }
+  if (!asyncLoads.empty()) {
+    auto loads = std::move(asyncLoads);
+    asyncLoads.clear();
+    for (auto& load : loads) {
+      if (load->requestedFrame >= time.frameCount) {
+        asyncLoads.push_back(load);
+        continue;
+      }
+      load->failed = !SwitchScene(load->sceneIndex);
+      load->isDone = true;
+    }
+  }
+}
+
+bool Runtime::SwitchScene(int index) {
+  auto built = loader.Build(*this, index);
+  if (!built.errors.empty()) {
+    std::string message;
+    for (const auto& e : built.errors) message += (message.empty() ? "" : "\n") + e;
+    LogError(message);
+    fatal = message;
+    return false;
+  }
+  // The old scenes go first, so their singletons are gone before the new
+  // scene's copies wake and register.
+  for (auto& scene : scenes)
+    for (auto& root : scene->roots) root->DestroyNow();
+  scenes.clear();
+  auto scene = std::make_unique<Scene>(index, built.name);
+  Scene& s = *scene;
+  scenes.push_back(std::move(scene));
+  for (auto& root : built.roots) AttachRoot(std::move(root), s);
+  return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,181 @@
+#pragma once
+#include <filesystem>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/game_object.h"
+#include "engine/core/input.h"
+#include "engine/core/scene.h"
+#include "engine/core/time.h"
+#include "engine/tween/tweener.h"
+
+namespace engine {
+
+class Platform;
+class Sound;
+class SaveStore;
+class TypeRegistry;
+class SceneLoader;
+class Button;
+
+// The services a runtime runs with; the backend owns them.
+struct Services {
+  Platform* platform = nullptr;
+  Sound* sound = nullptr;
+  SaveStore* save = nullptr;  // may be null: saves are then dropped with a log line
+};
+
+// The result of one tap through hit testing.
+struct TapResult {
+  GameObject* hitObject = nullptr;  // topmost shown tap target under the point
+  Button* clicked = nullptr;        // the button that was clicked, if any
+};
+
+// A background scene load; done once the new scene is in place.
+struct AsyncLoad {
+  int sceneIndex = -1;
+  std::uint64_t requestedFrame = 0;
+  bool isDone = false;
+  bool failed = false;
+};
+
+// Owns the loaded scenes and runs the frame. One frame, in this order:
+//   1. queued main-thread callbacks (Post)
+//   2. input: the back key's state, then taps through hit testing
+//   3. Start of components activated since the last frame
+//   4. Update
+//   5. routines
+//   6. tweens
+//   7. end of frame: destroy, then a pending scene switch
+//   8. the frame's save writes commit together
+// Rendering happens after Step returns.
+class Runtime {
+ public:
+  Runtime(const TypeRegistry& types, SceneLoader& loader, Services services);
+  ~Runtime();
+  Runtime(const Runtime&) = delete;
+  Runtime& operator=(const Runtime&) = delete;
+
+  // The runtime of this thread; set while one exists.
+  static Runtime& Current();
+  static bool HasCurrent();
+
+  const TypeRegistry& Types() const { return types; }
+  SceneLoader& Loader() { return loader; }
+  Platform& GetPlatform() const { return *services.platform; }
+  Sound& GetSound() const { return *services.sound; }
+  SaveStore* GetSaveStore() const { return services.save; }
+  Input& GetInput() { return input; }
+  const FrameTime& Time() const { return time; }
+  Tweener& Tweens() { return tweens; }
+
+  // Loads the start scene at once (its writes commit before this returns).
+  // False when it failed; FatalError() then says why.
+  bool Boot(int sceneIndex);
+  void Step(float deltaTime);
+
+  // Scene switching: replaces every loaded scene except the objects kept alive
+  // across loads. LoadScene completes at the end of the current frame;
+  // LoadSceneAsync completes at the end of a later frame.
+  void LoadScene(int index);
+  std::shared_ptr<AsyncLoad> LoadSceneAsync(int index);
+  const std::vector<std::unique_ptr<Scene>>& Scenes() const { return scenes; }
+  Scene& PersistentScene() { return *persistent; }
+  // The number of the scene loaded last, or -1.
+  int ActiveSceneIndex() const;
+
+  // A new empty root object in the active scene.
+  GameObject& CreateObject(std::string name);
+
+  // Objects in drawing order: scenes in load order, then the persistent one;
+  // depth first within each.
+  void ForEachObject(const std::function<void(GameObject&)>& visit) const;
+  template <typename T>
+  T* FindObjectOfType() const;
+  GameObject* FindPath(std::string_view path) const;
+
+  TapResult HitTest(Vec2 canvasPoint) const;
+  // Hit tests and clicks; what the taps phase does for each queued tap.
+  TapResult Tap(Vec2 canvasPoint);
+  const std::vector<TapResult>& LastFrameTaps() const { return lastTaps; }
+
+  // Runs `fn` on the main thread at the start of the next frame. Safe from any thread.
+  void Post(std::function<void()> fn);
+
+  // A scene that failed to load mid-game stops the program with this message.
+  const std::optional<std::string>& FatalError() const { return fatal; }
+
+  static constexpr float kCanvasWidth = 720;
+  static constexpr float kCanvasHeight = 1280;
+
+ private:
+  friend class GameObject;
+  friend class Component;
+  struct RoutineEntry {
+    Ref<GameObject> owner;
+    Routine::Handle handle;
+    bool running = false;
+    bool cancelled = false;
+  };
+
+  void QueueStart(Component& c);
+  void RegisterUpdate(Component& c);
+  void UnregisterUpdate(Component& c);
+  void QueueDestroy(GameObject& o);
+  void StartRoutineOn(GameObject& owner, Routine routine);
+  void StopRoutinesOf(const GameObject& owner);
+  void StepRoutines();
+  bool AdvanceRoutine(RoutineEntry& entry, Routine::Handle node);
+  void ArmWaits(Routine::Handle h);
+  void FinishEntry(RoutineEntry& entry);
+  void RunStarts();
+  void RunUpdates();
+  void EndOfFrame();
+  bool SwitchScene(int index);
+  void MoveToPersistent(GameObject& root);
+  GameObject* AttachRoot(std::unique_ptr<GameObject> root, Scene& scene);
+
+  const TypeRegistry& types;
+  SceneLoader& loader;
+  Services services;
+  FrameTime time;
+  Input input;
+  Tweener tweens;
+
+  std::vector<std::unique_ptr<Scene>> scenes;
+  std::unique_ptr<Scene> persistent;
+  std::vector<Ref<Component>> startQueue;
+  std::vector<Ref<Component>> updateList;
+  bool updateListDirty = false;
+  std::vector<Ref<GameObject>> destroyQueue;
+  std::vector<std::unique_ptr<RoutineEntry>> routines;
+  std::vector<TapResult> lastTaps;
+  std::optional<int> pendingScene;
+  std::vector<std::shared_ptr<AsyncLoad>> asyncLoads;
+  std::mutex postMutex;
+  std::vector<std::function<void()>> posted;
+  std::optional<std::string> fatal;
+  bool inFrame = false;
+};
+
+template <typename T>
+T* Runtime::FindObjectOfType() const {
+  T* found = nullptr;
+  ForEachObject([&](GameObject& o) {
+    if (found || !o.ActiveInHierarchy()) return;
+    found = o.GetComponent<T>();
+  });
+  return found;
+}
+
+template <typename T>
+T* FindObjectOfType() {
+  return Runtime::Current().FindObjectOfType<T>();
+}
+
+}  // namespace engine

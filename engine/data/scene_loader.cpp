@@ -1,0 +1,352 @@
+#include "engine/data/scene_loader.h"
+
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "engine/core/runtime.h"
+#include "engine/data/field_io.h"
+#include "engine/data/type_registry.h"
+
+namespace engine {
+namespace {
+
+constexpr int kMaxIncludeDepth = 16;
+
+void LineAndColumn(const std::string& text, std::size_t byte, std::size_t& line, std::size_t& column) {
+  line = 1;
+  column = 1;
+  for (std::size_t i = 0; i < byte && i < text.size(); ++i) {
+    if (text[i] == '\n') {
+      ++line;
+      column = 1;
+    } else {
+      ++column;
+    }
+  }
+}
+
+class SceneBuild {
+ public:
+  SceneBuild(Runtime& runtime, const TypeRegistry& types, const std::filesystem::path& contentDir,
+             const std::string& file)
+      : runtime(runtime), types(types), contentDir(contentDir), ctx(types, Display(file)) {
+    ctx.resolvePath = [this](std::string_view path) { return Resolve(path); };
+  }
+
+  BuiltScene Run(const std::string& file) {
+    BuiltScene result;
+    Json doc;
+    std::string error;
+    if (!ReadJsonFile(contentDir / file, Display(file), doc, error)) {
+      result.errors.push_back(error);
+      return result;
+    }
+    if (!doc.is_object()) {
+      ctx.Error("/", "a scene file holds an object with \"name\" and \"objects\"");
+    } else {
+      for (const auto& [key, value] : doc.items())
+        if (key != "name" && key != "objects") ctx.Error("/" + key, "unknown scene key");
+      if (doc.contains("name") && doc["name"].is_string()) result.name = doc["name"].get<std::string>();
+      if (!doc.contains("objects") || !doc["objects"].is_array())
+        ctx.Error("/objects", "missing the array of objects");
+      else
+        BuildList(doc["objects"], nullptr, file, 0);
+    }
+    ctx.RunDeferred();
+    if (!ctx.Errors().empty()) {
+      result.errors = ctx.Errors();
+      return result;  // the built objects are dropped without any step having run
+    }
+    result.roots = std::move(roots);
+    return result;
+  }
+
+ private:
+  std::string Display(const std::string& file) const { return (contentDir / file).lexically_normal().string(); }
+
+  GameObject* Resolve(std::string_view path) const {
+    if (!path.empty() && path.front() == '/') path.remove_prefix(1);
+    auto slash = path.find('/');
+    GameObject* current = nullptr;
+    for (const auto& r : roots)
+      if (r->Name() == path.substr(0, slash)) current = r.get();
+    while (current && slash != std::string_view::npos) {
+      path.remove_prefix(slash + 1);
+      slash = path.find('/');
+      current = current->FindChild(path.substr(0, slash));
+    }
+    return current;
+  }
+
+  // Included files must stay inside the content folder.
+  bool IncludePath(const std::string& from, const std::string& include, std::string& out, const std::string& where) {
+    const std::filesystem::path rel(include);
+    if (include.empty() || rel.is_absolute()) {
+      ctx.ErrorInFile(Display(from), where, "include \"" + include + "\" must be a relative path");
+      return false;
+    }
+    const auto joined = (std::filesystem::path(from).parent_path() / rel).lexically_normal();
+    if (joined.empty() || *joined.begin() == "..") {
+      ctx.ErrorInFile(Display(from), where, "include \"" + include + "\" leaves the content folder");
+      return false;
+    }
+    out = joined.string();
+    return true;
+  }
+
+  void BuildList(const Json& list, GameObject* parent, const std::string& file, int depth) {
+    const std::string base = parent ? parent->Path() : "";
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      const Json& item = list[i];
+      const std::string where = base + "/[" + std::to_string(i) + "]";
+      if (item.is_object() && item.contains("include")) {
+        if (!item["include"].is_string() || item.size() != 1) {
+          ctx.ErrorInFile(Display(file), where, "an include entry is {\"include\": \"file.json\"}");
+          continue;
+        }
+        std::string included;
+        if (!IncludePath(file, item["include"].get<std::string>(), included, where)) continue;
+        if (depth >= kMaxIncludeDepth || including.count(included)) {
+          ctx.ErrorInFile(Display(file), where, "include \"" + included + "\" includes itself");
+          continue;
+        }
+        Json doc;
+        std::string error;
+        if (!ReadJsonFile(contentDir / included, Display(included), doc, error)) {
+          ctx.ErrorInFile(Display(file), where, error);
+          continue;
+        }
+        if (!doc.is_array()) {
+          ctx.ErrorInFile(Display(included), "/", "an included file holds an array of objects");
+          continue;
+        }
+        including.insert(included);
+        BuildList(doc, parent, included, depth + 1);
+        including.erase(included);
+        continue;
+      }
+      BuildObject(item, parent, file, where, depth);
+    }
+  }
+
+  void BuildObject(const Json& item, GameObject* parent, const std::string& file, const std::string& where,
+                   int depth) {
+    const std::string display = Display(file);
+    if (!item.is_object()) {
+      ctx.ErrorInFile(display, where, "expected an object, got " + JsonKind(item));
+      return;
+    }
+    if (!item.contains("name") || !item["name"].is_string() || item["name"].get<std::string>().empty()) {
+      ctx.ErrorInFile(display, where, "an object needs a \"name\"");
+      return;
+    }
+    const std::string name = item["name"].get<std::string>();
+    if (name.find('/') != std::string::npos) {
+      ctx.ErrorInFile(display, where, "object name \"" + name + "\" contains '/'");
+      return;
+    }
+    GameObject* object = nullptr;
+    if (parent) {
+      if (parent->FindChild(name)) ctx.ErrorInFile(display, parent->Path() + "/" + name, "two objects share this path");
+      object = &parent->CreateChild(name);
+    } else {
+      for (const auto& r : roots)
+        if (r->Name() == name) ctx.ErrorInFile(display, "/" + name, "two objects share this path");
+      roots.push_back(std::make_unique<GameObject>(runtime, name));
+      object = roots.back().get();
+    }
+    const std::string path = object->Path();
+    const std::string savedFile = ctx.file;
+    ctx.file = display;
+
+    static const std::set<std::string, std::less<>> kKeys = {"name", "active", "position", "rect", "fill", "size",
+                                                             "rotation", "scale", "components", "children"};
+    for (const auto& [key, value] : item.items())
+      if (!kKeys.count(key)) ctx.Error(path, "unknown object key \"" + key + "\"");
+
+    ReadTransform(item, *object, path);
+    if (item.contains("active")) {
+      bool active = true;
+      if (FieldIO<bool>::Read(item["active"], active, ctx, path + ".active")) object->SetActive(active);
+    }
+    if (item.contains("components")) {
+      const Json& components = item["components"];
+      if (!components.is_array())
+        ctx.Error(path + ".components", "expected an array, got " + JsonKind(components));
+      else
+        for (const Json& c : components) BuildComponent(c, *object, path);
+    }
+    if (item.contains("children")) {
+      const Json& children = item["children"];
+      if (!children.is_array())
+        ctx.Error(path + ".children", "expected an array, got " + JsonKind(children));
+      else
+        BuildList(children, object, file, depth);
+    }
+    ctx.file = savedFile;
+  }
+
+  void ReadTransform(const Json& item, GameObject& object, const std::string& path) {
+    Transform& t = object.transform();
+    const GameObject* parent = object.Parent();
+    const Vec2 parentSize = parent ? parent->transform().size : Vec2{Runtime::kCanvasWidth, Runtime::kCanvasHeight};
+    if (!parent) {
+      t.localPosition = {Runtime::kCanvasWidth / 2, Runtime::kCanvasHeight / 2, 0};
+      t.size = {Runtime::kCanvasWidth, Runtime::kCanvasHeight};
+    }
+    const int placements = item.contains("position") + item.contains("rect") + item.contains("fill");
+    if (placements > 1) ctx.Error(path, "use one of \"position\", \"rect\" and \"fill\"");
+    if (item.contains("size")) FieldIO<Vec2>::Read(item["size"], t.size, ctx, path + ".size");
+    if (item.contains("position")) {
+      Vec3 p;
+      if (FieldIO<Vec3>::Read(item["position"], p, ctx, path + ".position")) t.localPosition = p;
+    }
+    if (item.contains("rect")) {
+      const Json& r = item["rect"];
+      bool ok = r.is_array() && r.size() == 4;
+      for (std::size_t i = 0; ok && i < 4; ++i) ok = r[i].is_number();
+      if (!ok) {
+        ctx.Error(path + ".rect", "expected [left, top, width, height]");
+      } else {
+        const float x = r[0].get<float>(), y = r[1].get<float>(), w = r[2].get<float>(), h = r[3].get<float>();
+        t.size = {w, h};
+        t.localPosition = {x + w / 2 - parentSize.x / 2, y + h / 2 - parentSize.y / 2, 0};
+      }
+    }
+    if (item.contains("fill")) {
+      bool fill = false;
+      if (FieldIO<bool>::Read(item["fill"], fill, ctx, path + ".fill") && fill) {
+        t.size = parentSize;
+        t.localPosition = {parent ? 0 : Runtime::kCanvasWidth / 2, parent ? 0 : Runtime::kCanvasHeight / 2, 0};
+      }
+    }
+    if (item.contains("rotation")) {
+      Vec3 e;
+      if (FieldIO<Vec3>::Read(item["rotation"], e, ctx, path + ".rotation")) t.SetLocalEulerAngles(e);
+    }
+    if (item.contains("scale")) {
+      Vec3 s{1, 1, 1};
+      if (item["scale"].is_array() && item["scale"].size() == 2) s.z = 1;
+      if (FieldIO<Vec3>::Read(item["scale"], s, ctx, path + ".scale")) {
+        if (item["scale"].size() == 2) s.z = 1;
+        t.localScale = s;
+      }
+    }
+  }
+
+  void BuildComponent(const Json& c, GameObject& object, const std::string& path) {
+    if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
+      ctx.Error(path + ".components", "a component is an object with a \"type\"");
+      return;
+    }
+    const std::string typeName = c["type"].get<std::string>();
+    const TypeInfo* info = types.Find(typeName);
+    const std::string where = path + "/" + typeName;
+    if (!info) {
+      ctx.Error(where, "unknown component type \"" + typeName + "\"");
+      return;
+    }
+    if (!info->create) {
+      ctx.Error(where, "\"" + typeName + "\" is abstract; name one of its concrete types");
+      return;
+    }
+    Component* component = object.AddComponent(info->create());
+    for (const auto& [key, value] : c.items()) {
+      if (key == "type") continue;
+      const TypeInfo* declaredBy = nullptr;
+      const FieldInfo* field = info->FindField(key, &declaredBy);
+      if (!field) {
+        ctx.Error(where + "." + key, "unknown field of " + typeName);
+        continue;
+      }
+      field->read(declaredBy->cast(*component), value, ctx, where + "." + key);
+    }
+    for (const TypeInfo* t = info; t; t = t->base)
+      for (const auto& f : t->fields)
+        if (f.required && !c.contains(f.name)) ctx.Error(where + "." + f.name, "missing required field");
+  }
+
+  Runtime& runtime;
+  const TypeRegistry& types;
+  const std::filesystem::path& contentDir;
+  LoadContext ctx;
+  std::vector<std::unique_ptr<GameObject>> roots;
+  std::set<std::string> including;
+};
+
+}  // namespace
+
+bool ReadJsonFile(const std::filesystem::path& path, const std::string& displayName, Json& out, std::string& error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = displayName + ": cannot be read";
+    return false;
+  }
+  std::stringstream buffer;
+  buffer << in.rdbuf();
+  const std::string text = buffer.str();
+  try {
+    out = Json::parse(text, nullptr, true, true);
+  } catch (const Json::parse_error& e) {
+    std::size_t line = 0, column = 0;
+    LineAndColumn(text, e.byte == 0 ? 0 : e.byte - 1, line, column);
+    std::string what = e.what();
+    // nlohmann's message starts with its own "[json.exception.parse_error.101] parse error at ...:".
+    const auto detail = what.rfind(": ");
+    error = displayName + ":" + std::to_string(line) + ":" + std::to_string(column) +
+            ": malformed JSON: " + (detail == std::string::npos ? what : what.substr(detail + 2));
+    return false;
+  }
+  return true;
+}
+
+SceneLoader::SceneLoader(const TypeRegistry& types, std::filesystem::path contentDir)
+    : types(types), contentDir(std::move(contentDir)) {}
+
+std::vector<std::string> SceneLoader::ReadSceneList() {
+  sceneFiles.clear();
+  const std::string display = (contentDir / "scenes.json").string();
+  Json doc;
+  std::string error;
+  if (!ReadJsonFile(contentDir / "scenes.json", display, doc, error)) return {error};
+  if (!doc.is_object() || !doc.contains("scenes") || !doc["scenes"].is_array())
+    return {display + ": expected {\"scenes\": [\"scenes/first.json\", ...]}"};
+  std::vector<std::string> errors;
+  for (std::size_t i = 0; i < doc["scenes"].size(); ++i) {
+    const Json& s = doc["scenes"][i];
+    if (!s.is_string()) {
+      errors.push_back(display + ": /scenes[" + std::to_string(i) + "]: expected a file name");
+      continue;
+    }
+    const std::filesystem::path rel = std::filesystem::path(s.get<std::string>()).lexically_normal();
+    if (rel.is_absolute() || rel.empty() || *rel.begin() == "..") {
+      errors.push_back(display + ": /scenes[" + std::to_string(i) + "]: \"" + s.get<std::string>() +
+                       "\" is not inside the content folder");
+      continue;
+    }
+    sceneFiles.push_back(rel.string());
+  }
+  return errors;
+}
+
+std::string SceneLoader::SceneFile(int index) const {
+  return index >= 0 && index < SceneCount() ? sceneFiles[static_cast<std::size_t>(index)] : std::string();
+}
+
+BuiltScene SceneLoader::Build(Runtime& runtime, int index) {
+  if (index < 0 || index >= SceneCount()) {
+    BuiltScene result;
+    result.errors.push_back((contentDir / "scenes.json").string() + ": no scene number " + std::to_string(index) +
+                            " (the list has " + std::to_string(SceneCount()) + ")");
+    return result;
+  }
+  return BuildFile(runtime, sceneFiles[static_cast<std::size_t>(index)]);
+}
+
+BuiltScene SceneLoader::BuildFile(Runtime& runtime, const std::string& file) {
+  SceneBuild build(runtime, types, contentDir, file);
+  return build.Run(file);
+}
+
+}  // namespace engine

@@ -1,0 +1,199 @@
+#pragma once
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/game_object.h"
+
+namespace engine {
+
+using Json = nlohmann::json;
+class LoadContext;
+
+// Reads one JSON value into a field; false after reporting an error to the context.
+using FieldReader = std::function<bool(void* owner, const Json& value, LoadContext& ctx, const std::string& where)>;
+
+struct FieldInfo {
+  std::string name;
+  bool required = false;
+  FieldReader read;  // `owner` is the object that declares the field
+};
+
+struct MethodInfo {
+  std::string name;
+  bool takesArgument = false;
+  // Builds the call; reports a bad argument to the context and returns null.
+  std::function<std::function<void(Component&)>(const Json* argument, LoadContext& ctx, const std::string& where)> bind;
+};
+
+// A plain record (a struct of fields) used inside component fields.
+struct RecordInfo {
+  std::string name;
+  std::vector<FieldInfo> fields;
+};
+
+struct TypeInfo {
+  std::string name;
+  std::string baseName;
+  const TypeInfo* base = nullptr;
+  std::type_index cppType = typeid(void);
+  std::function<std::unique_ptr<Component>()> create;  // null for abstract types
+  std::function<void*(Component&)> cast;                // to the declaring class, or null if not one
+  std::vector<FieldInfo> fields;
+  std::vector<MethodInfo> methods;
+
+  const FieldInfo* FindField(std::string_view fieldName, const TypeInfo** declaredBy = nullptr) const;
+  const MethodInfo* FindMethod(std::string_view methodName, const TypeInfo** declaredBy = nullptr) const;
+  bool IsA(const TypeInfo& other) const;
+};
+
+enum class FieldFlag { Optional, Required };
+
+class TypeRegistry;
+
+template <typename T>
+class TypeBuilder {
+ public:
+  TypeBuilder(TypeRegistry& registry, TypeInfo& info) : registry(registry), info(info) {}
+
+  template <typename Owner, typename F>
+  TypeBuilder& Field(std::string name, F Owner::*member, FieldFlag flag = FieldFlag::Optional);
+  template <typename Owner>
+  TypeBuilder& Method(std::string name, void (Owner::*method)());
+  template <typename Owner, typename A>
+  TypeBuilder& Method(std::string name, void (Owner::*method)(A));
+  // A field with a reader of its own (for example a list of bound calls).
+  TypeBuilder& CustomField(std::string name, FieldReader read, FieldFlag flag = FieldFlag::Optional);
+
+ private:
+  TypeRegistry& registry;
+  TypeInfo& info;
+};
+
+template <typename R>
+class RecordBuilder {
+ public:
+  explicit RecordBuilder(RecordInfo& info) : info(info) {}
+  template <typename F>
+  RecordBuilder& Field(std::string name, F R::*member, FieldFlag flag = FieldFlag::Optional);
+
+ private:
+  RecordInfo& info;
+};
+
+// Every component type a scene may name: its base, its scene fields and the
+// methods a button may call. Defaults of unset fields are the C++ member
+// initialisers.
+class TypeRegistry {
+ public:
+  template <typename T>
+  TypeBuilder<T> Add(std::string name, std::string baseName = "") {
+    TypeInfo& info = NewType(std::move(name), std::move(baseName), typeid(T));
+    if constexpr (!std::is_abstract_v<T>) info.create = [] { return std::unique_ptr<Component>(new T()); };
+    info.cast = [](Component& c) -> void* { return dynamic_cast<T*>(&c); };
+    return TypeBuilder<T>(*this, info);
+  }
+  template <typename R>
+  RecordBuilder<R> AddRecord(std::string name) {
+    auto& info = records[std::type_index(typeid(R))];
+    info.name = std::move(name);
+    return RecordBuilder<R>(info);
+  }
+
+  const TypeInfo* Find(std::string_view name) const;
+  const TypeInfo* Find(std::type_index type) const;
+  const RecordInfo* FindRecord(std::type_index type) const;
+  // The registered name of the component's own class (its most derived one),
+  // or its C++ name when it is not registered.
+  std::string NameOf(const Component& component) const;
+  // Names of every component on the object, in order.
+  std::vector<std::string> TypeNamesOn(const GameObject& object) const;
+
+ private:
+  TypeInfo& NewType(std::string name, std::string baseName, std::type_index type);
+  std::map<std::string, std::unique_ptr<TypeInfo>, std::less<>> byName;
+  std::map<std::type_index, TypeInfo*> byType;
+  std::map<std::type_index, RecordInfo> records;
+};
+
+}  // namespace engine
+
+#include "engine/data/field_io.h"
+
+namespace engine {
+
+template <typename T>
+template <typename Owner, typename F>
+TypeBuilder<T>& TypeBuilder<T>::Field(std::string name, F Owner::*member, FieldFlag flag) {
+  static_assert(std::is_base_of_v<Owner, T> || std::is_same_v<Owner, T>);
+  FieldInfo f;
+  f.name = std::move(name);
+  f.required = flag == FieldFlag::Required;
+  // `owner` is the T (declaring class) pointer produced by TypeInfo::cast.
+  f.read = [member](void* owner, const Json& value, LoadContext& ctx, const std::string& where) {
+    T* object = static_cast<T*>(owner);
+    return FieldIO<F>::Read(value, object->*member, ctx, where);
+  };
+  info.fields.push_back(std::move(f));
+  return *this;
+}
+
+template <typename T>
+TypeBuilder<T>& TypeBuilder<T>::CustomField(std::string name, FieldReader read, FieldFlag flag) {
+  info.fields.push_back(FieldInfo{std::move(name), flag == FieldFlag::Required, std::move(read)});
+  return *this;
+}
+
+template <typename T>
+template <typename Owner>
+TypeBuilder<T>& TypeBuilder<T>::Method(std::string name, void (Owner::*method)()) {
+  MethodInfo m;
+  m.name = std::move(name);
+  m.bind = [method](const Json*, LoadContext&, const std::string&) -> std::function<void(Component&)> {
+    return [method](Component& c) {
+      if (auto* t = dynamic_cast<T*>(&c)) (t->*method)();
+    };
+  };
+  info.methods.push_back(std::move(m));
+  return *this;
+}
+
+template <typename T>
+template <typename Owner, typename A>
+TypeBuilder<T>& TypeBuilder<T>::Method(std::string name, void (Owner::*method)(A)) {
+  using Arg = std::remove_cvref_t<A>;
+  MethodInfo m;
+  m.name = std::move(name);
+  m.takesArgument = true;
+  m.bind = [method](const Json* argument, LoadContext& ctx,
+                    const std::string& where) -> std::function<void(Component&)> {
+    auto value = std::make_shared<Arg>();
+    if (!argument || !FieldIO<Arg>::Read(*argument, *value, ctx, where)) return nullptr;
+    return [method, value](Component& c) {
+      if (auto* t = dynamic_cast<T*>(&c)) (t->*method)(*value);
+    };
+  };
+  info.methods.push_back(std::move(m));
+  return *this;
+}
+
+template <typename R>
+template <typename F>
+RecordBuilder<R>& RecordBuilder<R>::Field(std::string name, F R::*member, FieldFlag flag) {
+  FieldInfo f;
+  f.name = std::move(name);
+  f.required = flag == FieldFlag::Required;
+  f.read = [member](void* owner, const Json& value, LoadContext& ctx, const std::string& where) {
+    return FieldIO<F>::Read(value, static_cast<R*>(owner)->*member, ctx, where);
+  };
+  info.fields.push_back(std::move(f));
+  return *this;
+}
+
+}  // namespace engine

@@ -1,0 +1,367 @@
+#include "engine/save/save_store.h"
+
+#include <sqlite3.h>
+#include <pwd.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdlib>
+#include <ctime>
+#include <system_error>
+
+#include "engine/core/log.h"
+
+namespace engine {
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kCreateTable =
+    "CREATE TABLE IF NOT EXISTS kv("
+    "file TEXT NOT NULL, key TEXT NOT NULL, tag TEXT NOT NULL, payload BLOB NOT NULL, "
+    "PRIMARY KEY(file, key)) WITHOUT ROWID";
+
+struct ColumnShape {
+  std::string_view name;
+  std::string_view type;
+  int notNull;
+  int pkPosition;
+};
+constexpr std::array<ColumnShape, 4> kColumns{{
+    {"file", "TEXT", 1, 1},
+    {"key", "TEXT", 1, 2},
+    {"tag", "TEXT", 1, 0},
+    {"payload", "BLOB", 1, 0},
+}};
+
+// Only these mean the bytes themselves are bad. Anything else (no permission,
+// locked by another process, I/O error) says nothing about the file's content,
+// and moving a healthy save aside for it would hide the player's progress.
+bool MeansDamaged(int rc) {
+  const int primary = rc & 0xff;
+  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+// sqlite binds a null pointer as SQL NULL, and an empty string_view may carry
+// one; keys and payloads are never NULL, so an empty value must stay "".
+const char* NonNull(std::string_view v) { return v.empty() ? "" : v.data(); }
+
+int BindText(sqlite3_stmt* stmt, int index, std::string_view v) {
+  return sqlite3_bind_text64(stmt, index, NonNull(v), v.size(), SQLITE_STATIC, SQLITE_UTF8);
+}
+
+std::string ColumnString(sqlite3_stmt* stmt, int index) {
+  const void* bytes = sqlite3_column_blob(stmt, index);
+  const int size = sqlite3_column_bytes(stmt, index);
+  if (bytes == nullptr || size <= 0) return {};
+  return std::string(static_cast<const char*>(bytes), static_cast<std::size_t>(size));
+}
+
+// Runs a statement for the first column of its first row; SQLITE_ROW when
+// there was one.
+int FirstText(sqlite3* db, const char* sql, std::string& out) {
+  sqlite3_stmt* stmt = nullptr;
+  int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+  if (rc == SQLITE_OK) rc = sqlite3_step(stmt);
+  if (rc == SQLITE_ROW) out = ColumnString(stmt, 0);
+  sqlite3_finalize(stmt);
+  return rc;
+}
+
+std::string OneLine(std::string text) {
+  for (char& c : text)
+    if (c == '\n' || c == '\r') c = ' ';
+  return text;
+}
+
+std::string Where(std::string_view file, std::string_view key) {
+  std::string out = "file \"";
+  out.append(file);
+  out += "\", key \"";
+  out.append(key);
+  out += '"';
+  return out;
+}
+
+int StepLookup(sqlite3_stmt* stmt, std::string_view file, std::string_view key) {
+  int rc = BindText(stmt, 1, file);
+  if (rc == SQLITE_OK) rc = BindText(stmt, 2, key);
+  return rc == SQLITE_OK ? sqlite3_step(stmt) : rc;
+}
+
+// Companion files move with the database: a -wal left behind would be
+// replayed into the fresh database created at the same path.
+constexpr std::array<const char*, 3> kDatabaseFiles{"", "-wal", "-shm"};
+
+bool AnyExists(const std::string& base) {
+  std::error_code ec;
+  for (const char* suffix : kDatabaseFiles)
+    if (fs::exists(base + suffix, ec)) return true;
+  return false;
+}
+
+std::optional<fs::path> MoveAside(const fs::path& database, std::string& error) {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+
+  const std::string stem = database.string() + ".damaged-" + stamp;
+  std::string aside = stem;
+  for (int n = 2; AnyExists(aside); ++n) aside = stem + "-" + std::to_string(n);
+
+  for (const char* suffix : kDatabaseFiles) {
+    const std::string from = database.string() + suffix;
+    std::error_code ec;
+    if (*suffix != '\0' && !fs::exists(from, ec)) continue;
+    fs::rename(from, aside + suffix, ec);
+    if (ec) {
+      error = "cannot rename " + from + ": " + ec.message();
+      return std::nullopt;
+    }
+  }
+  return fs::path(aside);
+}
+
+}  // namespace
+
+SaveStore::ConnectResult SaveStore::Connect(std::string& reason) {
+  const std::string path = info.databasePath.string();
+  int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+
+  auto fail = [&](std::string_view step, int code) {
+    reason = std::string(step) + ": " + (db ? sqlite3_errmsg(db) : sqlite3_errstr(code));
+    Disconnect();
+    return MeansDamaged(code) ? ConnectResult::Damaged : ConnectResult::Unusable;
+  };
+  auto damaged = [&](std::string text) {
+    reason = OneLine(std::move(text));
+    Disconnect();
+    return ConnectResult::Damaged;
+  };
+  if (rc != SQLITE_OK) return fail("open", rc);
+
+  // Until the file has passed its checks, closing must not checkpoint: that
+  // would write the -wal into a damaged file before it is kept aside.
+  sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+
+  // One problem is enough to decide, and keeps the log line short.
+  std::string verdict;
+  rc = FirstText(db, "PRAGMA quick_check(1)", verdict);
+  if (rc != SQLITE_ROW) return fail("integrity check", rc);
+  if (verdict != "ok") return damaged("integrity check failed: " + verdict);
+
+  // Checked before anything is changed: a file that turns out not to be ours
+  // must be kept aside exactly as it was. No kv table yet means a new database.
+  sqlite3_stmt* stmt = nullptr;
+  rc = sqlite3_prepare_v2(db, "SELECT name, type, \"notnull\", pk FROM pragma_table_info('kv') ORDER BY cid",
+                          -1, &stmt, nullptr);
+  if (rc != SQLITE_OK) return fail("schema check", rc);
+  std::size_t columns = 0;
+  bool shapeMatches = true;
+  while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    if (columns < kColumns.size()) {
+      const ColumnShape& want = kColumns[columns];
+      shapeMatches = shapeMatches && ColumnString(stmt, 0) == want.name && ColumnString(stmt, 1) == want.type &&
+                     sqlite3_column_int(stmt, 2) == want.notNull && sqlite3_column_int(stmt, 3) == want.pkPosition;
+    }
+    ++columns;
+  }
+  sqlite3_finalize(stmt);
+  if (rc != SQLITE_DONE) return fail("schema check", rc);
+  if (columns != 0 && (!shapeMatches || columns != kColumns.size()))
+    return damaged("table kv does not have the save store's layout");
+
+  std::string mode;
+  rc = FirstText(db, "PRAGMA journal_mode=WAL", mode);
+  if (rc != SQLITE_ROW) return fail("journal mode", rc);
+  if (mode != "wal")
+    LogWarning("save store: ", path, " runs in journal mode '", mode,
+               "' instead of WAL; saves stay durable but each costs more syncs");
+
+  rc = sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) return fail("synchronous mode", rc);
+  rc = sqlite3_exec(db, kCreateTable, nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) return fail("create table", rc);
+
+  const std::array<std::pair<sqlite3_stmt**, const char*>, 4> statements{{
+      {&writeStmt,
+       "INSERT INTO kv(file, key, tag, payload) VALUES(?1, ?2, ?3, ?4) "
+       "ON CONFLICT(file, key) DO UPDATE SET tag = excluded.tag, payload = excluded.payload"},
+      {&readStmt, "SELECT tag, payload FROM kv WHERE file = ?1 AND key = ?2"},
+      {&keyExistsStmt, "SELECT 1 FROM kv WHERE file = ?1 AND key = ?2"},
+      {&fileExistsStmt, "SELECT 1 FROM kv WHERE file = ?1 LIMIT 1"},
+  }};
+  for (const auto& [target, sql] : statements) {
+    rc = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, target, nullptr);
+    if (rc != SQLITE_OK) return fail("prepare statements", rc);
+  }
+
+  sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+  return ConnectResult::Ready;
+}
+
+void SaveStore::Disconnect() {
+  for (sqlite3_stmt** stmt : {&writeStmt, &readStmt, &keyExistsStmt, &fileExistsStmt}) {
+    sqlite3_finalize(*stmt);
+    *stmt = nullptr;
+  }
+  sqlite3_close_v2(db);
+  db = nullptr;
+}
+
+std::unique_ptr<SaveStore> SaveStore::Open(const fs::path& folder, std::string_view dbName) {
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  if (ec) {
+    LogError("save store: cannot create the save folder ", folder.string(), ": ", ec.message());
+    return nullptr;
+  }
+
+  std::unique_ptr<SaveStore> store(new SaveStore());
+  store->info.databasePath = folder / dbName;
+  const std::string path = store->info.databasePath.string();
+
+  std::string reason;
+  ConnectResult result = store->Connect(reason);
+  if (result == ConnectResult::Ready) return store;
+  if (result == ConnectResult::Unusable) {
+    LogError("save store: cannot open ", path, " (", reason, ")");
+    return nullptr;
+  }
+
+  std::string moveError;
+  std::optional<fs::path> aside = MoveAside(store->info.databasePath, moveError);
+  if (!aside) {
+    LogError("save store: ", path, " is damaged (", reason, ") and could not be kept aside (", moveError,
+             "); it is left as it is and no save store is open");
+    return nullptr;
+  }
+  LogError("save store: ", path, " is damaged (", reason, "); kept it as ", aside->string(),
+           " and started a fresh database");
+  store->info.movedAsideTo = std::move(aside);
+
+  result = store->Connect(reason);
+  if (result != ConnectResult::Ready) {
+    LogError("save store: cannot create a fresh database at ", path, " (", reason, ")");
+    return nullptr;
+  }
+  return store;
+}
+
+SaveStore::~SaveStore() {
+  if (frameHasWrites)
+    LogWarning("save store: closed inside a frame; its uncommitted writes are dropped");
+  Disconnect();
+}
+
+WriteResult SaveStore::Write(std::string_view file, std::string_view key, std::string_view typeTag,
+                             std::string_view payload) {
+  if (inFrame && frameFailed) {
+    LogError("save store: write refused (", Where(file, key),
+             "): an earlier write in this frame failed and the frame was rolled back");
+    return WriteResult::Failed;
+  }
+  if (inFrame && !frameHasWrites) {
+    if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+      LogError("save store: cannot start the frame's transaction (", Where(file, key), "): ", sqlite3_errmsg(db));
+      frameFailed = true;
+      return WriteResult::Failed;
+    }
+    frameHasWrites = true;
+  }
+
+  int rc = BindText(writeStmt, 1, file);
+  if (rc == SQLITE_OK) rc = BindText(writeStmt, 2, key);
+  if (rc == SQLITE_OK) rc = BindText(writeStmt, 3, typeTag);
+  if (rc == SQLITE_OK) rc = sqlite3_bind_blob64(writeStmt, 4, NonNull(payload), payload.size(), SQLITE_STATIC);
+  if (rc == SQLITE_OK) rc = sqlite3_step(writeStmt);
+  const std::string message = rc == SQLITE_DONE ? std::string() : sqlite3_errmsg(db);
+  sqlite3_reset(writeStmt);
+
+  if (rc != SQLITE_DONE) {
+    LogError("save store: write failed (", Where(file, key), "): ", message);
+    if (inFrame) {
+      RollBackFrame();
+      frameFailed = true;
+    }
+    return WriteResult::Failed;
+  }
+  return inFrame ? WriteResult::Queued : WriteResult::Written;
+}
+
+std::optional<StoredValue> SaveStore::Read(std::string_view file, std::string_view key) const {
+  std::optional<StoredValue> value;
+  const int rc = StepLookup(readStmt, file, key);
+  if (rc == SQLITE_ROW)
+    value = StoredValue{ColumnString(readStmt, 0), ColumnString(readStmt, 1)};
+  else if (rc != SQLITE_DONE)
+    LogError("save store: read failed (", Where(file, key), "): ", sqlite3_errmsg(db));
+  sqlite3_reset(readStmt);
+  return value;
+}
+
+bool SaveStore::KeyExists(std::string_view file, std::string_view key) const {
+  const int rc = StepLookup(keyExistsStmt, file, key);
+  if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+    LogError("save store: key lookup failed (", Where(file, key), "): ", sqlite3_errmsg(db));
+  sqlite3_reset(keyExistsStmt);
+  return rc == SQLITE_ROW;
+}
+
+bool SaveStore::FileExists(std::string_view file) const {
+  int rc = BindText(fileExistsStmt, 1, file);
+  if (rc == SQLITE_OK) rc = sqlite3_step(fileExistsStmt);
+  if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+    LogError("save store: file lookup failed (file \"", file, "\"): ", sqlite3_errmsg(db));
+  sqlite3_reset(fileExistsStmt);
+  return rc == SQLITE_ROW;
+}
+
+void SaveStore::BeginFrame() { inFrame = true; }
+
+bool SaveStore::CommitFrame() {
+  if (!inFrame) return true;
+  inFrame = false;
+  if (frameFailed) {
+    frameFailed = false;
+    LogError("save store: frame not committed: one of its writes failed, so the whole frame was rolled back");
+    return false;
+  }
+  if (!frameHasWrites) return true;
+  frameHasWrites = false;
+  if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    LogError("save store: frame commit failed, its writes are rolled back: ", sqlite3_errmsg(db));
+    RollBackFrame();
+    return false;
+  }
+  return true;
+}
+
+void SaveStore::RollBackFrame() {
+  frameHasWrites = false;
+  // sqlite ends the transaction by itself after some failures (SQLITE_FULL,
+  // SQLITE_IOERR); a ROLLBACK then would only add an error.
+  if (sqlite3_get_autocommit(db)) return;
+  if (sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr) != SQLITE_OK)
+    LogError("save store: rolling back the frame failed: ", sqlite3_errmsg(db));
+}
+
+fs::path DefaultSaveFolder() {
+  auto nonEmpty = [](const char* name) -> const char* {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0' ? value : nullptr;
+  };
+  if (const char* explicitDir = nonEmpty("MOONBAY_SAVE_DIR")) return fs::path(explicitDir);
+  if (const char* dataHome = nonEmpty("XDG_DATA_HOME")) return fs::path(dataHome) / "moonbay";
+  const char* home = nonEmpty("HOME");
+  if (home == nullptr) {
+    // Services and some sandboxes start without HOME; the account still has one.
+    const passwd* account = getpwuid(getuid());
+    if (account != nullptr && account->pw_dir != nullptr) home = account->pw_dir;
+  }
+  return (home != nullptr ? fs::path(home) : fs::path()) / ".local" / "share" / "moonbay";
+}
+
+}  // namespace engine

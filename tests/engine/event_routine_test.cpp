@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/event.h"
+#include "engine/core/routine.h"
+#include "engine/core/runtime.h"
+#include "tests/support/engine_fixture.h"
+
+namespace {
+
+class Listener : public engine::Component {
+ public:
+  std::vector<std::string>* log = nullptr;
+  virtual void OnHit(int v) { log->push_back("base " + std::to_string(v)); }
+  void Other(int v) { log->push_back("other " + std::to_string(v)); }
+};
+class Override : public Listener {
+ public:
+  void OnHit(int v) override { log->push_back("override " + std::to_string(v)); }
+};
+
+using HitEvent = engine::Event<int>;
+
+TEST(EventTest, RemovalMatchesTargetAndOperation) {
+  std::vector<std::string> log;
+  Listener a, b;
+  a.log = b.log = &log;
+  HitEvent e;
+  e += HitEvent::Handler::Bind(&a, &Listener::OnHit);
+  e += HitEvent::Handler::Bind(&a, &Listener::OnHit);  // twice: runs twice
+  e += HitEvent::Handler::Bind(&a, &Listener::Other);
+  e += HitEvent::Handler::Bind(&b, &Listener::OnHit);
+  e -= HitEvent::Handler::Bind(&b, &Listener::Other);  // never added: no change
+  e.Invoke(1);
+  EXPECT_EQ(log, (std::vector<std::string>{"base 1", "base 1", "other 1", "base 1"}));
+  log.clear();
+  e -= HitEvent::Handler::Bind(&a, &Listener::OnHit);  // takes out one of the two
+  e -= HitEvent::Handler::Bind(&b, &Listener::OnHit);
+  e.Invoke(2);
+  EXPECT_EQ(log, (std::vector<std::string>{"base 2", "other 2"}));
+}
+
+TEST(EventTest, ABoundVirtualReachesTheOverride) {
+  std::vector<std::string> log;
+  Override o;
+  o.log = &log;
+  HitEvent e;
+  e += HitEvent::Handler::Bind(static_cast<Listener*>(&o), &Listener::OnHit);
+  e.Invoke(3);
+  e -= HitEvent::Handler::Bind(static_cast<Listener*>(&o), &Listener::OnHit);
+  e.Invoke(4);
+  EXPECT_EQ(log, (std::vector<std::string>{"override 3"}));
+}
+
+TEST(EventTest, RaisingRunsOverASnapshotAndSkipsDestroyedTargets) {
+  std::vector<std::string> log;
+  auto a = std::make_unique<Listener>();
+  Listener b;
+  a->log = b.log = &log;
+  HitEvent e;
+  // The first handler removes the second and adds a third: this raise still
+  // runs the second and not the third.
+  e += HitEvent::Handler::Function(&log, [&](int v) {
+    log.push_back("first");
+    e -= HitEvent::Handler::Bind(&b, &Listener::OnHit);
+    e += HitEvent::Handler::Bind(&b, &Listener::Other);
+  });
+  e += HitEvent::Handler::Bind(&b, &Listener::OnHit);
+  e.Invoke(5);
+  EXPECT_EQ(log, (std::vector<std::string>{"first", "base 5"}));
+
+  log.clear();
+  HitEvent f;
+  f += HitEvent::Handler::Bind(a.get(), &Listener::OnHit);
+  a.reset();
+  f.Invoke(6);
+  EXPECT_TRUE(log.empty());
+  EXPECT_TRUE(f.Empty());
+}
+
+class RoutineTest : public testing_support::EngineTest {};
+
+engine::Routine Steps(std::vector<std::string>* log, float wait) {
+  log->push_back("first");
+  co_await engine::WaitForSeconds{wait};
+  log->push_back("second");
+  co_await engine::WaitForSeconds{wait};
+  log->push_back("third");
+}
+
+engine::Routine Outer(std::vector<std::string>* log) {
+  log->push_back("outer starts");
+  co_await Steps(log, 0.5f);
+  log->push_back("outer ends");
+}
+
+TEST_F(RoutineTest, StartingRunsTheFirstSegmentAndAZeroWaitResumesNextFrame) {
+  std::vector<std::string> log;
+  engine::GameObject& o = runtime->CreateObject("R");
+  o.StartRoutine(Steps(&log, 0));
+  EXPECT_EQ(log, (std::vector<std::string>{"first"}));
+  Frames(1);
+  EXPECT_EQ(log.back(), "second");
+  Frames(1);
+  EXPECT_EQ(log.back(), "third");
+}
+
+TEST_F(RoutineTest, WaitsCountGameTimeAndNestedRoutinesContinueTheirParent) {
+  std::vector<std::string> log;
+  engine::GameObject& o = runtime->CreateObject("R");
+  o.StartRoutine(Outer(&log));
+  EXPECT_EQ(log, (std::vector<std::string>{"outer starts", "first"}));
+  Frames(29);  // 0.4833 s
+  EXPECT_EQ(log.size(), 2u);
+  Frames(1);  // 0.5 s exactly, in thirtieths of a frame sum
+  EXPECT_EQ(log.back(), "second");
+  Frames(30);
+  EXPECT_EQ(log, (std::vector<std::string>{"outer starts", "first", "second", "third", "outer ends"}));
+}
+
+TEST_F(RoutineTest, DeactivationEndsTheRoutineForGood) {
+  std::vector<std::string> log;
+  engine::GameObject& parent = runtime->CreateObject("P");
+  engine::GameObject& child = parent.CreateChild("C");
+  child.StartRoutine(Outer(&log));
+  parent.SetActive(false);  // the child leaves the hierarchy too
+  parent.SetActive(true);
+  Frames(120);
+  EXPECT_EQ(log, (std::vector<std::string>{"outer starts", "first"}));
+}
+
+engine::Routine HideSelf(engine::Ref<engine::GameObject> self, std::vector<std::string>* log) {
+  co_await engine::WaitForSeconds{0};
+  self->SetActive(false);
+  log->push_back("after hiding");  // the rest of this segment still runs
+  co_await engine::WaitForSeconds{0};
+  log->push_back("never");
+}
+
+TEST_F(RoutineTest, ARoutineThatHidesOrDestroysItsOwnObjectFinishesSafely) {
+  std::vector<std::string> log;
+  engine::GameObject& a = runtime->CreateObject("A");
+  a.StartRoutine(HideSelf(engine::Ref<engine::GameObject>(&a), &log));
+  engine::GameObject& b = runtime->CreateObject("B");
+  b.StartRoutine([](engine::Ref<engine::GameObject> self) -> engine::Routine {
+    self->Destroy();
+    co_await engine::WaitForSeconds{0};
+  }(engine::Ref<engine::GameObject>(&b)));
+  Frames(3);
+  EXPECT_EQ(log, (std::vector<std::string>{"after hiding"}));
+  EXPECT_EQ(runtime->FindPath("/B"), nullptr);
+}
+
+TEST_F(RoutineTest, RoutinesOnAnInactiveObjectDoNotStart) {
+  std::vector<std::string> log;
+  engine::GameObject& o = runtime->CreateObject("R");
+  o.SetActive(false);
+  o.StartRoutine(Steps(&log, 0));
+  EXPECT_TRUE(log.empty());
+}
+
+}  // namespace

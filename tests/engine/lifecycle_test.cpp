@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/runtime.h"
+#include "tests/support/engine_fixture.h"
+
+namespace {
+
+using Trace = std::vector<std::string>;
+
+// Appends "Awake A", "OnEnable A", ... to a trace shared by the test.
+class Recorder : public engine::Component {
+ public:
+  Recorder() { WantUpdate(); }
+  static inline Trace* trace = nullptr;
+  std::string label;
+  // When set, this step runs on Awake (to show a step that changes the tree).
+  std::function<void(Recorder&)> onAwake;
+
+ protected:
+  void Awake() override {
+    trace->push_back("Awake " + label);
+    if (onAwake) onAwake(*this);
+  }
+  void OnEnable() override { trace->push_back("OnEnable " + label); }
+  void Start() override { trace->push_back("Start " + label); }
+  void Update() override { trace->push_back("Update " + label); }
+  void OnDisable() override { trace->push_back("OnDisable " + label); }
+  void OnDestroy() override { trace->push_back("OnDestroy " + label); }
+};
+
+class LifecycleTest : public testing_support::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    Recorder::trace = &trace;
+  }
+  void RegisterTestTypes(engine::TypeRegistry& r) override { r.Add<Recorder>("Recorder").Field("label", &Recorder::label); }
+  Trace Take() { return std::exchange(trace, {}); }
+  Trace trace;
+};
+
+TEST_F(LifecycleTest, SceneLoadWakesActiveObjectsThenStartsBeforeTheFirstUpdate) {
+  WriteScenes({R"({"name": "s", "objects": [
+    {"name": "A", "components": [{"type": "Recorder", "label": "A"}],
+     "children": [{"name": "B", "components": [{"type": "Recorder", "label": "B"}]},
+                  {"name": "C", "active": false, "components": [{"type": "Recorder", "label": "C"}]}]}]})"});
+  ASSERT_TRUE(runtime->Boot(0));
+  EXPECT_EQ(Take(), (Trace{"Awake A", "OnEnable A", "Awake B", "OnEnable B"}));
+  Frames(1);
+  EXPECT_EQ(Take(), (Trace{"Start A", "Start B", "Update A", "Update B"}));
+
+  // The inactive object wakes when first shown, and starts on the next frame.
+  runtime->FindPath("/A/C")->SetActive(true);
+  EXPECT_EQ(Take(), (Trace{"Awake C", "OnEnable C"}));
+  Frames(1);
+  EXPECT_EQ(Take(), (Trace{"Start C", "Update A", "Update B", "Update C"}));
+
+  runtime->FindPath("/A")->SetActive(false);
+  EXPECT_EQ(Take(), (Trace{"OnDisable A", "OnDisable B", "OnDisable C"}));
+  Frames(1);
+  EXPECT_EQ(Take(), Trace{});
+  runtime->FindPath("/A")->SetActive(true);
+  EXPECT_EQ(Take(), (Trace{"OnEnable A", "OnEnable B", "OnEnable C"}));
+}
+
+TEST_F(LifecycleTest, DestroyHappensAtTheEndOfTheFrame) {
+  engine::GameObject& o = runtime->CreateObject("X");
+  o.AddComponent<Recorder>()->label = "X";
+  // (AddComponent ran Awake with an empty label; rename for the rest of the trace.)
+  Take();
+  engine::Ref<engine::GameObject> ref(&o);
+  Frames(1);
+  Take();
+  o.Destroy();
+  EXPECT_TRUE(ref);
+  Frames(1);
+  // An object on its way out gets no further per-frame step.
+  EXPECT_EQ(Take(), (Trace{"OnDisable X", "OnDestroy X"}));
+  EXPECT_FALSE(ref);
+}
+
+TEST_F(LifecycleTest, AStepThatHidesItsOwnObjectEndsTheActivationSafely) {
+  engine::GameObject& parent = runtime->CreateObject("P");
+  parent.SetActive(false);
+  auto* first = parent.AddComponent<Recorder>();
+  first->label = "P1";
+  first->onAwake = [](Recorder& r) { r.gameObject().SetActive(false); };
+  parent.AddComponent<Recorder>()->label = "P2";
+  parent.CreateChild("Child").AddComponent<Recorder>()->label = "Child";
+  parent.SetActive(true);
+  EXPECT_EQ(Take(), (Trace{"Awake P1"}));
+  EXPECT_FALSE(parent.ActiveSelf());
+  parent.SetActive(true);
+  EXPECT_EQ(Take(), (Trace{"OnEnable P1", "Awake P2", "OnEnable P2", "Awake Child", "OnEnable Child"}));
+}
+
+TEST_F(LifecycleTest, ARefToADestroyedObjectStaysAbsentWhenAnotherTakesItsPlace) {
+  engine::Ref<engine::GameObject> old(&runtime->CreateObject("Old"));
+  old->Destroy();
+  Frames(1);
+  engine::GameObject& fresh = runtime->CreateObject("Old");
+  EXPECT_FALSE(old);
+  EXPECT_EQ(old.Get(), nullptr);
+  EXPECT_TRUE(engine::Ref<engine::GameObject>(&fresh));
+}
+
+TEST_F(LifecycleTest, KeptObjectsSurviveASceneLoad) {
+  WriteScenes({R"({"name": "one", "objects": [{"name": "Keep", "components": [{"type": "Recorder", "label": "K"}]},
+                                               {"name": "Drop", "components": [{"type": "Recorder", "label": "D"}]}]})",
+               R"({"name": "two", "objects": [{"name": "New", "components": [{"type": "Recorder", "label": "N"}]}]})"});
+  ASSERT_TRUE(runtime->Boot(0));
+  runtime->FindPath("/Keep")->DontDestroyOnLoad();
+  Frames(1);
+  Take();
+  runtime->LoadScene(1);
+  EXPECT_EQ(runtime->ActiveSceneIndex(), 0) << "a load completes at the end of the frame";
+  Frames(1);
+  EXPECT_EQ(runtime->ActiveSceneIndex(), 1);
+  EXPECT_EQ(Take(), (Trace{"Update K", "Update D", "OnDisable D", "OnDestroy D", "Awake N", "OnEnable N"}));
+  EXPECT_NE(runtime->FindPath("/Keep"), nullptr);
+  EXPECT_EQ(runtime->FindPath("/Drop"), nullptr);
+}
+
+TEST_F(LifecycleTest, BackgroundLoadFinishesOnALaterFrame) {
+  WriteScenes({R"({"name": "one", "objects": []})", R"({"name": "two", "objects": []})"});
+  ASSERT_TRUE(runtime->Boot(0));
+  // Requested inside a frame (as a routine would), done at the end of the next one.
+  std::shared_ptr<engine::AsyncLoad> load;
+  runtime->Post([&] { load = runtime->LoadSceneAsync(1); });
+  Frames(1);
+  ASSERT_TRUE(load);
+  EXPECT_FALSE(load->isDone);
+  EXPECT_EQ(runtime->ActiveSceneIndex(), 0);
+  Frames(1);
+  EXPECT_TRUE(load->isDone);
+  EXPECT_EQ(runtime->ActiveSceneIndex(), 1);
+}
+
+}  // namespace

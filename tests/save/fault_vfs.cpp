@@ -1,0 +1,105 @@
+#include "fault_vfs.h"
+
+#include <sqlite3.h>
+
+#include <stdexcept>
+
+namespace savetest {
+namespace {
+
+struct ShimFile {
+  sqlite3_file base;
+  sqlite3_file* real;  // lives right after this struct, in the space sqlite allocated
+};
+
+sqlite3_vfs* realVfs = nullptr;
+sqlite3_vfs shimVfs;
+bool diskFull = false;
+DiskCalls calls;
+
+sqlite3_file* Real(sqlite3_file* file) { return reinterpret_cast<ShimFile*>(file)->real; }
+
+int Close(sqlite3_file* f) { return Real(f)->pMethods->xClose(Real(f)); }
+int Read(sqlite3_file* f, void* buffer, int amount, sqlite3_int64 offset) {
+  return Real(f)->pMethods->xRead(Real(f), buffer, amount, offset);
+}
+int Write(sqlite3_file* f, const void* buffer, int amount, sqlite3_int64 offset) {
+  ++calls.writes;
+  if (diskFull) return SQLITE_FULL;
+  return Real(f)->pMethods->xWrite(Real(f), buffer, amount, offset);
+}
+int Truncate(sqlite3_file* f, sqlite3_int64 size) { return Real(f)->pMethods->xTruncate(Real(f), size); }
+int Sync(sqlite3_file* f, int flags) {
+  ++calls.syncs;
+  return Real(f)->pMethods->xSync(Real(f), flags);
+}
+int FileSize(sqlite3_file* f, sqlite3_int64* size) { return Real(f)->pMethods->xFileSize(Real(f), size); }
+int Lock(sqlite3_file* f, int level) {
+  ++calls.locks;
+  return Real(f)->pMethods->xLock(Real(f), level);
+}
+int Unlock(sqlite3_file* f, int level) { return Real(f)->pMethods->xUnlock(Real(f), level); }
+int CheckReservedLock(sqlite3_file* f, int* out) { return Real(f)->pMethods->xCheckReservedLock(Real(f), out); }
+int FileControl(sqlite3_file* f, int op, void* arg) { return Real(f)->pMethods->xFileControl(Real(f), op, arg); }
+int SectorSize(sqlite3_file* f) { return Real(f)->pMethods->xSectorSize(Real(f)); }
+int DeviceCharacteristics(sqlite3_file* f) { return Real(f)->pMethods->xDeviceCharacteristics(Real(f)); }
+int ShmMap(sqlite3_file* f, int region, int size, int extend, void volatile** out) {
+  return Real(f)->pMethods->xShmMap(Real(f), region, size, extend, out);
+}
+int ShmLock(sqlite3_file* f, int offset, int n, int flags) {
+  ++calls.locks;
+  return Real(f)->pMethods->xShmLock(Real(f), offset, n, flags);
+}
+void ShmBarrier(sqlite3_file* f) { Real(f)->pMethods->xShmBarrier(Real(f)); }
+int ShmUnmap(sqlite3_file* f, int deleteFlag) { return Real(f)->pMethods->xShmUnmap(Real(f), deleteFlag); }
+int Fetch(sqlite3_file* f, sqlite3_int64 offset, int amount, void** out) {
+  return Real(f)->pMethods->xFetch(Real(f), offset, amount, out);
+}
+int Unfetch(sqlite3_file* f, sqlite3_int64 offset, void* page) {
+  return Real(f)->pMethods->xUnfetch(Real(f), offset, page);
+}
+
+const sqlite3_io_methods shimMethods = {
+    3,        Close,       Read,   Write,      Truncate, Sync,     FileSize, Lock,   Unlock, CheckReservedLock,
+    FileControl, SectorSize, DeviceCharacteristics, ShmMap, ShmLock, ShmBarrier, ShmUnmap, Fetch, Unfetch,
+};
+
+int Open(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* outFlags) {
+  auto* shim = reinterpret_cast<ShimFile*>(file);
+  shim->real = reinterpret_cast<sqlite3_file*>(shim + 1);
+  shim->real->pMethods = nullptr;
+  const int rc = realVfs->xOpen(realVfs, name, shim->real, flags, outFlags);
+  // sqlite closes a file whose methods are set even when the open failed.
+  shim->base.pMethods = shim->real->pMethods != nullptr ? &shimMethods : nullptr;
+  return rc;
+}
+
+}  // namespace
+
+FaultVfs::FaultVfs() {
+  if (realVfs != nullptr) throw std::logic_error("only one FaultVfs at a time");
+  realVfs = sqlite3_vfs_find(nullptr);
+  if (realVfs == nullptr) throw std::runtime_error("no default sqlite VFS");
+  // The unix VFS's other entry points do not depend on which vfs struct they
+  // are called through, so a copy with its own xOpen forwards everything else.
+  shimVfs = *realVfs;
+  shimVfs.pNext = nullptr;
+  shimVfs.zName = "moonbay-test-fault";
+  shimVfs.szOsFile = static_cast<int>(sizeof(ShimFile)) + realVfs->szOsFile;
+  shimVfs.xOpen = Open;
+  diskFull = false;
+  calls = {};
+  sqlite3_vfs_register(&shimVfs, 1);
+}
+
+FaultVfs::~FaultVfs() {
+  sqlite3_vfs_unregister(&shimVfs);
+  sqlite3_vfs_register(realVfs, 1);
+  realVfs = nullptr;
+}
+
+void FaultVfs::SetDiskFull(bool full) { diskFull = full; }
+DiskCalls FaultVfs::Calls() const { return calls; }
+void FaultVfs::ResetCalls() { calls = {}; }
+
+}  // namespace savetest

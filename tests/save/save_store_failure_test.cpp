@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+
+#include "engine/save/save_store.h"
+#include "fault_vfs.h"
+#include "save_test_support.h"
+
+namespace {
+
+using engine::SaveStore;
+using engine::WriteResult;
+
+std::optional<std::string> Payload(const SaveStore& store, std::string_view file, std::string_view key) {
+  auto value = store.Read(file, key);
+  if (!value) return std::nullopt;
+  return value->payload;
+}
+
+bool Mentions(const savetest::LogRecord& line, std::initializer_list<std::string_view> words) {
+  for (std::string_view word : words)
+    if (line.text.find(word) == std::string::npos) return false;
+  return true;
+}
+
+class SaveStoreDiskTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_NE(store, nullptr); }
+  bool Reopen() {
+    store.reset();
+    store = SaveStore::Open(dir.Path());
+    return store != nullptr;
+  }
+
+  savetest::FaultVfs vfs;  // before the store, which must do its I/O through it
+  savetest::TempDir dir;
+  std::unique_ptr<SaveStore> store = SaveStore::Open(dir.Path());
+};
+
+TEST_F(SaveStoreDiskTest, WrittenMeansSyncedWhileQueuedWritesWaitForTheCommit) {
+  vfs.ResetCalls();
+  ASSERT_EQ(store->Write("slot1", "door", "string", "open"), WriteResult::Written);
+  EXPECT_GE(vfs.Calls().syncs, 1);
+
+  store->BeginFrame();
+  vfs.ResetCalls();
+  ASSERT_EQ(store->Write("slot1", "a", "int", "1"), WriteResult::Queued);
+  ASSERT_EQ(store->Write("slot1", "b", "int", "2"), WriteResult::Queued);
+  EXPECT_EQ(vfs.Calls().writes, 0);
+  EXPECT_EQ(vfs.Calls().syncs, 0);
+  ASSERT_TRUE(store->CommitFrame());
+  EXPECT_GE(vfs.Calls().syncs, 1);
+}
+
+TEST_F(SaveStoreDiskTest, AFrameWithoutWritesNeverTouchesTheDisk) {
+  vfs.ResetCalls();
+  for (int i = 0; i < 3; ++i) {
+    store->BeginFrame();
+    EXPECT_TRUE(store->CommitFrame());
+  }
+  const savetest::DiskCalls calls = vfs.Calls();
+  EXPECT_EQ(calls.writes, 0);
+  EXPECT_EQ(calls.syncs, 0);
+  EXPECT_EQ(calls.locks, 0);
+}
+
+TEST_F(SaveStoreDiskTest, AWriteOnAFullDiskFailsWithOneLineAndTheNextOneSucceeds) {
+  ASSERT_EQ(store->Write("slot1", "door", "string", "shut"), WriteResult::Written);
+  ASSERT_EQ(store->Write("slot1", "lamp", "string", "on"), WriteResult::Written);
+
+  vfs.SetDiskFull(true);
+  {
+    savetest::LogCapture log;
+    EXPECT_EQ(store->Write("slot1", "door", "string", "open"), WriteResult::Failed);
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_EQ(log.lines[0].level, engine::LogLevel::Error);
+    EXPECT_TRUE(Mentions(log.lines[0], {"write", "slot1", "door", "full"})) << log.lines[0].text;
+  }
+  EXPECT_EQ(Payload(*store, "slot1", "door"), "shut");
+
+  vfs.SetDiskFull(false);
+  EXPECT_EQ(store->Write("slot1", "door", "string", "open"), WriteResult::Written);
+  ASSERT_TRUE(Reopen());
+  EXPECT_EQ(Payload(*store, "slot1", "door"), "open");
+  EXPECT_EQ(Payload(*store, "slot1", "lamp"), "on");
+}
+
+TEST_F(SaveStoreDiskTest, AFailedCommitRollsTheWholeFrameBack) {
+  ASSERT_EQ(store->Write("slot1", "door", "string", "shut"), WriteResult::Written);
+  store->BeginFrame();
+  ASSERT_EQ(store->Write("slot1", "door", "string", "open"), WriteResult::Queued);
+  ASSERT_EQ(store->Write("slot1", "key", "bool", "1"), WriteResult::Queued);
+
+  vfs.SetDiskFull(true);
+  {
+    savetest::LogCapture log;
+    EXPECT_FALSE(store->CommitFrame());
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_EQ(log.lines[0].level, engine::LogLevel::Error);
+    EXPECT_TRUE(Mentions(log.lines[0], {"commit", "full"})) << log.lines[0].text;
+  }
+  EXPECT_FALSE(store->InFrame());
+  EXPECT_EQ(Payload(*store, "slot1", "door"), "shut");
+  EXPECT_FALSE(store->KeyExists("slot1", "key"));
+
+  vfs.SetDiskFull(false);
+  store->BeginFrame();
+  EXPECT_EQ(store->Write("slot1", "lamp", "string", "on"), WriteResult::Queued);
+  EXPECT_TRUE(store->CommitFrame());
+  ASSERT_TRUE(Reopen());
+  EXPECT_EQ(Payload(*store, "slot1", "door"), "shut");
+  EXPECT_FALSE(store->KeyExists("slot1", "key"));
+  EXPECT_EQ(Payload(*store, "slot1", "lamp"), "on");
+}
+
+// A payload larger than sqlite's page cache is spilled to the disk before the
+// commit, so on a full disk the write itself fails inside the frame.
+TEST_F(SaveStoreDiskTest, AFailedWriteInsideAFrameFailsTheWholeFrame) {
+  ASSERT_EQ(store->Write("slot1", "door", "string", "shut"), WriteResult::Written);
+  store->BeginFrame();
+  ASSERT_EQ(store->Write("slot1", "door", "string", "open"), WriteResult::Queued);
+
+  savetest::LogCapture log;
+  vfs.SetDiskFull(true);
+  EXPECT_EQ(store->Write("slot1", "photo", "blob", std::string(8 << 20, 'p')), WriteResult::Failed);
+  vfs.SetDiskFull(false);
+  // Committing the rest would save half a frame.
+  EXPECT_EQ(store->Write("slot1", "lamp", "string", "on"), WriteResult::Failed);
+  EXPECT_FALSE(store->CommitFrame());
+
+  ASSERT_EQ(log.lines.size(), 3u);
+  EXPECT_TRUE(Mentions(log.lines[0], {"write", "photo", "full"})) << log.lines[0].text;
+  EXPECT_TRUE(Mentions(log.lines[1], {"lamp"})) << log.lines[1].text;
+  EXPECT_TRUE(Mentions(log.lines[2], {"frame"})) << log.lines[2].text;
+  EXPECT_EQ(Payload(*store, "slot1", "door"), "shut");
+  EXPECT_FALSE(store->KeyExists("slot1", "photo"));
+  EXPECT_FALSE(store->KeyExists("slot1", "lamp"));
+
+  store->BeginFrame();
+  EXPECT_EQ(store->Write("slot1", "lamp", "string", "on"), WriteResult::Queued);
+  EXPECT_TRUE(store->CommitFrame());
+  ASSERT_TRUE(Reopen());
+  EXPECT_EQ(Payload(*store, "slot1", "door"), "shut");
+  EXPECT_EQ(Payload(*store, "slot1", "lamp"), "on");
+}
+
+// A second process (here a second connection) holding the write lock is the
+// other way a write fails for real: sqlite answers SQLITE_BUSY.
+TEST(SaveStoreLockTest, WritesFailWhileAnotherWriterHoldsTheDatabaseAndRecoverAfter) {
+  savetest::TempDir dir;
+  auto store = SaveStore::Open(dir.Path());
+  auto other = SaveStore::Open(dir.Path());
+  ASSERT_NE(store, nullptr);
+  ASSERT_NE(other, nullptr);
+  other->BeginFrame();
+  ASSERT_EQ(other->Write("slot1", "door", "string", "open"), WriteResult::Queued);
+
+  {
+    savetest::LogCapture log;
+    EXPECT_EQ(store->Write("slot1", "lamp", "string", "on"), WriteResult::Failed);
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_TRUE(Mentions(log.lines[0], {"slot1", "lamp", "locked"})) << log.lines[0].text;
+  }
+  {
+    savetest::LogCapture log;
+    store->BeginFrame();
+    EXPECT_EQ(store->Write("slot1", "lamp", "string", "on"), WriteResult::Failed);
+    EXPECT_FALSE(store->CommitFrame());
+    EXPECT_EQ(log.lines.size(), 2u);
+  }
+
+  ASSERT_TRUE(other->CommitFrame());
+  EXPECT_EQ(store->Write("slot1", "lamp", "string", "on"), WriteResult::Written);
+  EXPECT_EQ(Payload(*store, "slot1", "door"), "open");
+}
+
+}  // namespace

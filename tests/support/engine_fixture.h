@@ -1,0 +1,79 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <string>
+
+#include "app/app.h"
+#include "backends/headless/fake_platform.h"
+#include "backends/headless/recording_sound.h"
+#include "engine/core/runtime.h"
+#include "engine/data/scene_loader.h"
+#include "engine/data/type_registry.h"
+#include "engine/ui/ui_types.h"
+#include "game/game_types.h"
+
+namespace testing_support {
+
+// A fresh temporary folder, removed when the fixture goes.
+class TempDir {
+ public:
+  TempDir() {
+    std::random_device rd;
+    path = std::filesystem::temp_directory_path() / ("moonbay-test-" + std::to_string(rd()) + std::to_string(rd()));
+    std::filesystem::create_directories(path);
+  }
+  ~TempDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path, ec);
+  }
+  void Write(const std::string& relative, const std::string& text) const {
+    const auto file = path / relative;
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << text;
+  }
+  std::filesystem::path path;
+};
+
+// A runtime over a content folder of the test's own, with fake services.
+class EngineTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::RegisterUiTypes(types);
+    RegisterGameTypes(types);
+    RegisterTestTypes(types);
+    loader = std::make_unique<engine::SceneLoader>(types, content.path);
+    runtime = std::make_unique<engine::Runtime>(types, *loader, engine::Services{&platform, &sound, store});
+  }
+  // Types that only this test's scenes name.
+  virtual void RegisterTestTypes(engine::TypeRegistry&) {}
+  void TearDown() override { runtime.reset(); }
+
+  // Writes scenes.json listing the given scene files, each given as text.
+  void WriteScenes(const std::vector<std::string>& sceneTexts) {
+    std::string list = "{\"scenes\": [";
+    for (std::size_t i = 0; i < sceneTexts.size(); ++i) {
+      const std::string file = "scenes/s" + std::to_string(i) + ".json";
+      content.Write(file, sceneTexts[i]);
+      list += (i ? ", \"" : "\"") + file + "\"";
+    }
+    content.Write("scenes.json", list + "]}");
+    ASSERT_TRUE(loader->ReadSceneList().empty());
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) runtime->Step(1.0f / 60.0f);
+  }
+
+  engine::TypeRegistry types;
+  engine::SaveStore* store = nullptr;  // set before SetUp runs to give the runtime a store
+  TempDir content;
+  headless::FakePlatform platform;
+  headless::RecordingSound sound;
+  std::unique_ptr<engine::SceneLoader> loader;
+  std::unique_ptr<engine::Runtime> runtime;
+};
+
+}  // namespace testing_support
