@@ -108,6 +108,24 @@ Json Automation::State() {
 }
 
 Json Automation::Execute(const std::string& line) {
+  if (!game.Running()) {
+    failed = true;
+    return Fail("the game is not running");
+  }
+  Json answer = ExecuteCommand(line);
+  if (!game.Running()) {
+    failed = true;
+    return answer;
+  }
+  // A scene that failed to load mid-game ends the run with its message.
+  if (const auto& fatal = game.GetRuntime().FatalError()) {
+    failed = true;
+    return Fail(*fatal);
+  }
+  return answer;
+}
+
+Json Automation::ExecuteCommand(const std::string& line) {
   const auto words = Split(line);
   if (words.empty()) return Fail("empty command");
   const std::string& verb = words[0];
@@ -207,7 +225,7 @@ int RunAutomation(Automation& automation, std::istream& in, std::ostream& out, b
     if (first == std::string::npos || line[first] == '#') continue;
     Json answer = automation.Execute(line);
     out << answer.dump() << "\n" << std::flush;
-    if (stopOnFailure && !answer.value("ok", false)) return 1;
+    if (automation.Failed() || (stopOnFailure && !answer.value("ok", false))) return 1;
     if (automation.Finished()) break;
   }
   return 0;

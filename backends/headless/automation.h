@@ -42,14 +42,18 @@ class Automation {
   Json State();
   Json Tree(const engine::GameObject& object) const;
   // Set once a `quit` command ran or the game asked the platform to quit.
-  bool Finished() const { return finished || game.Platform().quitRequested; }
+  bool Finished() const { return finished || failed || game.Platform().quitRequested; }
+  // Set once the game hit an error it cannot go on from.
+  bool Failed() const { return failed; }
 
  private:
+  Json ExecuteCommand(const std::string& line);
   Json Tap(engine::Vec2 point);
   HeadlessGame& game;
   std::vector<StateProvider> providers;
   std::vector<CommandHandler> handlers;
   bool finished = false;
+  bool failed = false;
 };
 
 // Runs commands from `in` until it ends or the game finishes; with

@@ -15,6 +15,7 @@ HeadlessGame::~HeadlessGame() { Stop(); }
 void HeadlessGame::Stop() {
   runtime.reset();
   loader.reset();
+  ads.reset();
   store.reset();
 }
 
@@ -27,9 +28,16 @@ bool HeadlessGame::Start(std::string& error) {
     error = errors.front();
     return false;
   }
-  runtime = std::make_unique<engine::Runtime>(types, *loader, engine::Services{&platform, &sound, store.get()});
+  ads = std::make_unique<ScriptedAdSdk>();
+  ads->answer = [this](engine::AdKind) {
+    const bool fill = settings.adsFill && platform.reachability != engine::Reachability::NotReachable;
+    return fill ? ScriptedAdSdk::LoadAnswer::Fill : ScriptedAdSdk::LoadAnswer::NoFill;
+  };
+  runtime = std::make_unique<engine::Runtime>(types, *loader,
+                                              engine::Services{&platform, &sound, store.get(), ads.get()});
   if (!runtime->Boot(settings.startScene)) {
     error = runtime->FatalError().value_or("the start scene did not load");
+    runtime.reset();
     return false;
   }
   return true;

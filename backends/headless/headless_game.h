@@ -6,6 +6,7 @@
 
 #include "backends/headless/fake_platform.h"
 #include "backends/headless/recording_sound.h"
+#include "backends/headless/scripted_ad_sdk.h"
 #include "engine/core/runtime.h"
 #include "engine/data/scene_loader.h"
 #include "engine/save/save_store.h"
@@ -39,10 +40,14 @@ class HeadlessGame {
   void StepFrames(int frames);
 
   engine::Runtime& GetRuntime() { return *runtime; }
+  bool Running() const { return runtime != nullptr; }
   FakePlatform& Platform() { return platform; }
   RecordingSound& GetSound() { return sound; }
   HeadlessSettings& Settings() { return settings; }
   engine::SaveStore* Store() { return store.get(); }
+  // Loads fill while `adsFill` is set and the platform has a network; a
+  // restart brings a fresh SDK, as a new process would.
+  ScriptedAdSdk& Ads() { return *ads; }
 
  private:
   void Stop();
@@ -51,6 +56,7 @@ class HeadlessGame {
   FakePlatform platform;
   RecordingSound sound;
   std::unique_ptr<engine::SaveStore> store;
+  std::unique_ptr<ScriptedAdSdk> ads;
   std::unique_ptr<engine::SceneLoader> loader;
   std::unique_ptr<engine::Runtime> runtime;
 };

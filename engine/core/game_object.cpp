@@ -97,7 +97,7 @@ std::string GameObject::Path() const {
 
 GameObject* GameObject::FindChild(std::string_view childName) const {
   for (const auto& c : children)
-    if (c->name == childName && !c->destroyPending) return c.get();
+    if (c->name == childName) return c.get();
   return nullptr;
 }
 

@@ -345,7 +345,18 @@ bool Runtime::SwitchScene(int index) {
   auto scene = std::make_unique<Scene>(index, built.name);
   Scene& s = *scene;
   scenes.push_back(std::move(scene));
-  for (auto& root : built.roots) AttachRoot(std::move(root), s);
+  // Every object is in place before the first wake-up, so a wake-up step can
+  // find any object of the scene.
+  std::vector<GameObject*> attached;
+  for (auto& root : built.roots) {
+    GameObject* r = root.get();
+    r->scene = &s;
+    r->attached = true;
+    s.roots.push_back(std::move(root));
+    attached.push_back(r);
+  }
+  for (GameObject* r : attached)
+    if (r->activeSelf && !r->destroyPending && r->attached) r->Activate();
   return true;
 }
 

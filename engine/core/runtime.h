@@ -22,12 +22,14 @@ class SaveStore;
 class TypeRegistry;
 class SceneLoader;
 class Button;
+class AdSdk;
 
 // The services a runtime runs with; the backend owns them.
 struct Services {
   Platform* platform = nullptr;
   Sound* sound = nullptr;
   SaveStore* save = nullptr;  // may be null: saves are then dropped with a log line
+  AdSdk* ads = nullptr;       // may be null: no advertisement is ever loaded or shown
 };
 
 // The result of one tap through hit testing.
@@ -70,6 +72,7 @@ class Runtime {
   Platform& GetPlatform() const { return *services.platform; }
   Sound& GetSound() const { return *services.sound; }
   SaveStore* GetSaveStore() const { return services.save; }
+  AdSdk* GetAds() const { return services.ads; }
   Input& GetInput() { return input; }
   const FrameTime& Time() const { return time; }
   Tweener& Tweens() { return tweens; }

@@ -4,7 +4,7 @@ namespace engine {
 
 GameObject* Scene::FindRoot(std::string_view rootName) const {
   for (const auto& r : roots)
-    if (r->Name() == rootName && !r->IsDestroyPending()) return r.get();
+    if (r->Name() == rootName) return r.get();
   return nullptr;
 }
 

@@ -211,7 +211,9 @@ class SceneBuild {
       } else {
         const float x = r[0].get<float>(), y = r[1].get<float>(), w = r[2].get<float>(), h = r[3].get<float>();
         t.size = {w, h};
-        t.localPosition = {x + w / 2 - parentSize.x / 2, y + h / 2 - parentSize.y / 2, 0};
+        // A root's position is on the canvas, a child's relative to its parent's centre.
+        const Vec2 origin = parent ? Vec2{parentSize.x / 2, parentSize.y / 2} : Vec2{0, 0};
+        t.localPosition = {x + w / 2 - origin.x, y + h / 2 - origin.y, 0};
       }
     }
     if (item.contains("fill")) {

@@ -83,6 +83,12 @@ std::string Where(std::string_view file, std::string_view key) {
   return out;
 }
 
+// After most failures sqlite3_errmsg describes them, but a few early
+// rejections (a bind over 2 GiB) leave an older message in place.
+std::string ErrorText(sqlite3* db, int rc) {
+  return sqlite3_errcode(db) == (rc & 0xff) ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+}
+
 int StepLookup(sqlite3_stmt* stmt, std::string_view file, std::string_view key) {
   int rc = BindText(stmt, 1, file);
   if (rc == SQLITE_OK) rc = BindText(stmt, 2, key);
@@ -131,7 +137,7 @@ SaveStore::ConnectResult SaveStore::Connect(std::string& reason) {
   int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
 
   auto fail = [&](std::string_view step, int code) {
-    reason = std::string(step) + ": " + (db ? sqlite3_errmsg(db) : sqlite3_errstr(code));
+    reason = std::string(step) + ": " + (db ? ErrorText(db, code) : std::string(sqlite3_errstr(code)));
     Disconnect();
     return MeansDamaged(code) ? ConnectResult::Damaged : ConnectResult::Unusable;
   };
@@ -277,7 +283,7 @@ WriteResult SaveStore::Write(std::string_view file, std::string_view key, std::s
   if (rc == SQLITE_OK) rc = BindText(writeStmt, 3, typeTag);
   if (rc == SQLITE_OK) rc = sqlite3_bind_blob64(writeStmt, 4, NonNull(payload), payload.size(), SQLITE_STATIC);
   if (rc == SQLITE_OK) rc = sqlite3_step(writeStmt);
-  const std::string message = rc == SQLITE_DONE ? std::string() : sqlite3_errmsg(db);
+  const std::string message = rc == SQLITE_DONE ? std::string() : ErrorText(db, rc);
   sqlite3_reset(writeStmt);
 
   if (rc != SQLITE_DONE) {
@@ -297,7 +303,7 @@ std::optional<StoredValue> SaveStore::Read(std::string_view file, std::string_vi
   if (rc == SQLITE_ROW)
     value = StoredValue{ColumnString(readStmt, 0), ColumnString(readStmt, 1)};
   else if (rc != SQLITE_DONE)
-    LogError("save store: read failed (", Where(file, key), "): ", sqlite3_errmsg(db));
+    LogError("save store: read failed (", Where(file, key), "): ", ErrorText(db, rc));
   sqlite3_reset(readStmt);
   return value;
 }
@@ -305,7 +311,7 @@ std::optional<StoredValue> SaveStore::Read(std::string_view file, std::string_vi
 bool SaveStore::KeyExists(std::string_view file, std::string_view key) const {
   const int rc = StepLookup(keyExistsStmt, file, key);
   if (rc != SQLITE_ROW && rc != SQLITE_DONE)
-    LogError("save store: key lookup failed (", Where(file, key), "): ", sqlite3_errmsg(db));
+    LogError("save store: key lookup failed (", Where(file, key), "): ", ErrorText(db, rc));
   sqlite3_reset(keyExistsStmt);
   return rc == SQLITE_ROW;
 }
@@ -314,7 +320,7 @@ bool SaveStore::FileExists(std::string_view file) const {
   int rc = BindText(fileExistsStmt, 1, file);
   if (rc == SQLITE_OK) rc = sqlite3_step(fileExistsStmt);
   if (rc != SQLITE_ROW && rc != SQLITE_DONE)
-    LogError("save store: file lookup failed (file \"", file, "\"): ", sqlite3_errmsg(db));
+    LogError("save store: file lookup failed (file \"", file, "\"): ", ErrorText(db, rc));
   sqlite3_reset(fileExistsStmt);
   return rc == SQLITE_ROW;
 }

@@ -30,10 +30,11 @@ class SaveStore {
     std::optional<std::filesystem::path> movedAsideTo;  // set when a damaged database was kept aside
   };
 
-  // Opens (or creates) folder/dbName. A database that cannot be opened or fails
-  // its integrity check is renamed aside (never deleted) with one log line, and
-  // a fresh one is created. Returns null only when no database can be created
-  // at all (the folder is unusable); the reason is logged.
+  // Opens (or creates) folder/dbName. A file that is not a database, fails its
+  // integrity check or holds another layout is renamed aside (never deleted)
+  // with one log line, and a fresh one is created. A database that merely
+  // cannot be opened now (locked, no permission, I/O error) is left as it is:
+  // null is returned with one log line and the game plays without saving.
   static std::unique_ptr<SaveStore> Open(const std::filesystem::path& folder,
                                          std::string_view dbName = "moonbay.db");
   ~SaveStore();

@@ -18,6 +18,7 @@ class Image : public Component {
   bool shown = true;
   bool tapTarget = true;
   bool preserveAspect = false;
+  void SetShown(bool value) { shown = value; }
 };
 
 enum class TextAlign { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };

@@ -73,7 +73,8 @@ void RegisterUiTypes(TypeRegistry& registry) {
       .Field("color", &Image::color)
       .Field("shown", &Image::shown)
       .Field("tapTarget", &Image::tapTarget)
-      .Field("preserveAspect", &Image::preserveAspect);
+      .Field("preserveAspect", &Image::preserveAspect)
+      .Method("SetShown", &Image::SetShown);
   registry.Add<Text>("Text")
       .Field("text", &Text::text)
       .Field("font", &Text::font)

@@ -1,3 +1,5 @@
+#include <sys/mman.h>
+
 #include <gtest/gtest.h>
 
 #include "engine/save/save_store.h"
@@ -133,6 +135,50 @@ TEST_F(SaveStoreDiskTest, AFailedWriteInsideAFrameFailsTheWholeFrame) {
   EXPECT_EQ(Payload(*store, "slot1", "door"), "shut");
   EXPECT_FALSE(store->KeyExists("slot1", "photo"));
   EXPECT_FALSE(store->KeyExists("slot1", "lamp"));
+
+  store->BeginFrame();
+  EXPECT_EQ(store->Write("slot1", "lamp", "string", "on"), WriteResult::Queued);
+  EXPECT_TRUE(store->CommitFrame());
+  ASSERT_TRUE(Reopen());
+  EXPECT_EQ(Payload(*store, "slot1", "door"), "shut");
+  EXPECT_EQ(Payload(*store, "slot1", "lamp"), "on");
+}
+
+// Address space for a payload just over sqlite's 1e9-byte value limit; the
+// pages are never touched, so it costs no memory.
+class UntouchedBytes {
+ public:
+  explicit UntouchedBytes(std::size_t size)
+      : size(size), data(mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0)) {}
+  ~UntouchedBytes() {
+    if (data != MAP_FAILED) munmap(data, size);
+  }
+  bool Valid() const { return data != MAP_FAILED; }
+  std::string_view View() const { return {static_cast<const char*>(data), size}; }
+
+ private:
+  std::size_t size;
+  void* data;
+};
+
+// Unlike SQLITE_FULL, a rejected statement (SQLITE_TOOBIG) leaves sqlite's
+// transaction open; the frame must still end up rolled back as a whole.
+TEST_F(SaveStoreDiskTest, AValueOverSqlitesLimitFailsAndRollsItsFrameBack) {
+  UntouchedBytes huge(1'000'000'001);
+  ASSERT_TRUE(huge.Valid());
+  ASSERT_EQ(store->Write("slot1", "door", "string", "shut"), WriteResult::Written);
+  {
+    savetest::LogCapture log;
+    EXPECT_EQ(store->Write("slot1", "photo", "blob", huge.View()), WriteResult::Failed);
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_TRUE(Mentions(log.lines[0], {"photo", "too big"})) << log.lines[0].text;
+  }
+
+  store->BeginFrame();
+  ASSERT_EQ(store->Write("slot1", "door", "string", "open"), WriteResult::Queued);
+  EXPECT_EQ(store->Write("slot1", "photo", "blob", huge.View()), WriteResult::Failed);
+  EXPECT_FALSE(store->CommitFrame());
+  EXPECT_EQ(Payload(*store, "slot1", "door"), "shut");
 
   store->BeginFrame();
   EXPECT_EQ(store->Write("slot1", "lamp", "string", "on"), WriteResult::Queued);

@@ -73,6 +73,8 @@ TEST_F(SaveStoreTest, UnusualNamesAndPayloadsSurviveAReopenVerbatim) {
       {"slot1", "large", "string", std::string(1 << 20, 'q')},
   };
   for (const Row& row : rows) ASSERT_EQ(store->Write(row.file, row.key, row.tag, row.payload), WriteResult::Written);
+  // A default-constructed view carries no pointer at all, unlike an empty std::string.
+  ASSERT_EQ(store->Write("views", std::string_view(), "string", std::string_view()), WriteResult::Written);
 
   ASSERT_TRUE(Reopen());
   for (const Row& row : rows) {
@@ -81,6 +83,7 @@ TEST_F(SaveStoreTest, UnusualNamesAndPayloadsSurviveAReopenVerbatim) {
     EXPECT_TRUE(store->KeyExists(row.file, row.key));
     EXPECT_TRUE(store->FileExists(row.file));
   }
+  EXPECT_EQ(Get(*store, "views", ""), TagAndPayload("string", ""));
 }
 
 TEST_F(SaveStoreTest, HealthyReopenIsSilentAndNamedDatabasesAreSeparate) {
