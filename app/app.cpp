@@ -3,6 +3,11 @@
 #include <fstream>
 #include <iostream>
 
+#include "app/game_state.h"
+#ifdef MOONBAY_HAVE_SDL
+#include "backends/sdl/offscreen.h"
+#endif
+#include "backends/headless/ad_commands.h"
 #include "engine/core/log.h"
 #include "engine/ui/ui_types.h"
 #include "game/game_types.h"
@@ -19,7 +24,9 @@ const engine::TypeRegistry& Types() {
   return registry;
 }
 
-void InstallGameAutomation(headless::Automation& automation) { (void)automation; }
+void InstallGameAutomation(headless::Automation& automation) {
+  automation.AddStateProvider(FillGameState);
+}
 
 int RunHeadless(const Options& options, std::istream& commands, std::ostream& answers) {
   headless::HeadlessGame game(Types(), options.settings);
@@ -30,6 +37,23 @@ int RunHeadless(const Options& options, std::istream& commands, std::ostream& an
   }
   headless::Automation automation(game);
   InstallGameAutomation(automation);
+  headless::InstallAdCommands(automation, game);
+#ifdef MOONBAY_HAVE_SDL
+  // Drawn with the software renderer: no display needed. Made on first use.
+  std::unique_ptr<sdl::OffscreenRenderer> shots;
+  automation.AddCommandHandler([&](const std::vector<std::string>& words, headless::Automation::Json& answer) {
+    if (words[0] != "screenshot") return false;
+    if (words.size() != 2) {
+      answer = {{"ok", false}, {"error", "usage: screenshot FILE"}};
+      return true;
+    }
+    if (!shots) shots = std::make_unique<sdl::OffscreenRenderer>(options.settings.contentDir);
+    std::string error;
+    if (shots->SavePng(game.GetRuntime(), words[1], error)) answer = {{"ok", true}, {"file", words[1]}};
+    else answer = {{"ok", false}, {"error", error}};
+    return true;
+  });
+#endif
   const bool fromScript = !options.script.empty();
   return headless::RunAutomation(automation, commands, answers, fromScript);
 }

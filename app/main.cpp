@@ -2,6 +2,7 @@
 #include <iostream>
 
 #include "app/app.h"
+#include "app/desktop.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -21,11 +22,15 @@ int main(int argc, char** argv) {
   }
   if (options->check) return app::RunCheck(*options, std::cout);
   if (!options->headless) {
-    // The desktop window is not part of this build yet: play the demo script
-    // headless so that the program still shows what it does.
+#ifdef MOONBAY_HAVE_SDL
+    return app::RunDesktop(*options);
+#else
+    // This build has no desktop window: play the demo script headless so
+    // that the program still shows what it does.
     const auto demo = options->settings.contentDir / "demo.script";
     std::cerr << "moonbay: no desktop window in this build; running the headless demo " << demo.string() << "\n";
     options->script = demo.string();
+#endif
   }
   if (!options->script.empty()) {
     std::ifstream script(options->script);

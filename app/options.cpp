@@ -24,8 +24,8 @@ std::string UsageText() {
          "  --save-dir DIR        where the save database lives (default: MOONBAY_SAVE_DIR or the per-user folder)\n"
          "  --scene N             the scene to start at (default 0)\n"
          "  --platform NAME       android, ios or desktop (default android)\n"
-         "  --lang CODE           device language, e.g. ja, en, fr (default en)\n"
-         "  --net KIND            none, carrier or lan (default lan)\n"
+         "  --lang CODE           device language, e.g. ja, en, fr (default en; the window reads the system's)\n"
+         "  --net KIND            none, carrier or lan (default lan; the window asks the machine)\n"
          "  --ads fill|nofill     whether advertisements load (default fill)\n"
          "  --help, --version\n";
 }
@@ -86,6 +86,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         return std::nullopt;
       }
       o.settings.language = v;
+      o.languageGiven = true;
     } else if (a == "--net") {
       if (!value(v)) return std::nullopt;
       if (v == "none") o.settings.net = engine::Reachability::NotReachable;
@@ -95,6 +96,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         error = "--net is none, carrier or lan, not \"" + v + "\"";
         return std::nullopt;
       }
+      o.netGiven = true;
     } else if (a == "--ads") {
       if (!value(v)) return std::nullopt;
       if (v != "fill" && v != "nofill") {

@@ -14,6 +14,10 @@ struct Options {
   bool check = false;
   std::string script;  // empty: standard input
   headless::HeadlessSettings settings;
+  // Whether --lang and --net were given: the desktop game reads the device's
+  // own language and network otherwise.
+  bool languageGiven = false;
+  bool netGiven = false;
 };
 
 // Parses the command line; on a bad option returns nothing and sets `error`

@@ -145,7 +145,8 @@ Json Automation::ExecuteCommand(const std::string& line) {
   }
   if (verb == "wait") {
     float seconds = 0;
-    if (argc != 1 || !ParseFloat(words[1], seconds) || seconds < 0) return Fail("usage: wait SECONDS");
+    // At most a day of game time: far beyond any script, and its frame count fits an int.
+    if (argc != 1 || !ParseFloat(words[1], seconds) || seconds < 0 || seconds > 86400) return Fail("usage: wait SECONDS");
     const int frames = static_cast<int>(std::ceil(seconds / HeadlessGame::kFrameSeconds - 1e-4));
     game.StepFrames(frames);
     return Json{{"ok", true}, {"frames", frames}};
@@ -224,7 +225,8 @@ int RunAutomation(Automation& automation, std::istream& in, std::ostream& out, b
     const auto first = line.find_first_not_of(" \t\r");
     if (first == std::string::npos || line[first] == '#') continue;
     Json answer = automation.Execute(line);
-    out << answer.dump() << "\n" << std::flush;
+    // Answers echo the command's words, which need not be UTF-8; JSON must be.
+    out << answer.dump(-1, ' ', false, Json::error_handler_t::replace) << "\n" << std::flush;
     if (automation.Failed() || (stopOnFailure && !answer.value("ok", false))) return 1;
     if (automation.Finished()) break;
   }

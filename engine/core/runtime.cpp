@@ -72,7 +72,13 @@ void Runtime::Step(float deltaTime) {
   StepRoutines();
   tweens.Step(deltaTime);
   EndOfFrame();
-  if (services.save) services.save->CommitFrame();
+  if (services.save) {
+    // The store's upkeep (checkpoints) waits for a frame that saved nothing,
+    // so it never lands on the frame of a tap.
+    const bool saved = services.save->FrameHasWrites();
+    services.save->CommitFrame();
+    if (!saved) services.save->Idle();
+  }
   inFrame = false;
 }
 

@@ -1,6 +1,7 @@
 #include "engine/data/field_io.h"
 
 #include <cmath>
+#include <filesystem>
 #include <limits>
 
 #include "engine/data/type_registry.h"
@@ -122,7 +123,18 @@ bool FieldIO<Sprite>::Read(const Json& value, Sprite& out, LoadContext& ctx, con
     ctx.Error(where, "expected a picture id, got " + JsonKind(value));
     return false;
   }
-  out.id = value.get<std::string>();
+  // Ids come from content files and are opened under the content folder: one
+  // that could name a file elsewhere is refused here rather than at first draw.
+  const std::string id = value.get<std::string>();
+  const std::filesystem::path relative(id);
+  bool inside = id.find('\0') == std::string::npos && id.find('\\') == std::string::npos &&
+                !relative.is_absolute() && !relative.has_root_name();
+  for (const auto& part : relative) inside = inside && part != "..";
+  if (!inside) {
+    ctx.Error(where, "picture id \"" + id + "\" must be a relative path inside the content folder, without \"..\"");
+    return false;
+  }
+  out.id = id;
   return true;
 }
 

@@ -12,6 +12,9 @@ namespace engine {
 namespace {
 
 constexpr int kMaxIncludeDepth = 16;
+// Far deeper than any view tree; the build recurses per level, and a file
+// nesting thousands of objects would otherwise end on a stack overflow.
+constexpr int kMaxObjectDepth = 256;
 
 void LineAndColumn(const std::string& text, std::size_t byte, std::size_t& line, std::size_t& column) {
   line = 1;
@@ -181,8 +184,13 @@ class SceneBuild {
       const Json& children = item["children"];
       if (!children.is_array())
         ctx.Error(path + ".children", "expected an array, got " + JsonKind(children));
-      else
+      else if (nesting >= kMaxObjectDepth)
+        ctx.Error(path + ".children", "objects nest deeper than " + std::to_string(kMaxObjectDepth) + " levels");
+      else {
+        ++nesting;
         BuildList(children, object, file, depth);
+        --nesting;
+      }
     }
     ctx.file = savedFile;
   }
@@ -275,6 +283,7 @@ class SceneBuild {
   LoadContext ctx;
   std::vector<std::unique_ptr<GameObject>> roots;
   std::set<std::string> including;
+  int nesting = 0;
 };
 
 }  // namespace
@@ -298,6 +307,17 @@ bool ReadJsonFile(const std::filesystem::path& path, const std::string& displayN
     const auto detail = what.rfind(": ");
     error = displayName + ":" + std::to_string(line) + ":" + std::to_string(column) +
             ": malformed JSON: " + (detail == std::string::npos ? what : what.substr(detail + 2));
+    return false;
+  } catch (const Json::out_of_range& e) {
+    // A number beyond a double ("1e999") is no parse error to nlohmann and
+    // carries no position; its text, quoted in the message, finds it.
+    const std::string what = e.what();
+    const auto open = what.find('\''), close = what.rfind('\'');
+    const std::string number = open < close ? what.substr(open + 1, close - open - 1) : std::string();
+    std::size_t line = 0, column = 0;
+    LineAndColumn(text, number.empty() ? 0 : text.find(number), line, column);
+    error = displayName + ":" + std::to_string(line) + ":" + std::to_string(column) + ": malformed JSON: number " +
+            number + " is out of range";
     return false;
   }
   return true;

@@ -1,9 +1,12 @@
 #include "engine/save/save_store.h"
 
 #include <sqlite3.h>
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <ctime>
@@ -89,11 +92,42 @@ std::string ErrorText(sqlite3* db, int rc) {
   return sqlite3_errcode(db) == (rc & 0xff) ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
 }
 
+// Runs a statement that returns no rows; SQLITE_OK, or the error with its
+// message in `error`.
+int RunOnce(sqlite3* db, sqlite3_stmt* stmt, std::string& error) {
+  int rc = sqlite3_step(stmt);
+  if (rc == SQLITE_DONE)
+    rc = SQLITE_OK;
+  else
+    error = ErrorText(db, rc);
+  sqlite3_reset(stmt);
+  return rc;
+}
+
 int StepLookup(sqlite3_stmt* stmt, std::string_view file, std::string_view key) {
   int rc = BindText(stmt, 1, file);
   if (rc == SQLITE_OK) rc = BindText(stmt, 2, key);
   return rc == SQLITE_OK ? sqlite3_step(stmt) : rc;
 }
+
+// A commit appends its frames to the WAL, and fdatasync after an append must
+// also make the file's new size durable: on ext4 that is a journal commit, a
+// second device flush, which doubles the cost of a save. A commit that
+// overwrites WAL bytes already on the disk costs what a bare pwrite+fdatasync
+// costs. So the WAL gets its room ahead of the commits, written as zeros
+// (fallocate would not do: ext4 marks such blocks unwritten, and the first
+// write into one is a metadata change again), and is checkpointed on idle
+// frames before it outgrows that room; the commit after a checkpoint starts it
+// over from the beginning. The room is kept: no journal_size_limit, so nothing
+// cuts the WAL back.
+constexpr sqlite3_int64 kReservedWalBytes = 512 * 1024;
+// About a quarter of the room, at one 4 KiB page per commit: the restart of
+// the WAL after a checkpoint syncs its header once more, so the commit that
+// follows a checkpoint costs two flushes, one save in this many.
+constexpr int kCheckpointFrames = 32;
+// A game that never leaves a frame without writes still gets its WAL
+// checkpointed, on the commit path as SQLite itself would.
+constexpr int kForcedCheckpointFrames = 1000;
 
 // Companion files move with the database: a -wal left behind would be
 // replayed into the fresh database created at the same path.
@@ -130,10 +164,28 @@ std::optional<fs::path> MoveAside(const fs::path& database, std::string& error) 
   return fs::path(aside);
 }
 
+// The save is the player's alone. A folder the store creates is 0700 whatever
+// the umask; one that already exists (a --save-dir) is left as it is.
+void CreatePrivateFolder(const fs::path& folder, std::error_code& ec) {
+  if (fs::exists(folder, ec) || ec) return;
+  fs::create_directories(folder, ec);
+  if (!ec) fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace, ec);
+}
+
+// sqlite would create the database as 0644 less the umask, and it gives the
+// -wal and -shm the database's mode: creating the file first makes all three 0600.
+void CreatePrivateFile(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0) return;  // it exists, or sqlite's own open reports why not
+  ::fchmod(fd, 0600);
+  ::close(fd);
+}
+
 }  // namespace
 
 SaveStore::ConnectResult SaveStore::Connect(std::string& reason) {
   const std::string path = info.databasePath.string();
+  CreatePrivateFile(path);
   int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
 
   auto fail = [&](std::string_view step, int code) {
@@ -186,12 +238,23 @@ SaveStore::ConnectResult SaveStore::Connect(std::string& reason) {
     LogWarning("save store: ", path, " runs in journal mode '", mode,
                "' instead of WAL; saves stay durable but each costs more syncs");
 
-  rc = sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+  walMode = mode == "wal";
+  walReserved = false;
+  checkpointDue = false;
+
+  rc = sqlite3_exec(db, "PRAGMA synchronous=FULL; PRAGMA journal_size_limit=-1", nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) return fail("synchronous mode", rc);
+  // Takes the place of SQLite's automatic checkpoint, which would run inside
+  // whichever commit crossed its threshold: on a tap.
+  sqlite3_wal_hook(db, &SaveStore::OnWalCommit, this);
   rc = sqlite3_exec(db, kCreateTable, nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) return fail("create table", rc);
 
-  const std::array<std::pair<sqlite3_stmt**, const char*>, 4> statements{{
+  // Prepared once: parsing BEGIN and COMMIT on every frame that saves was a
+  // measurable part of what a save costs beyond its fdatasync.
+  const std::array<std::pair<sqlite3_stmt**, const char*>, 6> statements{{
+      {&beginStmt, "BEGIN IMMEDIATE"},
+      {&commitStmt, "COMMIT"},
       {&writeStmt,
        "INSERT INTO kv(file, key, tag, payload) VALUES(?1, ?2, ?3, ?4) "
        "ON CONFLICT(file, key) DO UPDATE SET tag = excluded.tag, payload = excluded.payload"},
@@ -209,7 +272,7 @@ SaveStore::ConnectResult SaveStore::Connect(std::string& reason) {
 }
 
 void SaveStore::Disconnect() {
-  for (sqlite3_stmt** stmt : {&writeStmt, &readStmt, &keyExistsStmt, &fileExistsStmt}) {
+  for (sqlite3_stmt** stmt : {&beginStmt, &commitStmt, &writeStmt, &readStmt, &keyExistsStmt, &fileExistsStmt}) {
     sqlite3_finalize(*stmt);
     *stmt = nullptr;
   }
@@ -219,7 +282,7 @@ void SaveStore::Disconnect() {
 
 std::unique_ptr<SaveStore> SaveStore::Open(const fs::path& folder, std::string_view dbName) {
   std::error_code ec;
-  fs::create_directories(folder, ec);
+  CreatePrivateFolder(folder, ec);
   if (ec) {
     LogError("save store: cannot create the save folder ", folder.string(), ": ", ec.message());
     return nullptr;
@@ -270,8 +333,9 @@ WriteResult SaveStore::Write(std::string_view file, std::string_view key, std::s
     return WriteResult::Failed;
   }
   if (inFrame && !frameHasWrites) {
-    if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
-      LogError("save store: cannot start the frame's transaction (", Where(file, key), "): ", sqlite3_errmsg(db));
+    std::string error;
+    if (RunOnce(db, beginStmt, error) != SQLITE_OK) {
+      LogError("save store: cannot start the frame's transaction (", Where(file, key), "): ", error);
       frameFailed = true;
       return WriteResult::Failed;
     }
@@ -337,12 +401,67 @@ bool SaveStore::CommitFrame() {
   }
   if (!frameHasWrites) return true;
   frameHasWrites = false;
-  if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
-    LogError("save store: frame commit failed, its writes are rolled back: ", sqlite3_errmsg(db));
+  std::string error;
+  if (RunOnce(db, commitStmt, error) != SQLITE_OK) {
+    LogError("save store: frame commit failed, its writes are rolled back: ", error);
     RollBackFrame();
     return false;
   }
   return true;
+}
+
+void SaveStore::Idle() {
+  if (db == nullptr || inFrame || !walMode) return;
+  if (!walReserved) ReserveWal();
+  if (checkpointDue) Checkpoint();
+}
+
+int SaveStore::OnWalCommit(void* self, sqlite3*, const char*, int walFrames) {
+  auto* store = static_cast<SaveStore*>(self);
+  if (walFrames >= kCheckpointFrames) store->checkpointDue = true;
+  if (walFrames >= kForcedCheckpointFrames) store->Checkpoint();
+  return SQLITE_OK;
+}
+
+void SaveStore::Checkpoint() {
+  // Cleared even when this one cannot finish (another connection still reads
+  // an older snapshot): the next commit asks again, so retries stay one per
+  // save instead of one per frame.
+  checkpointDue = false;
+  const int rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+  if (rc != SQLITE_OK && (rc & 0xff) != SQLITE_BUSY)
+    LogWarning("save store: checkpoint of ", info.databasePath.string(), " failed (", ErrorText(db, rc),
+               "); the saves stay durable in its WAL");
+}
+
+void SaveStore::ReserveWal() {
+  // Holding the write lock, nobody appends frames meanwhile, and only bytes
+  // past the end of the file are written, where no frame can be. A zeroed
+  // tail reads as the end of the log to SQLite's recovery.
+  std::string error;
+  if (RunOnce(db, beginStmt, error) != SQLITE_OK) return;  // busy: a later idle frame
+  walReserved = true;
+  sqlite3_file* wal = nullptr;
+  int rc = sqlite3_file_control(db, "main", SQLITE_FCNTL_JOURNAL_POINTER, &wal);
+  sqlite3_int64 size = 0;
+  if (rc == SQLITE_OK && (wal == nullptr || wal->pMethods == nullptr)) rc = SQLITE_NOTFOUND;
+  if (rc == SQLITE_OK) rc = wal->pMethods->xFileSize(wal, &size);
+  if (rc == SQLITE_OK && size < kReservedWalBytes) {
+    static const std::array<char, 64 * 1024> zeros{};
+    for (sqlite3_int64 offset = size; rc == SQLITE_OK && offset < kReservedWalBytes;) {
+      const int n = static_cast<int>(std::min<sqlite3_int64>(zeros.size(), kReservedWalBytes - offset));
+      rc = wal->pMethods->xWrite(wal, zeros.data(), n, offset);
+      offset += n;
+    }
+    if (rc == SQLITE_OK) rc = wal->pMethods->xSync(wal, SQLITE_SYNC_NORMAL);
+  }
+  // Nothing in the database changed, so this cannot fail for want of room;
+  // should it fail anyway, the transaction must not stay open.
+  if (RunOnce(db, commitStmt, error) != SQLITE_OK && !sqlite3_get_autocommit(db))
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK)
+    LogWarning("save store: could not make room for the WAL of ", info.databasePath.string(), " (",
+               sqlite3_errstr(rc), "); saves stay durable but may cost more");
 }
 
 void SaveStore::RollBackFrame() {

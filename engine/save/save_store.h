@@ -22,7 +22,8 @@ enum class WriteResult { Written, Queued, Failed };
 // The key-value save store on one SQLite database. A save "file" is a namespace
 // column, never a path. Every write is durable when it is reported Written:
 // WAL with synchronous=FULL. Writes made between BeginFrame and CommitFrame are
-// one transaction; writes outside a frame commit at once.
+// one transaction; writes outside a frame commit at once. Checkpoints run in
+// Idle, not on a commit (unless the WAL grows very long without an idle frame).
 class SaveStore {
  public:
   struct OpenInfo {
@@ -54,6 +55,14 @@ class SaveStore {
   // failed, in which case the frame's writes are rolled back as a whole.
   bool CommitFrame();
   bool InFrame() const { return inFrame; }
+  bool FrameHasWrites() const { return frameHasWrites; }
+
+  // Upkeep kept away from the frames that save: call it at the end of a frame
+  // that wrote nothing. It checkpoints the WAL once enough has gathered in it,
+  // and once per connection makes room for the WAL ahead of its commits. It
+  // never changes what is saved nor how durable it is; a failure costs only
+  // speed and is logged.
+  void Idle();
 
   const OpenInfo& Info() const { return info; }
 
@@ -64,8 +73,13 @@ class SaveStore {
   void Disconnect();
   // Returns the frame's transaction to nothing-written; keeps the frame open.
   void RollBackFrame();
+  static int OnWalCommit(void* self, sqlite3* db, const char* schema, int walFrames);
+  void ReserveWal();
+  void Checkpoint();
 
   sqlite3* db = nullptr;
+  sqlite3_stmt* beginStmt = nullptr;
+  sqlite3_stmt* commitStmt = nullptr;
   sqlite3_stmt* writeStmt = nullptr;
   sqlite3_stmt* readStmt = nullptr;
   sqlite3_stmt* keyExistsStmt = nullptr;
@@ -76,6 +90,9 @@ class SaveStore {
   // A write in this frame failed: the frame was rolled back and nothing more
   // from it may be committed, or the save would hold half a frame.
   bool frameFailed = false;
+  bool walMode = false;
+  bool walReserved = false;
+  bool checkpointDue = false;
 };
 
 // The per-user save folder: MOONBAY_SAVE_DIR when set and not empty, else

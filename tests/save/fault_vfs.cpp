@@ -9,6 +9,7 @@ namespace {
 
 struct ShimFile {
   sqlite3_file base;
+  bool mainDatabase;
   sqlite3_file* real;  // lives right after this struct, in the space sqlite allocated
 };
 
@@ -25,6 +26,7 @@ int Read(sqlite3_file* f, void* buffer, int amount, sqlite3_int64 offset) {
 }
 int Write(sqlite3_file* f, const void* buffer, int amount, sqlite3_int64 offset) {
   ++calls.writes;
+  if (reinterpret_cast<ShimFile*>(f)->mainDatabase) ++calls.databaseWrites;
   if (diskFull) return SQLITE_FULL;
   return Real(f)->pMethods->xWrite(Real(f), buffer, amount, offset);
 }
@@ -68,6 +70,7 @@ int Open(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* out
   auto* shim = reinterpret_cast<ShimFile*>(file);
   shim->real = reinterpret_cast<sqlite3_file*>(shim + 1);
   shim->real->pMethods = nullptr;
+  shim->mainDatabase = (flags & SQLITE_OPEN_MAIN_DB) != 0;
   const int rc = realVfs->xOpen(realVfs, name, shim->real, flags, outFlags);
   // sqlite closes a file whose methods are set even when the open failed.
   shim->base.pMethods = shim->real->pMethods != nullptr ? &shimMethods : nullptr;

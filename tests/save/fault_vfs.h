@@ -7,6 +7,7 @@ struct DiskCalls {
   int writes = 0;
   int syncs = 0;
   int locks = 0;
+  int databaseWrites = 0;  // of the writes, those to the main database file: checkpoints, in WAL mode
 };
 
 // Installs itself as sqlite's default VFS for its lifetime, so a SaveStore

@@ -74,6 +74,24 @@ TEST(SaveStoreCrash, OnlyWhatWasReportedDurableSurvivesAKill) {
          return s.CommitFrame() ? 0 : 33;
        },
        {{"door", "open"}, {"lamp", "off"}, {"chest", "locked"}, {"key", "found"}}},
+      // The idle frame's room for the WAL is zeros after the last frame; the
+      // checkpoint makes the next commit overwrite the WAL from its start.
+      {"writes into the room an idle frame made",
+       [](SaveStore& s) {
+         s.Idle();
+         return s.Write("slot1", "door", "string", "open") == WriteResult::Written ? 0 : 41;
+       },
+       {{"door", "open"}, {"lamp", "off"}, {"chest", "locked"}, {"key", std::nullopt}}},
+      {"write after an idle frame's checkpoint",
+       [](SaveStore& s) {
+         for (int i = 0; i < 40; ++i)
+           if (s.Write("slot1", "door", "string", "ajar " + std::to_string(i)) != WriteResult::Written) return 51;
+         s.Idle();
+         if (s.Write("slot1", "key", "string", "found") != WriteResult::Written) return 52;
+         s.Idle();
+         return s.Write("slot1", "lamp", "string", "on") == WriteResult::Written ? 0 : 53;
+       },
+       {{"door", "ajar 39"}, {"lamp", "on"}, {"chest", "locked"}, {"key", "found"}}},
   };
 
   for (const CrashCase& c : cases) {

@@ -1,0 +1,30 @@
+#include "app/desktop.h"
+
+#ifdef MOONBAY_HAVE_SDL
+#include <iostream>
+
+#include "app/app.h"
+#include "backends/sdl/desktop_game.h"
+
+namespace app {
+
+int RunDesktop(const Options& options) {
+  sdl::DesktopSettings settings;
+  settings.contentDir = options.settings.contentDir;
+  settings.saveDir = options.settings.saveDir;
+  settings.startScene = options.settings.startScene;
+  settings.platform = options.settings.platform;
+  if (options.languageGiven) settings.language = options.settings.language;
+  if (options.netGiven) settings.net = options.settings.net;
+  settings.adsFill = options.settings.adsFill;
+  sdl::DesktopGame game(Types(), settings);
+  std::string error;
+  if (!game.Start(error)) {
+    std::cerr << "moonbay: " << error << "\n";
+    return 1;
+  }
+  return game.Run();
+}
+
+}  // namespace app
+#endif

@@ -1,0 +1,248 @@
+#include "backends/sdl/scene_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace sdl {
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+
+SDL_Texture* SolidTexture(SDL_Renderer* renderer, int side, bool checker) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, side, side, 32, SDL_PIXELFORMAT_RGBA32);
+  if (!s) return nullptr;
+  for (int y = 0; y < side; ++y)
+    for (int x = 0; x < side; ++x) {
+      const bool dark = checker && ((x / 4 + y / 4) % 2 == 1);
+      const Uint32 pixel = checker ? (dark ? SDL_MapRGBA(s->format, 40, 40, 40, 255) : SDL_MapRGBA(s->format, 255, 0, 255, 255))
+                                   : SDL_MapRGBA(s->format, 255, 255, 255, 255);
+      static_cast<Uint32*>(s->pixels)[y * (s->pitch / 4) + x] = pixel;
+    }
+  SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, s);
+  SDL_FreeSurface(s);
+  if (t) {
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    if (checker) SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
+  }
+  return t;
+}
+
+std::uint64_t Mix(std::uint64_t h, std::uint64_t v) {
+  h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+  return h;
+}
+
+Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
+
+}  // namespace
+
+SceneRenderer::SceneRenderer(SDL_Renderer* renderer, const std::filesystem::path& contentDir, std::size_t textureBudget)
+    : renderer(renderer), textures(renderer, contentDir, textureBudget), fonts(contentDir), texts(renderer, fonts) {
+  white = SolidTexture(renderer, 1, false);
+  placeholder = SolidTexture(renderer, 16, true);
+}
+
+SceneRenderer::~SceneRenderer() {
+  texts.Clear();
+  textures.Clear();
+  SDL_DestroyTexture(white);
+  SDL_DestroyTexture(placeholder);
+}
+
+void SceneRenderer::Draw(engine::Runtime& runtime) {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer, &w, &h);
+  box = Letterbox::Fit(w, h);
+  textures.BeginFrame();
+  texts.BeginFrame();
+  textures.Upload();
+
+  SDL_RenderSetClipRect(renderer, nullptr);
+  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+  SDL_RenderClear(renderer);
+  // Nothing of the canvas spills into the bars.
+  const SDL_Rect canvas{static_cast<int>(std::lround(box.offset.x)), static_cast<int>(std::lround(box.offset.y)),
+                        static_cast<int>(std::lround(engine::Runtime::kCanvasWidth * box.scale)),
+                        static_cast<int>(std::lround(engine::Runtime::kCanvasHeight * box.scale))};
+  SDL_RenderSetClipRect(renderer, &canvas);
+
+  pending = 0;
+  candidates.clear();
+  shownBefore.swap(shown);
+  shown.clear();
+  signature = Mix(0, static_cast<std::uint64_t>(box.scale * 1000));
+  for (const auto& scene : runtime.Scenes()) VisitList(scene->Roots(), 1);
+  VisitList(runtime.PersistentScene().Roots(), 1);
+  SDL_RenderSetClipRect(renderer, nullptr);
+
+  if (signature != plannedSignature) {
+    plannedSignature = signature;
+    PlanPrefetch();
+  }
+  candidates.clear();
+}
+
+void SceneRenderer::DrawComplete(engine::Runtime& runtime) {
+  Draw(runtime);
+  // A picture can only be asked for once it is seen, and a bigger raster of
+  // one can be asked for on the next pass: a few passes settle it.
+  for (int pass = 0; pass < 4 && pending > 0; ++pass) {
+    textures.Finish();
+    Draw(runtime);
+  }
+}
+
+void SceneRenderer::Visit(const engine::GameObject& object, float alpha) {
+  signature = Mix(signature, reinterpret_cast<std::uintptr_t>(&object));
+  for (const auto& c : object.Components())
+    if (auto* group = dynamic_cast<const engine::CanvasGroup*>(c.get())) alpha *= std::clamp(group->alpha, 0.0f, 1.0f);
+  for (const auto& c : object.Components()) {
+    if (auto* image = dynamic_cast<const engine::Image*>(c.get())) DrawImage(object, *image, alpha);
+    else if (auto* text = dynamic_cast<const engine::Text*>(c.get())) DrawText(object, *text, alpha);
+  }
+  VisitList(object.Children(), alpha);
+}
+
+void SceneRenderer::VisitList(const std::vector<std::unique_ptr<engine::GameObject>>& objects, float alpha) {
+  std::vector<std::size_t> active;
+  for (std::size_t i = 0; i < objects.size(); ++i)
+    if (objects[i]->ActiveSelf()) active.push_back(i);
+  for (std::size_t i = 0; i < objects.size(); ++i) {
+    if (objects[i]->ActiveSelf()) {
+      Visit(*objects[i], alpha);
+      continue;
+    }
+    std::size_t distance = i + 1;
+    for (std::size_t j : active) distance = std::min(distance, i > j ? i - j : j - i);
+    candidates.push_back({distance, objects[i].get(), true});
+  }
+}
+
+PixelSize SceneRenderer::DrawnSize(const engine::GameObject& object) const {
+  const engine::Affine2 m = object.transform().LocalToCanvas();
+  const engine::Vec2 size = object.transform().size;
+  const float sx = std::hypot(m.a, m.c) * box.scale;
+  const float sy = std::hypot(m.b, m.d) * box.scale;
+  return {static_cast<int>(std::ceil(std::abs(size.x) * sx)), static_cast<int>(std::ceil(std::abs(size.y) * sy))};
+}
+
+void SceneRenderer::DrawImage(const engine::GameObject& object, const engine::Image& image, float alpha) {
+  const float opacity = image.color.a * alpha;
+  if (!image.shown || opacity <= 0) {
+    if (!image.sprite.Empty()) candidates.push_back({0, &object, false});
+    return;
+  }
+  const engine::Vec2 size = object.transform().size;
+  const PixelSize drawn = DrawnSize(object);
+  if (drawn.w <= 0 || drawn.h <= 0) return;
+
+  SDL_Texture* texture = white;
+  PixelSize textureSize{1, 1};
+  engine::Color tint = image.color;
+  if (!image.sprite.Empty()) {
+    Picture picture = textures.Use(image.sprite.id, drawn);
+    if (picture.state == PictureState::Pending) {
+      ++pending;
+      // Keep the previous picture of this Image up until the new one is decoded.
+      auto before = shownBefore.find(&image);
+      if (before == shownBefore.end() || before->second.life.expired()) return;
+      picture = textures.Use(before->second.id, drawn);
+      if (picture.state != PictureState::Ready) return;
+      shown[&image] = before->second;
+    } else if (picture.state == PictureState::Ready) {
+      shown[&image] = {image.LifeToken(), image.sprite.id};
+    }
+    if (picture.state == PictureState::Missing) {
+      texture = placeholder;
+      tint = {1, 1, 1, image.color.a};
+    } else {
+      texture = picture.texture;
+      textureSize = picture.size;
+    }
+  }
+  SDL_FRect local{-size.x / 2, -size.y / 2, size.x, size.y};
+  if (image.preserveAspect && texture != white && texture != placeholder && textureSize.w > 0 && textureSize.h > 0) {
+    const float k = std::min(size.x / textureSize.w, size.y / textureSize.h);
+    local = {-textureSize.w * k / 2, -textureSize.h * k / 2, textureSize.w * k, textureSize.h * k};
+  }
+  tint.a = tint.a * alpha;
+  DrawQuad(texture, object.transform().LocalToCanvas(), local, tint);
+}
+
+void SceneRenderer::DrawText(const engine::GameObject& object, const engine::Text& text, float alpha) {
+  const float opacity = text.color.a * alpha;
+  if (!text.shown || opacity <= 0 || text.text.empty()) return;
+  const engine::Affine2 m = object.transform().LocalToCanvas();
+  const engine::Vec2 size = object.transform().size;
+  // Text pixels per local unit: glyphs are rendered at the size they appear.
+  const float k = std::hypot(m.b, m.d) * box.scale;
+  const int pixelSize = static_cast<int>(std::lround(text.fontSize * k));
+  if (pixelSize < 1) return;
+  const int wrapWidth = text.wrap ? std::max(1, static_cast<int>(std::floor(size.x * k))) : 0;
+  const auto image = texts.Render(text.font, pixelSize, text.text, wrapWidth, text.alignment);
+  if (!image) return;
+  const float w = image->size.w / k;
+  const float h = image->size.h / k;
+  float x = -w / 2, y = -h / 2;
+  switch (text.alignment) {
+    case engine::TextAlign::UpperLeft:
+    case engine::TextAlign::MiddleLeft:
+    case engine::TextAlign::LowerLeft: x = -size.x / 2; break;
+    case engine::TextAlign::UpperRight:
+    case engine::TextAlign::MiddleRight:
+    case engine::TextAlign::LowerRight: x = size.x / 2 - w; break;
+    default: break;
+  }
+  switch (text.alignment) {
+    case engine::TextAlign::UpperLeft:
+    case engine::TextAlign::UpperCenter:
+    case engine::TextAlign::UpperRight: y = -size.y / 2; break;
+    case engine::TextAlign::LowerLeft:
+    case engine::TextAlign::LowerCenter:
+    case engine::TextAlign::LowerRight: y = size.y / 2 - h; break;
+    default: break;
+  }
+  engine::Color tint = text.color;
+  tint.a = opacity;
+  DrawQuad(image->texture, m, {x, y, w, h}, tint);
+}
+
+void SceneRenderer::DrawQuad(SDL_Texture* texture, const engine::Affine2& m, SDL_FRect local, engine::Color color) {
+  if (!texture) return;
+  // The affine map is a rotation times a scale, mirrored when its determinant
+  // is negative: SDL's rotated copy draws exactly that.
+  const float sx = std::hypot(m.a, m.c);
+  const float sy = std::hypot(m.b, m.d);
+  if (sx * sy < 1e-6f) return;
+  const float det = m.a * m.d - m.b * m.c;
+  const double angle = std::atan2(m.c, m.a) * 180.0 / kPi;
+  const engine::Vec2 centre = box.ToOutput(m.Apply({local.x + local.w / 2, local.y + local.h / 2}));
+  const float w = local.w * sx * box.scale;
+  const float h = local.h * sy * box.scale;
+  const SDL_FRect dst{centre.x - w / 2, centre.y - h / 2, w, h};
+  SDL_SetTextureColorMod(texture, Channel(color.r), Channel(color.g), Channel(color.b));
+  SDL_SetTextureAlphaMod(texture, Channel(color.a));
+  SDL_RenderCopyExF(renderer, texture, nullptr, &dst, angle, nullptr, det < 0 ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+}
+
+void SceneRenderer::PlanPrefetch() {
+  textures.BeginPrefetch();
+  std::stable_sort(candidates.begin(), candidates.end(),
+                   [](const Candidate& a, const Candidate& b) { return a.distance < b.distance; });
+  for (const auto& c : candidates)
+    if (!PrefetchTree(*c.object, c.subtree)) return;
+}
+
+bool SceneRenderer::PrefetchTree(const engine::GameObject& object, bool subtree) {
+  for (const auto& c : object.Components())
+    if (auto* image = dynamic_cast<const engine::Image*>(c.get()); image && !image->sprite.Empty()) {
+      const PixelSize drawn = DrawnSize(object);
+      if (drawn.w > 0 && drawn.h > 0 && !textures.Prefetch(image->sprite.id, drawn)) return false;
+    }
+  if (subtree)
+    for (const auto& child : object.Children())
+      if (!PrefetchTree(*child, true)) return false;
+  return true;
+}
+
+}  // namespace sdl

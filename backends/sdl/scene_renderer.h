@@ -1,0 +1,90 @@
+#pragma once
+#include <SDL.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "backends/sdl/font_table.h"
+#include "backends/sdl/letterbox.h"
+#include "backends/sdl/text_renderer.h"
+#include "backends/sdl/texture_cache.h"
+#include "engine/core/runtime.h"
+#include "engine/ui/ui.h"
+
+namespace sdl {
+
+// Draws a runtime's objects into an SDL renderer, letterboxed to its output:
+// scenes in load order, then the objects kept across loads, each tree depth
+// first (the order of Runtime::ForEachObject), skipping inactive subtrees.
+// Images and Texts take their rect, rotation and scale from the transform;
+// opacity multiplies through every CanvasGroup on the object and above it. An
+// Image without a picture is a rect of its colour.
+//
+// Fetching ahead: the engine knows no views, so each time the set of drawn
+// objects changes, the pictures that one SetActive could bring on screen are
+// fetched, nearest first: hidden or faded-out Images of drawn objects, then
+// the subtrees of inactive children of drawn objects, ordered by how far they
+// sit from an active sibling in their parent's list (a view's close-ups and
+// neighbours are listed next to it). The plan stops where the texture budget
+// would overflow.
+class SceneRenderer {
+ public:
+  SceneRenderer(SDL_Renderer* renderer, const std::filesystem::path& contentDir,
+                std::size_t textureBudget = TextureCache::kDefaultBudget);
+  ~SceneRenderer();
+  SceneRenderer(const SceneRenderer&) = delete;
+  SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+  // Draws the frame; pictures still decoding are left out (an Image whose
+  // picture changed keeps showing the previous one meanwhile).
+  void Draw(engine::Runtime& runtime);
+  // Draws the frame with every picture decoded, waiting for them.
+  void DrawComplete(engine::Runtime& runtime);
+
+  const Letterbox& Box() const { return box; }
+  TextureCache& Textures() { return textures; }
+  // Pictures that the last Draw left out because they were still decoding.
+  int PendingPictures() const { return pending; }
+
+ private:
+  struct Candidate {
+    std::size_t distance;
+    const engine::GameObject* object;
+    bool subtree;
+  };
+  struct Shown {
+    std::weak_ptr<const void> life;
+    std::string id;
+  };
+
+  void Visit(const engine::GameObject& object, float alpha);
+  // Visits the active objects of a list in order; the inactive ones become
+  // fetch-ahead candidates.
+  void VisitList(const std::vector<std::unique_ptr<engine::GameObject>>& objects, float alpha);
+  void DrawImage(const engine::GameObject& object, const engine::Image& image, float alpha);
+  void DrawText(const engine::GameObject& object, const engine::Text& text, float alpha);
+  // Draws `texture` over the local rect (centre-based object coordinates).
+  void DrawQuad(SDL_Texture* texture, const engine::Affine2& toCanvas, SDL_FRect local, engine::Color color);
+  PixelSize DrawnSize(const engine::GameObject& object) const;
+  void PlanPrefetch();
+  bool PrefetchTree(const engine::GameObject& object, bool subtree);
+
+  SDL_Renderer* renderer;
+  TextureCache textures;
+  FontTable fonts;
+  TextRenderer texts;
+  SDL_Texture* white = nullptr;
+  SDL_Texture* placeholder = nullptr;
+  Letterbox box;
+  int pending = 0;
+  std::uint64_t signature = 0;
+  std::uint64_t plannedSignature = 0;
+  std::vector<Candidate> candidates;
+  std::unordered_map<const engine::Image*, Shown> shown, shownBefore;
+};
+
+}  // namespace sdl

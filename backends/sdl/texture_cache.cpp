@@ -1,0 +1,305 @@
+#include "backends/sdl/texture_cache.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "backends/sdl/content_path.h"
+#include "engine/core/log.h"
+
+namespace sdl {
+namespace {
+
+// Fetched-ahead pictures uploaded in one frame, so that a plan spreads its
+// texture uploads over several frames instead of stalling one.
+constexpr std::size_t kAheadUploadPerFrame = std::size_t{24} << 20;
+
+std::size_t BytesOf(PixelSize size) { return static_cast<std::size_t>(size.w) * static_cast<std::size_t>(size.h) * 4; }
+
+// A picture drawn this much larger than it was rasterised is rasterised again.
+bool Grown(PixelSize drawn, PixelSize rasterised) {
+  return drawn.w > rasterised.w * 1.15f + 1 || drawn.h > rasterised.h * 1.15f + 1;
+}
+
+}  // namespace
+
+TextureCache::TextureCache(SDL_Renderer* renderer, std::filesystem::path contentDir, std::size_t budgetBytes,
+                           int decodeThreads)
+    : renderer(renderer), contentDir(std::move(contentDir)), budget(budgetBytes) {
+  for (int i = 0; i < std::max(1, decodeThreads); ++i) workers.emplace_back([this] { Worker(); });
+}
+
+TextureCache::~TextureCache() {
+  {
+    std::lock_guard lock(mutex);
+    stopping = true;
+  }
+  wake.notify_all();
+  for (auto& w : workers) w.join();
+  for (auto& r : results) SDL_FreeSurface(r.surface);
+  Clear();
+}
+
+void TextureCache::BeginFrame() { ++frame; }
+
+PixelSize TextureCache::Clamp(PixelSize size) {
+  const int longest = std::max(size.w, size.h);
+  if (longest > kMaxSide) {
+    const double k = static_cast<double>(kMaxSide) / longest;
+    size = {static_cast<int>(size.w * k), static_cast<int>(size.h * k)};
+  }
+  return {std::max(1, size.w), std::max(1, size.h)};
+}
+
+Picture TextureCache::Use(const std::string& id, PixelSize drawn) {
+  Entry& e = entries[id];
+  e.lastUse = frame;
+  if (e.missing) return {PictureState::Missing, nullptr, {}};
+  if (e.texture) {
+    if (e.scalable && !e.decoding && Grown(drawn, e.requested)) Queue(e, id, drawn, Priority::Needed);
+    return {PictureState::Ready, e.texture, e.size};
+  }
+  if (!e.decoding) Queue(e, id, drawn, Priority::Needed);
+  else if (e.priority == Priority::Ahead) Promote(id);
+  return {e.missing ? PictureState::Missing : PictureState::Pending, nullptr, {}};
+}
+
+void TextureCache::BeginPrefetch() {
+  ++plan;
+  planFull = false;
+  std::size_t drawnBytes = 0;
+  for (const auto& [id, e] : entries)
+    if (e.texture && e.lastUse == frame) drawnBytes += e.bytes;
+  planRoom = budget > drawnBytes ? budget - drawnBytes : 0;
+  std::vector<std::string> dropped;
+  {
+    std::lock_guard lock(mutex);
+    auto ahead = std::stable_partition(jobs.begin(), jobs.end(), [](const Job& j) { return j.priority == Priority::Needed; });
+    for (auto it = ahead; it != jobs.end(); ++it) dropped.push_back(it->id);
+    jobs.erase(ahead, jobs.end());
+  }
+  for (const auto& id : dropped) entries[id].decoding = false;
+}
+
+bool TextureCache::Prefetch(const std::string& id, PixelSize drawn) {
+  if (planFull) return false;
+  auto [it, fresh] = entries.try_emplace(id);
+  Entry& e = it->second;
+  if (e.missing || e.plan == plan) return true;
+  if (e.texture && e.lastUse == frame) {  // already counted among this frame's pictures
+    e.plan = plan;
+    return true;
+  }
+  const std::size_t cost = e.texture ? e.bytes : BytesOf(Clamp(drawn));
+  if (cost > planRoom) {
+    planFull = true;
+    if (fresh) entries.erase(it);
+    return false;
+  }
+  planRoom -= cost;
+  e.plan = plan;
+  if (!e.texture && !e.decoding) Queue(e, id, drawn, Priority::Ahead);
+  return true;
+}
+
+void TextureCache::Queue(Entry& e, const std::string& id, PixelSize size, Priority priority) {
+  const auto file = ContentFile(contentDir, id);
+  if (!file) {
+    e.missing = true;
+    engine::LogWarning("picture \"", id, "\" names no file inside the content folder; drawing a placeholder");
+    return;
+  }
+  e.decoding = true;
+  e.priority = priority;
+  e.ticket += 1;
+  e.requested = Clamp(size);
+  Job job{id, *file, e.requested, priority, e.ticket};
+  {
+    std::lock_guard lock(mutex);
+    if (priority == Priority::Ahead) {
+      jobs.push_back(std::move(job));
+    } else {
+      auto firstAhead = std::find_if(jobs.begin(), jobs.end(), [](const Job& j) { return j.priority == Priority::Ahead; });
+      jobs.insert(firstAhead, std::move(job));
+    }
+  }
+  wake.notify_one();
+}
+
+void TextureCache::Promote(const std::string& id) {
+  entries[id].priority = Priority::Needed;
+  std::lock_guard lock(mutex);
+  auto it = std::find_if(jobs.begin(), jobs.end(), [&](const Job& j) { return j.id == id; });
+  if (it == jobs.end()) return;  // a worker has it already
+  Job job = std::move(*it);
+  jobs.erase(it);
+  job.priority = Priority::Needed;
+  auto firstAhead = std::find_if(jobs.begin(), jobs.end(), [](const Job& j) { return j.priority == Priority::Ahead; });
+  jobs.insert(firstAhead, std::move(job));
+}
+
+void TextureCache::Upload() {
+  std::vector<Result> ready;
+  {
+    std::lock_guard lock(mutex);
+    ready.swap(results);
+  }
+  std::size_t aheadBytes = 0;
+  std::vector<Result> later;
+  for (auto& r : ready) {
+    auto it = entries.find(r.id);
+    const bool ahead = it != entries.end() && it->second.priority == Priority::Ahead && it->second.lastUse + 1 < frame;
+    if (ahead && r.surface && aheadBytes >= kAheadUploadPerFrame) {
+      later.push_back(std::move(r));
+      continue;
+    }
+    if (ahead && r.surface) aheadBytes += BytesOf({r.surface->w, r.surface->h});
+    Admit(r);
+  }
+  if (later.empty()) return;
+  std::lock_guard lock(mutex);
+  results.insert(results.begin(), std::make_move_iterator(later.begin()), std::make_move_iterator(later.end()));
+}
+
+void TextureCache::Finish() {
+  {
+    // Workers leave fetch-ahead jobs alone meanwhile, so waiting ends as soon
+    // as what is drawn has been decoded.
+    std::unique_lock lock(mutex);
+    holdAhead = true;
+    idle.wait(lock, [&] { return (jobs.empty() || jobs.front().priority == Priority::Ahead) && running == 0; });
+    holdAhead = false;
+  }
+  wake.notify_all();
+  std::vector<Result> ready;
+  {
+    std::lock_guard lock(mutex);
+    ready.swap(results);
+  }
+  for (auto& r : ready) Admit(r);
+}
+
+bool TextureCache::Admit(Result& r) {
+  auto it = entries.find(r.id);
+  if (it == entries.end() || it->second.ticket != r.ticket) {
+    SDL_FreeSurface(r.surface);
+    return false;
+  }
+  Entry& e = it->second;
+  e.decoding = false;
+  if (!r.surface) {
+    e.missing = true;
+    engine::LogWarning("picture \"", r.id, "\": ", r.error, "; drawing a placeholder");
+    return false;
+  }
+  e.scalable = r.scalable;
+  const PixelSize size{r.surface->w, r.surface->h};
+  const std::size_t bytes = BytesOf(size);
+  const std::size_t extra = bytes > e.bytes ? bytes - e.bytes : 0;
+  // Drawn in this frame or the last one: the player is looking at it.
+  const Priority priority = e.lastUse + 1 >= frame ? Priority::Needed : e.priority;
+  if (!MakeRoom(extra, r.id, priority)) {
+    if (priority == Priority::Ahead) {
+      SDL_FreeSurface(r.surface);
+      planFull = true;
+      return false;
+    }
+    if (!overBudgetLogged) {
+      engine::LogWarning("the pictures of one frame need more than the texture budget of ", budget >> 20, " MiB");
+      overBudgetLogged = true;
+    }
+  }
+  SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, r.surface);
+  SDL_FreeSurface(r.surface);
+  if (!texture) {
+    e.missing = true;
+    engine::LogWarning("picture \"", r.id, "\": no texture (", SDL_GetError(), "); drawing a placeholder");
+    return false;
+  }
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  Drop(e);
+  e.texture = texture;
+  e.size = size;
+  e.bytes = bytes;
+  resident += bytes;
+  peak = std::max(peak, resident);
+  return true;
+}
+
+bool TextureCache::MakeRoom(std::size_t bytes, const std::string& keep, Priority priority) {
+  while (resident + bytes > budget) {
+    Entry* victim = nullptr;
+    for (auto& [id, e] : entries) {
+      if (!e.texture || id == keep || e.lastUse + 1 >= frame) continue;
+      const bool planned = e.plan == plan;
+      if (priority == Priority::Ahead && planned) continue;
+      // Outside the current plan first, then the least recently drawn.
+      if (!victim || std::pair(planned, e.lastUse) < std::pair(victim->plan == plan, victim->lastUse)) victim = &e;
+    }
+    if (!victim) return false;
+    Drop(*victim);
+  }
+  return true;
+}
+
+void TextureCache::Drop(Entry& e) {
+  if (!e.texture) return;
+  SDL_DestroyTexture(e.texture);
+  resident -= e.bytes;
+  e.texture = nullptr;
+  e.bytes = 0;
+  e.size = {};
+}
+
+void TextureCache::Clear() {
+  for (auto& [id, e] : entries) Drop(e);
+}
+
+std::size_t TextureCache::ResidentCount() const {
+  return static_cast<std::size_t>(std::count_if(entries.begin(), entries.end(), [](const auto& kv) { return kv.second.texture != nullptr; }));
+}
+
+void TextureCache::Worker() {
+  for (;;) {
+    Job job;
+    {
+      std::unique_lock lock(mutex);
+      wake.wait(lock, [&] { return stopping || (!jobs.empty() && (!holdAhead || jobs.front().priority == Priority::Needed)); });
+      if (stopping) return;
+      job = std::move(jobs.front());
+      jobs.pop_front();
+      ++running;
+    }
+    Result result = Decode(job);
+    {
+      std::lock_guard lock(mutex);
+      results.push_back(std::move(result));
+      --running;
+    }
+    idle.notify_all();
+  }
+}
+
+TextureCache::Result TextureCache::Decode(const Job& job) {
+  Result r;
+  r.id = job.id;
+  r.ticket = job.ticket;
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(job.file, ec)) {
+    r.error = "no file " + job.file.string();
+    return r;
+  }
+  SDL_RWops* rw = SDL_RWFromFile(job.file.c_str(), "rb");
+  if (!rw) {
+    r.error = SDL_GetError();
+    return r;
+  }
+  r.scalable = IMG_isSVG(rw) != 0;
+  r.surface = r.scalable ? IMG_LoadSizedSVG_RW(rw, job.size.w, job.size.h) : IMG_Load_RW(rw, 0);
+  SDL_RWclose(rw);
+  if (!r.surface) r.error = std::string("cannot decode ") + job.file.string() + " (" + IMG_GetError() + ")";
+  return r;
+}
+
+}  // namespace sdl

@@ -1,0 +1,140 @@
+#pragma once
+#include <SDL.h>
+
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <mutex>
+#include <set>
+#include <string>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+namespace sdl {
+
+struct PixelSize {
+  int w = 0, h = 0;
+};
+
+enum class PictureState { Pending, Ready, Missing };
+
+struct Picture {
+  PictureState state = PictureState::Pending;
+  SDL_Texture* texture = nullptr;  // set when Ready; valid until the next Upload or Finish
+  PixelSize size;
+};
+
+// Pictures by asset id, decoded on worker threads and kept as textures within
+// a memory budget. The main thread asks with Use (what it draws) and Prefetch
+// (what it may draw soon); neither ever waits for a decode.
+//
+// Budget: the textures held never exceed it, except when a single frame draws
+// more than fits (logged once). A picture drawn in the current frame is never
+// evicted; otherwise the least recently drawn goes first. Fetching ahead only
+// fills the room that the current frame's pictures leave, and evicts nothing
+// that the current plan or the current frame holds, so a plan never thrashes.
+//
+// SVG pictures are rasterised at the size they are drawn (the largest seen so
+// far, within kMaxSide); a picture drawn clearly larger than its texture is
+// rasterised again in the background while the old texture stands in.
+class TextureCache {
+ public:
+  static constexpr std::size_t kDefaultBudget = std::size_t{256} << 20;
+  static constexpr int kMaxSide = 4096;
+
+  TextureCache(SDL_Renderer* renderer, std::filesystem::path contentDir, std::size_t budgetBytes = kDefaultBudget,
+               int decodeThreads = 2);
+  ~TextureCache();
+  TextureCache(const TextureCache&) = delete;
+  TextureCache& operator=(const TextureCache&) = delete;
+
+  // Pictures used after this count as drawn in a new frame.
+  void BeginFrame();
+  // The picture to draw now at about `drawn` output pixels; queues its decode
+  // ahead of every fetch-ahead when it is not there.
+  Picture Use(const std::string& id, PixelSize drawn);
+  // Starts a new fetch-ahead plan: what the previous plan queued and no worker
+  // has started is dropped.
+  void BeginPrefetch();
+  // Adds a picture to the plan. False once the plan has used up the room the
+  // budget leaves; later calls add nothing.
+  bool Prefetch(const std::string& id, PixelSize drawn);
+  // Turns finished decodes into textures (main thread, once a frame).
+  void Upload();
+  // Waits for the decodes of what was drawn (not for fetching ahead) and
+  // uploads them: for screenshots and the first frame.
+  void Finish();
+  // Drops every texture (the renderer lost them).
+  void Clear();
+
+  std::size_t Budget() const { return budget; }
+  std::size_t ResidentBytes() const { return resident; }
+  std::size_t PeakBytes() const { return peak; }
+  std::size_t ResidentCount() const;
+
+ private:
+  enum class Priority { Needed, Ahead };
+  struct Entry {
+    SDL_Texture* texture = nullptr;
+    PixelSize size;
+    PixelSize requested;        // the size the latest decode was asked for
+    std::size_t bytes = 0;
+    std::uint64_t lastUse = 0;  // frame it was last drawn in
+    std::uint64_t plan = 0;     // fetch-ahead plan that last asked for it
+    bool missing = false;
+    bool scalable = false;      // an SVG: rasterised at the size drawn
+    bool decoding = false;      // a job is queued or running
+    Priority priority = Priority::Ahead;
+    std::uint64_t ticket = 0;   // of the latest job; older results are dropped
+  };
+  struct Job {
+    std::string id;
+    std::filesystem::path file;
+    PixelSize size;
+    Priority priority;
+    std::uint64_t ticket;
+  };
+  struct Result {
+    std::string id;
+    std::uint64_t ticket;
+    SDL_Surface* surface = nullptr;  // RGBA32, or null with `error`
+    bool scalable = false;
+    std::string error;
+  };
+
+  void Queue(Entry& entry, const std::string& id, PixelSize size, Priority priority);
+  void Promote(const std::string& id);
+  bool Admit(Result& result);
+  bool MakeRoom(std::size_t bytes, const std::string& keep, Priority priority);
+  void Drop(Entry& entry);
+  void Worker();
+  static Result Decode(const Job& job);
+  static PixelSize Clamp(PixelSize size);
+
+  SDL_Renderer* renderer;
+  std::filesystem::path contentDir;
+  std::size_t budget;
+  std::unordered_map<std::string, Entry> entries;
+  std::size_t resident = 0;
+  std::size_t peak = 0;
+  std::uint64_t frame = 1;
+  std::uint64_t plan = 0;
+  std::size_t planRoom = 0;
+  bool planFull = false;
+  bool overBudgetLogged = false;
+
+  std::mutex mutex;  // guards jobs, results, running, stopping
+  std::condition_variable wake;
+  std::condition_variable idle;
+  std::deque<Job> jobs;
+  std::vector<Result> results;
+  int running = 0;
+  bool holdAhead = false;
+  bool stopping = false;
+  std::vector<std::thread> workers;
+};
+
+}  // namespace sdl

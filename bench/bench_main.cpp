@@ -1,0 +1,35 @@
+// Runs every benchmark (Google Benchmark flags work: --benchmark_filter, ...)
+// and prints one table of the figures instead of the per-benchmark listing.
+#include <benchmark/benchmark.h>
+
+#include <iostream>
+
+#include "bench/figures.h"
+
+namespace {
+
+// Names each benchmark on stderr as it finishes, so a long run shows progress;
+// the figures themselves go to the table.
+class ProgressReporter final : public benchmark::BenchmarkReporter {
+ public:
+  bool ReportContext(const Context&) override { return true; }
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) {
+      std::cerr << "  " << run.benchmark_name();
+      if (run.error_occurred) std::cerr << ": failed: " << run.error_message;
+      std::cerr << "\n";
+    }
+  }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  ProgressReporter progress;
+  benchmark::RunSpecifiedBenchmarks(&progress);
+  benchmark::Shutdown();
+  bench::PrintTable(std::cout);
+  return 0;
+}

@@ -1,0 +1,124 @@
+#include "bench/figures.h"
+
+#include <stdlib.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <ostream>
+#include <stdexcept>
+
+namespace bench {
+namespace {
+
+struct Row {
+  const char* key;
+  const char* figure;
+  const char* goal;
+  // Set for the figures this suite cannot measure yet: what they wait for.
+  const char* waitingFor;
+};
+
+constexpr std::array<Row, 16> kRows{{
+    {"idle_frame", "Idle frame: Runtime::Step, game screen on a view, no drawing", "median ≤ 20 µs", nullptr},
+    {"durable_write", "Durable write: one frame's commit of the 200-entry flag list", "≤ 1.3 × bare", nullptr},
+    {"pickup_tap", "Pick-up tap: slot list + item list in one frame's commit", "≤ 1.3 × bare", nullptr},
+    {"json_file", "Alternative: one JSON file per save file (temp + fsync + rename + dir fsync)", "side by side",
+     nullptr},
+    {"rollback_journal", "Alternative: SQLite rollback journal, synchronous=FULL", "side by side", nullptr},
+    {"untuned_wal", "Before tuning: SQLite WAL, synchronous=FULL, automatic checkpoints", "side by side", nullptr},
+    {"no_stall", "No checkpoint stall: slowest of 5,000 consecutive durable writes", "≤ 4 × median", nullptr},
+    {"untuned_stall", "Before tuning: slowest of 5,000 consecutive durable writes", "side by side", nullptr},
+    {"cold_headless", "Cold start headless: process start to the start scene accepting taps", "median ≤ 100 ms",
+     nullptr},
+    {"cold_sdl", "Cold start SDL offscreen: process start to the first drawn frame", "median ≤ 500 ms",
+     "the SDL renderer is still being built"},
+    {"view_tour", "Entering a view: touring every view with drawing", "max ≤ 33 ms, p99 ≤ 16.7 ms",
+     "the complete stage and the SDL renderer with its texture cache"},
+    {"drawing", "Drawing: full view + controls at 720×1280, warm cache, vs a bare SDL loop", "≤ 1.5 × bare",
+     "the SDL renderer and texture cache are still being built"},
+    {"memory_tour", "Memory: peak resident size touring every view with drawing", "≤ 200 MB",
+     "the complete stage and the SDL renderer"},
+    {"memory_headless", "Memory: peak resident size of the headless playthrough", "≤ 40 MB",
+     "the complete stage and its e2e playthrough"},
+    {"playthrough", "Playthrough headless: wall time, durable writes, time per write", "report",
+     "the complete stage and its e2e playthrough"},
+    {"svg_off_frame", "Rasterising a full-screen SVG never on the frame that needs it", "never on that frame",
+     "the SDL texture cache"},
+}};
+
+struct Result {
+  std::string measured;
+  std::string sides;
+  std::string verdict;
+};
+
+std::map<std::string, Result>& Results() {
+  static std::map<std::string, Result> results;
+  return results;
+}
+
+const Row& Find(const std::string& key) {
+  for (const Row& row : kRows)
+    if (key == row.key) return row;
+  throw std::logic_error("no table row " + key);
+}
+
+std::string Format(const char* format, double value) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, format, value);
+  return buffer;
+}
+
+}  // namespace
+
+void Record(const std::string& key, std::string measured, std::string sides, Verdict verdict) {
+  Find(key);
+  const char* word = verdict == Verdict::Met ? "met" : verdict == Verdict::Missed ? "MISSED" : "—";
+  Results()[key] = Result{std::move(measured), std::move(sides), word};
+}
+
+void RecordFailure(const std::string& key, const std::string& reason) {
+  Find(key);
+  Results()[key] = Result{"failed: " + reason, "", "FAILED"};
+}
+
+void PrintTable(std::ostream& out) {
+  out << "| Figure | Goal | Measured | Both sides / context | Goal met |\n"
+      << "|---|---|---|---|---|\n";
+  for (const Row& row : kRows) {
+    out << "| " << row.figure << " | " << row.goal << " | ";
+    auto found = Results().find(row.key);
+    if (found != Results().end()) {
+      out << found->second.measured << " | " << found->second.sides << " | " << found->second.verdict << " |\n";
+    } else if (row.waitingFor != nullptr) {
+      out << "not measured yet | waits for " << row.waitingFor << " | — |\n";
+    } else {
+      out << "not run (filtered out) | | — |\n";
+    }
+  }
+}
+
+std::string Micros(double micros) { return Format(micros < 10 ? "%.2f µs" : "%.0f µs", micros); }
+std::string Millis(double micros) { return Format("%.1f ms", micros / 1000.0); }
+std::string Times(double ratio) { return Format("%.2f×", ratio); }
+
+std::filesystem::path DataRoot() {
+  const char* dir = std::getenv("MOONBAY_BENCH_DIR");
+  return dir != nullptr && *dir != '\0' ? std::filesystem::path(dir) : std::filesystem::current_path();
+}
+
+ScratchFolder::ScratchFolder(const std::string& label) {
+  std::filesystem::create_directories(DataRoot());
+  std::string pattern = (DataRoot() / (label + "-XXXXXX")).string();
+  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot create a folder like " + pattern);
+  path = pattern;
+}
+
+ScratchFolder::~ScratchFolder() {
+  std::error_code ec;
+  std::filesystem::remove_all(path, ec);
+}
+
+}  // namespace bench

@@ -1,0 +1,53 @@
+#include "game/puzzles/logic_check_base_button.h"
+
+#include "engine/data/type_registry.h"
+#include "game/state/data_manager.h"
+#include "game/state/sounds.h"
+
+void LogicCheckBaseButton::Register(engine::TypeRegistry& registry) {
+  registry.Add<LogicCheckBaseButton>("LogicCheckBaseButton")
+      .Field("logicFlag", &LogicCheckBaseButton::logicFlag)
+      .Field("buttons", &LogicCheckBaseButton::buttons)
+      .Field("answers", &LogicCheckBaseButton::answers)
+      .Field("correctSound", &LogicCheckBaseButton::correctSound)
+      .Field("incorrectSound", &LogicCheckBaseButton::incorrectSound)
+      .Field("needUsedItems", &LogicCheckBaseButton::needUsedItems)
+      .Field("needClearLogics", &LogicCheckBaseButton::needClearLogics)
+      .Method("OnClicked", &LogicCheckBaseButton::OnClicked);
+}
+
+void LogicCheckBaseButton::OnClicked() {
+  if (!MayBeSolved() || !DialsMatch()) {
+    RestartSound(incorrectSound);
+    return;
+  }
+  RestartSound(correctSound);
+  DataManager::Instance()->SaveFlagStatus(logicFlag, LogicStatus::Clear);
+  Corrected.Invoke();
+}
+
+void LogicCheckBaseButton::ResetInput() {
+  DataManager* data = DataManager::Instance();
+  if (!data->NeedReset(logicFlag)) return;
+  for (const auto& button : buttons)
+    if (LogicBaseButton* dial = button.Get()) dial->ResetInput();
+  data->SaveInput(logicFlag);
+}
+
+bool LogicCheckBaseButton::MayBeSolved() const {
+  const DataManager* data = DataManager::Instance();
+  for (ItemTypes item : needUsedItems)
+    if (!data->UsedItem(item)) return false;
+  for (LogicFlags flag : needClearLogics)
+    if (!data->IsClearFlag(flag)) return false;
+  return true;
+}
+
+// A missing dial, or a dial without an answer, can never be right.
+bool LogicCheckBaseButton::DialsMatch() const {
+  for (std::size_t k = 0; k < buttons.size(); ++k) {
+    const LogicBaseButton* dial = buttons[k].Get();
+    if (!dial || k >= answers.size() || dial->CurrentIndex() != answers[k]) return false;
+  }
+  return true;
+}

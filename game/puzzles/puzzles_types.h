@@ -1,0 +1,7 @@
+#pragma once
+
+namespace engine {
+class TypeRegistry;
+}
+
+void RegisterPuzzleTypes(engine::TypeRegistry& registry);

@@ -1,0 +1,103 @@
+#include "game/rooms/move_after_order_logic_room_manager.h"
+
+#include <algorithm>
+
+#include "engine/data/type_registry.h"
+#include "game/navigation/room.h"
+#include "game/state/data_manager.h"
+#include "game/state/sounds.h"
+
+void MoveAfterOrderLogicRoomManager::Register(engine::TypeRegistry& registry) {
+  using M = MoveAfterOrderLogicRoomManager;
+  registry.Add<M>("MoveAfterOrderLogicRoomManager", "BaseRoomManager")
+      .Field("logicFlag", &M::logicFlag)
+      .Field("defaultImage", &M::defaultImage)
+      .Field("circleImages", &M::circleImages)
+      .Field("redCircleColor", &M::redCircleColor)
+      .Field("greenCircleColor", &M::greenCircleColor)
+      .Field("orderButtons", &M::orderButtons)
+      .Field("orderAnswerButton", &M::orderAnswerButton)
+      .Field("answers", &M::answers)
+      .Field("inputs", &M::inputs)
+      .Field("correctAnimeParam", &M::correctAnimeParam)
+      .Field("inputUI", &M::inputUI)
+      .Field("destinationRoom", &M::destinationRoom)
+      .Field("correctSound", &M::correctSound)
+      .Field("incorrectSound", &M::incorrectSound)
+      .Field("needUsedItems", &M::needUsedItems)
+      .Field("needClearLogics", &M::needClearLogics);
+}
+
+void MoveAfterOrderLogicRoomManager::OnEnable() {
+  BaseRoomManager::OnEnable();
+  for (const auto& button : orderButtons)
+    if (OrderLogicButton* b = button.Get())
+      b->Clicked.Add(OrderLogicButton::ClickHandler::Bind(this, &MoveAfterOrderLogicRoomManager::TapOrderButton));
+  if (EventButton* answer = orderAnswerButton.Get())
+    answer->Clicked.Add(EventButton::ClickHandler::Bind(this, &MoveAfterOrderLogicRoomManager::TapOrderAnswerButton));
+}
+
+void MoveAfterOrderLogicRoomManager::OnDisable() {
+  for (const auto& button : orderButtons)
+    if (OrderLogicButton* b = button.Get())
+      b->Clicked.Remove(OrderLogicButton::ClickHandler::Bind(this, &MoveAfterOrderLogicRoomManager::TapOrderButton));
+  if (EventButton* answer = orderAnswerButton.Get())
+    answer->Clicked.Remove(
+        EventButton::ClickHandler::Bind(this, &MoveAfterOrderLogicRoomManager::TapOrderAnswerButton));
+}
+
+// A solved puzzle keeps its circles as they were last drawn.
+void MoveAfterOrderLogicRoomManager::UpdateScreen() {
+  SetViewSprite(defaultImage);
+  if (!FlagSet(logicFlag)) {
+    for (std::size_t i = 0; i < circleImages.size(); ++i)
+      if (engine::Image* circle = circleImages[i].Get())
+        circle->color = static_cast<int>(i) < index ? greenCircleColor : redCircleColor;
+  }
+  SetShown(inputUI, true);
+}
+
+void MoveAfterOrderLogicRoomManager::OnAnimeStart() { SetShown(inputUI, false); }
+
+void MoveAfterOrderLogicRoomManager::OnAnimeEnd() { MoveTo(destinationRoom); }
+
+void MoveAfterOrderLogicRoomManager::TapOrderButton(OrderButtonTypes type) {
+  if (index >= static_cast<int>(answers.size())) ClearAttempt();
+  if (index < static_cast<int>(inputs.size())) inputs[static_cast<std::size_t>(index)] = type;
+  ++index;
+  UpdateScreen();
+}
+
+void MoveAfterOrderLogicRoomManager::TapOrderAnswerButton(EventButton&) {
+  if (!MayBeSolved() || !InputsMatch()) {
+    RestartSound(incorrectSound);
+    ClearAttempt();
+    UpdateScreen();
+    return;
+  }
+  RestartSound(correctSound);
+  DataManager::Instance()->SaveFlagStatus(logicFlag, LogicStatus::Clear);
+  StartAnimation(correctAnimeParam);
+}
+
+void MoveAfterOrderLogicRoomManager::ClearAttempt() {
+  index = 0;
+  const std::size_t positions = std::min(circleImages.size(), inputs.size());
+  for (std::size_t i = 0; i < positions; ++i) inputs[i] = OrderButtonTypes::None;
+}
+
+bool MoveAfterOrderLogicRoomManager::MayBeSolved() const {
+  const DataManager* data = DataManager::Instance();
+  for (ItemTypes item : needUsedItems)
+    if (!data->UsedItem(item)) return false;
+  for (LogicFlags flag : needClearLogics)
+    if (!data->IsClearFlag(flag)) return false;
+  return true;
+}
+
+bool MoveAfterOrderLogicRoomManager::InputsMatch() const {
+  if (inputs.size() < answers.size()) return false;
+  for (std::size_t k = 0; k < answers.size(); ++k)
+    if (answers[k] != inputs[k]) return false;
+  return true;
+}

@@ -1,0 +1,7 @@
+#pragma once
+
+namespace engine {
+class TypeRegistry;
+}
+
+void RegisterStageTypes(engine::TypeRegistry& registry);

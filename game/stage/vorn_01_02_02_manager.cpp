@@ -1,0 +1,42 @@
+#include "game/stage/vorn_01_02_02_manager.h"
+
+#include "engine/data/type_registry.h"
+
+void Vorn_01_02_02_Manager::Register(engine::TypeRegistry& registry) {
+  registry.Add<Vorn_01_02_02_Manager>("Vorn_01_02_02_Manager", "UseAfterTalkManager")
+      .Field("inputSugerButton", &Vorn_01_02_02_Manager::inputSugerButton, engine::FieldFlag::Required)
+      .Field("animeInputAnimeList", &Vorn_01_02_02_Manager::animeInputAnimeList)
+      .Field("useTeacupParam", &Vorn_01_02_02_Manager::useTeacupParam);
+}
+
+void Vorn_01_02_02_Manager::OnEnable() {
+  UseAfterTalkManager::OnEnable();
+  AddClickHandler(inputSugerButton, EventButton::ClickHandler::Bind(this, &Vorn_01_02_02_Manager::inputSuger));
+  AddClickHandler(useTeacupParam.UseButton, EventButton::ClickHandler::Bind(this, &Vorn_01_02_02_Manager::useTeacup));
+}
+
+void Vorn_01_02_02_Manager::UpdateScreen() {
+  UseAfterTalkManager::UpdateScreen();
+  SetShown(inputSugerButton, WasItemUsed(useParam) && !FlagSet(LogicFlags::LogicFlag003));
+  SetShown(useTeacupParam.UseButton, Taken(useTeacupParam.ItemType) && !WasItemUsed(useTeacupParam));
+}
+
+void Vorn_01_02_02_Manager::OnDisable() {
+  UseAfterTalkManager::OnDisable();
+  RemoveClickHandler(inputSugerButton, EventButton::ClickHandler::Bind(this, &Vorn_01_02_02_Manager::inputSuger));
+  RemoveClickHandler(useTeacupParam.UseButton,
+                     EventButton::ClickHandler::Bind(this, &Vorn_01_02_02_Manager::useTeacup));
+}
+
+// Whatever list the scene set on the sugar spot, the sugar order is what plays.
+void Vorn_01_02_02_Manager::UseItem(EventButton& eventButton) {
+  useParam.AnimeParamList = animeInputAnimeList;
+  ClickUseButton(useParam, eventButton);
+}
+
+void Vorn_01_02_02_Manager::inputSuger(EventButton& eventButton) {
+  PlayClickSound(eventButton);
+  StartAnimation(animeInputAnimeList);
+}
+
+void Vorn_01_02_02_Manager::useTeacup(EventButton& eventButton) { ClickUseButton(useTeacupParam, eventButton); }

@@ -1,0 +1,17 @@
+#include "game/stage/vorn_02_01_01_manager.h"
+
+#include "engine/data/type_registry.h"
+
+void Vorn_02_01_01_Manager::Register(engine::TypeRegistry& registry) {
+  registry.Add<Vorn_02_01_01_Manager>("Vorn_02_01_01_Manager", "GetRoomManager")
+      .Field("closeSprite", &Vorn_02_01_01_Manager::closeSprite)
+      .Field("zoomLogicButton", &Vorn_02_01_01_Manager::zoomLogicButton, engine::FieldFlag::Required);
+}
+
+void Vorn_02_01_01_Manager::UpdateScreen() {
+  const bool taken = Taken(getParam.ItemType);
+  const bool unlocked = FlagSet(LogicFlags::LogicFlag008);
+  SetViewSprite(taken ? getParam.AfterSprite : unlocked ? getParam.BeforeSprite : closeSprite);
+  SetShown(zoomLogicButton, !unlocked);
+  SetShown(getParam.GetButton, unlocked && !taken);
+}

@@ -1,0 +1,13 @@
+#include "game/stage/vorn_02_03_03_02_manager.h"
+
+#include "engine/data/type_registry.h"
+
+void Vorn_02_03_03_02_Manager::Register(engine::TypeRegistry& registry) {
+  registry.Add<Vorn_02_03_03_02_Manager>("Vorn_02_03_03_02_Manager", "GetAfterUseRoomManager")
+      .Field("outButton", &Vorn_02_03_03_02_Manager::outButton, engine::FieldFlag::Required);
+}
+
+void Vorn_02_03_03_02_Manager::UpdateScreen() {
+  GetAfterUseRoomManager::UpdateScreen();
+  SetShown(outButton, WasItemUsed(useParam));
+}

@@ -1,0 +1,39 @@
+#include "game/stage/vorn_03_01_manager.h"
+
+#include "engine/data/type_registry.h"
+
+void Vorn_03_01_Manager::Register(engine::TypeRegistry& registry) {
+  registry.Add<Vorn_03_01_Manager>("Vorn_03_01_Manager", "BaseRoomManager")
+      .Field("getLemonParam", &Vorn_03_01_Manager::getLemonParam)
+      .Field("logicButton", &Vorn_03_01_Manager::logicButton, engine::FieldFlag::Required)
+      .Field("getTeaCupParam", &Vorn_03_01_Manager::getTeaCupParam);
+}
+
+void Vorn_03_01_Manager::OnEnable() {
+  BaseRoomManager::OnEnable();
+  AddClickHandler(getLemonParam.GetButton, EventButton::ClickHandler::Bind(this, &Vorn_03_01_Manager::GetLemon));
+  AddClickHandler(getTeaCupParam.GetButton, EventButton::ClickHandler::Bind(this, &Vorn_03_01_Manager::GetTeaCup));
+}
+
+void Vorn_03_01_Manager::UpdateScreen() {
+  const bool lemon = Taken(getLemonParam.ItemType);
+  const bool unlocked = FlagSet(LogicFlags::LogicFlag012);
+  const bool teacup = Taken(getTeaCupParam.ItemType);
+  SetViewSprite(teacup     ? getTeaCupParam.AfterSprite
+                : unlocked ? getTeaCupParam.BeforeSprite
+                : lemon    ? getLemonParam.AfterSprite
+                           : getLemonParam.BeforeSprite);
+  SetShown(getLemonParam.GetButton, !lemon);
+  SetShown(logicButton, lemon && !unlocked);
+  SetShown(getTeaCupParam.GetButton, unlocked && !teacup);
+}
+
+void Vorn_03_01_Manager::OnDisable() {
+  RemoveClickHandler(getLemonParam.GetButton, EventButton::ClickHandler::Bind(this, &Vorn_03_01_Manager::GetLemon));
+  RemoveClickHandler(getTeaCupParam.GetButton,
+                     EventButton::ClickHandler::Bind(this, &Vorn_03_01_Manager::GetTeaCup));
+}
+
+void Vorn_03_01_Manager::GetLemon(EventButton& eventButton) { ClickGetButton(getLemonParam, eventButton); }
+
+void Vorn_03_01_Manager::GetTeaCup(EventButton& eventButton) { ClickGetButton(getTeaCupParam, eventButton); }

@@ -1,0 +1,51 @@
+#pragma once
+#include "engine/core/routine.h"
+#include "engine/ui/ui.h"
+#include "game/inventory/item_dialog.h"
+
+// The stage's item dialog: besides showing the zoomed item it offers an
+// action for four items, each bound by the scene to the press of its button.
+// The lemon is cut with the selected knife, the cut lemon goes into the
+// shown cup of tea, the match is lit and the bag is opened; the dialog stays
+// open on the new item.
+//
+// The lighting plays its frames on the dialog's own picture while the game
+// UI is hidden and locked. Meanwhile the dialog's own controls take no taps
+// either (through the CanvasGroup of its object, added when the scene has
+// none), and should the dialog be closed anyway, the UI is shown again.
+class VornItemDialog : public ItemDialog {
+ public:
+  static void Register(engine::TypeRegistry& registry);
+
+  // The base redraw, then each action button shown exactly for its item.
+  void UpdateScreen() override;
+  void CutLemon();
+  void PutLemon();
+  void FireMatch();
+  void OpenBag();
+  // Plays the frames on the item picture, then redraws. Runs on the dialog.
+  engine::Routine animeItem(AnimeParameterList animeList);
+
+ protected:
+  void Awake() override;
+  void OnDisable() override;
+
+  engine::Ref<engine::GameObject> lemonButton;
+  engine::Ref<engine::GameObject> teacupButton;
+  engine::Ref<engine::GameObject> matchButton;
+  AnimeParameterList fireAnimeList;
+  engine::Ref<engine::GameObject> candyBagButton;
+
+ private:
+  // Nothing, and no sound, unless `selected` is selected in the bar and the
+  // dialog shows `shown`.
+  void Combine(ItemTypes selected, ItemTypes shown, const std::string& sound, ItemTypes result);
+  // The item becomes `to` when `from` is held; the dialog shows `to` either way.
+  void Replace(ItemTypes from, ItemTypes to);
+  void BeginOwnAnimation();
+  void EndOwnAnimation();
+
+  engine::Ref<engine::CanvasGroup> controls;
+  bool ownAnimationPlaying = false;
+  bool controlsWereInteractable = true;
+};

@@ -1,0 +1,64 @@
+"""The registry of pictures and tap spots that the art scripts fill in."""
+from lib import svg, P, rect, circle, INK, shade, line
+
+FILES = {}     # path relative to content/art -> svg text
+SPOTS = {}     # view code -> list of spot dicts (rects in view coordinates 720 x 960)
+VIEW_Y = 100   # the view's picture starts at this canvas y
+
+
+def save(rel, shapes, w=720, h=960):
+    if rel in FILES:
+        raise ValueError("picture drawn twice: " + rel)
+    FILES[rel] = svg(w, h, shapes)
+    return rel
+
+
+def spot(view, name, x, y, w, h, note=""):
+    """Records a tappable thing of a view (view coordinates); the doc lists it in canvas coordinates."""
+    # keep spots out of the arrow zones
+    def overlaps(ax, ay, aw, ah):
+        return x < ax + aw and ax < x + w and y < ay + ah and ay < y + h
+    for zx, zy, zw, zh, zname in ((0, 440, 80, 80, "left arrow"), (640, 440, 80, 80, "right arrow"),
+                                  (310, 880, 100, 80, "down arrow")):
+        if overlaps(zx, zy, zw, zh):
+            raise ValueError("%s/%s overlaps the %s" % (view, name, zname))
+    if x < 0 or y < 0 or x + w > 720 or y + h > 960:
+        raise ValueError("%s/%s leaves the view" % (view, name))
+    SPOTS.setdefault(view, []).append({"name": name, "rect": [int(round(v)) for v in (x, y + VIEW_Y, w, h)], "note": note})
+
+
+# ---------------------------------------------------------------- shared puzzle furniture
+
+def panel_bg(fill=None, frame=None):
+    """Background of a lock close-up: a wooden panel in a dark frame."""
+    fill = fill or P["woodl"]
+    frame = frame or P["woodd"]
+    o = [rect(0, 0, 720, 960, frame, stroke=None),
+         rect(30, 30, 660, 900, fill, rx=26, sw=6)]
+    for y in (150, 330, 510, 690, 870):
+        o.append(line(60, y, 660, y, stroke=frame, sw=2, extra='stroke-opacity="0.25"'))
+    for x, y in ((70, 70), (650, 70), (70, 890), (650, 890)):
+        o.append(circle(x, y, 10, P["metal"], sw=3))
+    return o
+
+
+def dial_window(cx, cy, size=130):
+    """The recessed frame that a dial's value picture sits in."""
+    h = size / 2.0
+    return [rect(cx - h - 12, cy - h - 12, size + 24, size + 24, P["woodd"], rx=16, sw=4),
+            rect(cx - h, cy - h, size, size, P["cream"], rx=12, sw=3)]
+
+
+def check_socket(cx, cy, r=64):
+    """The ring that the answer-check button sits in."""
+    return [circle(cx, cy, r + 12, P["woodd"], sw=4), circle(cx, cy, r, P["metald"], sw=3)]
+
+
+def dots_label(cx, cy, n, r=6, gap=18, color=INK):
+    """n dots in a row: how the house numbers things (1 to 6)."""
+    x0 = cx - (n - 1) * gap / 2.0
+    return [circle(x0 + i * gap, cy, r, color, stroke=None) for i in range(n)]
+
+
+def night(alpha=0.18):
+    return shade(0, 0, 720, 960, alpha, P["night"])

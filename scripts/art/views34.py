@@ -1,0 +1,233 @@
+"""Area 03 (the small room behind the navy blue door) and area 04 (the ceiling)."""
+from lib import *
+from items import draw_item
+import items as it
+from reg import save, spot, panel_bg, dial_window, check_socket, dots_label, night
+from views02 import VASE_ROOM
+
+# the armours, left to right: helmet pattern and the shape of the hole in the breastplate
+ARMOURS = [("zigzag", "star"), ("dots", "circle"), ("stripes", "triangle")]
+ARMOUR_LOCK = ["dots", "stripes", "zigzag"]          # the helmet patterns printed over the lock's dials, left to right
+HOLE_VALUES = ["circle", "triangle", "square", "star"]
+VASE_VALUES = ["slim", "round", "square", "jug"]
+
+
+def room3_wall():
+    return wall_view(P["wall3"], P["wall3d"], P["trim3"], P["floor3"], P["floor3d"])
+
+
+def closeup3():
+    return closeup_bg(P["wall3"], P["wall3d"])
+
+
+def armour(cx, base_y, s, pattern, hole):
+    k = lambda v: v * s
+    o = [rect(cx - k(14), base_y - k(120), k(12), k(120), P["metald"]), rect(cx + k(2), base_y - k(120), k(12), k(120), P["metald"]),
+         path("M %s %s L %s %s L %s %s L %s %s Z" % (f(cx - k(50)), f(base_y - k(260)), f(cx + k(50)), f(base_y - k(260)),
+                                                     f(cx + k(36)), f(base_y - k(120)), f(cx - k(36)), f(base_y - k(120))), P["metal"]),
+         ellipse(cx - k(58), base_y - k(250), k(22), k(16), P["metal"]), ellipse(cx + k(58), base_y - k(250), k(22), k(16), P["metal"]),
+         rect(cx - k(36), base_y - k(340), k(72), k(84), P["metal"], rx=k(30)),
+         rect(cx - k(24), base_y - k(318), k(48), k(10), INK, rx=k(4), stroke=None),
+         rect(cx - k(40), base_y - k(8), k(80), k(16), P["metald"], rx=k(4))]
+    o += head_pattern(pattern, cx, base_y - k(290), k(26))
+    o.append(shape(hole, cx, base_y - k(200), k(26), P["night"], sw=max(2, k(4))))
+    return o
+
+
+def statues(cx, base_y, s, bag_state):
+    """Two small statues of mice on a plinth; the bag is tied under them with wire."""
+    k = lambda v: v * s
+    o = [rect(cx - k(110), base_y - k(120), k(220), k(120), P["metald"], rx=k(6)), rect(cx - k(120), base_y - k(134), k(240), k(20), P["metal"], rx=k(4))]
+    for dx in (-55, 55):
+        o.append(mouse(cx + k(dx), base_y - k(134), 0.42 * s, eyes="closed", body=P["metal"], blush=False))
+    if bag_state in ("tied", "cut"):
+        o += draw_item(25, cx, base_y - k(60), 0.45 * s)
+        if bag_state == "tied":
+            o += [line(cx - k(100), base_y - k(100), cx + k(100), base_y - k(30), stroke=P["metald"], sw=k(4)),
+                  line(cx - k(100), base_y - k(30), cx + k(100), base_y - k(100), stroke=P["metald"], sw=k(4))]
+        else:
+            o += [line(cx - k(100), base_y - k(100), cx - k(50), base_y - k(80), stroke=P["metald"], sw=k(4)),
+                  line(cx + k(60), base_y - k(60), cx + k(100), base_y - k(30), stroke=P["metald"], sw=k(4))]
+    return o
+
+
+def wooden_box(x, y, w, h, lemon=False, nailed=False):
+    o = [rect(x, y, w, h, P["wood"], rx=6), rect(x - 6, y - 10, w + 12, h * 0.22, P["woodl"], rx=5)]
+    for i in range(1, 3):
+        o.append(line(x + 4, y + h * i / 3.0 + 6, x + w - 4, y + h * i / 3.0 + 6, stroke=P["woodd"], sw=3))
+    if nailed:
+        for dx in (0.1, 0.5, 0.9):
+            o.append(circle(x + w * dx, y, max(3, w * 0.03), P["metald"], sw=2))
+    else:
+        o.append(rect(x + w * 0.4, y + h * 0.35, w * 0.2, h * 0.22, P["cream"], rx=3, sw=2.5))
+    if lemon:
+        o += it.lemon(x + w / 2.0, y - 10 - w * 0.16, w / 220.0)
+    return o
+
+
+def room3(lemon, bag):
+    o = room3_wall()
+    o += frame_pic(300, 120, 150, 110, [crescent(375, 175, 30, P["moon"], sw=3)])
+    for i, (pat, hole) in enumerate(ARMOURS):
+        o += armour(125 + i * 80, 705, 0.62, pat, hole)
+    o += wooden_box(335, 590, 125, 110, lemon=lemon)
+    o += wooden_box(430, 765, 150, 100, nailed=True)
+    o += statues(560, 705, 0.78, bag)
+    o.append(lamp(560, 26, 0.9))
+    o.append(night(0.14))
+    return o
+
+
+def v03():
+    save("views/v03_lemon.svg", room3(True, "tied"))
+    save("views/v03_nolemon.svg", room3(False, "tied"))
+    save("views/v03_nobag.svg", room3(False, "gone"))
+    spot("03", "armours", 85, 360, 240, 360, "zoom 03_02 (the armours)")
+    spot("03", "wooden_box", 330, 520, 135, 195, "zoom 03_01 (the wooden box with the lemon)")
+    spot("03", "second_box", 420, 740, 170, 135, "zoom 03_03 (the nailed box)")
+    spot("03", "statues", 470, 420, 170, 300, "zoom 03_04 (the statues and the bag)")
+
+
+def box_view(state):
+    """The wooden box: lemon, closed, open (teacup), empty."""
+    o = closeup3()
+    o += [rect(24, 700, 672, 236, P["floor3"], stroke=None), line(24, 700, 696, 700, sw=4)]
+    if state in ("lemon", "closed"):
+        o += [rect(120, 380, 480, 330, P["wood"], rx=12), rect(100, 340, 520, 70, P["woodl"], rx=10),
+              line(124, 500, 596, 500, stroke=P["woodd"], sw=4), line(124, 600, 596, 600, stroke=P["woodd"], sw=4),
+              rect(270, 480, 180, 120, P["cream"], rx=10, sw=4)]
+        for i, pat in enumerate(ARMOUR_LOCK):
+            o += [circle(310 + i * 50, 520, 16, P["metal"], sw=3)] + head_pattern(pat, 310 + i * 50, 520, 11)
+            o.append(rect(296 + i * 50, 550, 28, 28, P["night"], rx=4, sw=2))
+        if state == "lemon":
+            o += it.lemon(360, 290, 1.2)
+    else:
+        o += [rect(120, 430, 480, 280, P["wood"], rx=12), poly([(100, 430), (620, 430), (570, 200), (150, 200)], P["woodl"]),
+              rect(150, 450, 420, 230, P["woodd"], rx=10)]
+        if state == "open":
+            o += it.teacup_icon(360, 580, 1.7)
+    return o
+
+
+def v03_01():
+    save("views/v03_01_lemon.svg", box_view("lemon"))
+    save("views/v03_01_closed.svg", box_view("closed"))
+    save("views/v03_01_open.svg", box_view("open"))
+    save("views/v03_01_empty.svg", box_view("empty"))
+    spot("03_01", "lemon", 250, 200, 220, 150, "getLemonParam: Item010 lemon (sound \"item\")")
+    spot("03_01", "lock", 260, 470, 200, 140, "logicButton -> 03_01_01 (armour hole lock)")
+    spot("03_01", "teacup", 220, 450, 280, 230, "getTeaCupParam: Item011 teacup (sound \"item\")")
+
+
+ARMOUR_DIAL_X = [190, 360, 530]
+
+
+def v03_01_01():
+    o = panel_bg()
+    for i, x in enumerate(ARMOUR_DIAL_X):
+        o += [rect(x - 50, 170, 100, 110, P["metal"], rx=40, sw=4), rect(x - 32, 196, 64, 10, INK, rx=4, stroke=None)]
+        o += head_pattern(ARMOUR_LOCK[i], x, 240, 28)
+        o.append(line(x, 282, x, 330, sw=4))
+        o += dial_window(x, 420, 130)
+    o += check_socket(360, 700)
+    save("views/v03_01_01.svg", o)
+    for i, x in enumerate(ARMOUR_DIAL_X):
+        spot("03_01_01", "dial_" + ARMOUR_LOCK[i], x - 65, 355, 130, 130, "ImageLogicButton, values dials/hole_*.svg")
+    spot("03_01_01", "check", 296, 636, 128, 128, "LogicCheckBaseButton (LogicFlag012)")
+
+
+def v03_02():
+    o = closeup3()
+    o += [rect(24, 800, 672, 136, P["floor3"], stroke=None), line(24, 800, 696, 800, sw=4)]
+    for i, (pat, hole) in enumerate(ARMOURS):
+        o += armour(160 + i * 200, 800, 1.6, pat, hole)
+    save("views/v03_02.svg", o)
+
+
+def nailed_box(state):
+    o = closeup3()
+    o += [rect(24, 720, 672, 216, P["floor3"], stroke=None), line(24, 720, 696, 720, sw=4)]
+    o += [rect(120, 400, 480, 330, P["wood"], rx=12)]
+    if state == "nailed":
+        o += [rect(100, 330, 520, 90, P["woodl"], rx=8)]
+        for x in (140, 360, 580):
+            o += [circle(x, 375, 12, P["metald"], sw=3)]
+        o += [line(124, 520, 596, 520, stroke=P["woodd"], sw=4), line(124, 620, 596, 620, stroke=P["woodd"], sw=4)]
+    else:
+        o += [rect(150, 420, 420, 280, P["woodd"], rx=8), g([rect(420, 250, 300, 70, P["woodl"], rx=8)], transform="rotate(25 570 285)")]
+        if state == "open":
+            o += it.firewood(360, 540, 1.3)
+    return o
+
+
+def v03_03():
+    save("views/v03_03_nailed.svg", nailed_box("nailed"))
+    save("views/v03_03_open.svg", nailed_box("open"))
+    save("views/v03_03_empty.svg", nailed_box("empty"))
+    spot("03_03", "lid", 100, 320, 520, 120, "useParam: Item007 nail puller (sound \"open\")")
+    spot("03_03", "firewood", 190, 440, 340, 220, "getParam: Item015 firewood")
+
+
+def statues_view(state):
+    o = closeup3()
+    o += [rect(24, 820, 672, 116, P["floor3"], stroke=None), line(24, 820, 696, 820, sw=4)]
+    o += statues(360, 820, 2.2, state)
+    return o
+
+
+def v03_04():
+    save("views/v03_04_tied.svg", statues_view("tied"))
+    save("views/v03_04_cut.svg", statues_view("cut"))
+    save("views/v03_04_gone.svg", statues_view("gone"))
+    spot("03_04", "wire", 130, 560, 460, 230, "useParam: Item020 nippers (sound \"sickle\")")
+    spot("03_04", "bag", 250, 580, 220, 200, "getParam: Item025 bag")
+
+
+# ================================================================== 04_01: the ceiling fence
+
+VASE_DIAL_X = [141, 287, 433, 579]
+
+
+def ceiling(open_=0):
+    o = [rect(0, 0, 720, 960, P["attic"], stroke=None)]
+    for x in (0, 240, 480):
+        o.append(poly([(x, 0), (x + 240, 0), (x + 120, 120)], P["beamd"], sw=3))
+    o += [rect(0, 120, 720, 30, P["beam"], sw=4), rect(0, 840, 720, 120, P["beamd"], stroke=None), line(0, 840, 720, 840, sw=4)]
+    o += [rect(60, 200, 600, 600, P["beam"], rx=10)]
+    if open_ == 0:
+        o += [rect(90, 230, 540, 540, P["night"], rx=6)]
+        for x in range(120, 620, 60):
+            o.append(line(x, 230, x, 770, stroke=P["metald"], sw=10))
+        o += [rect(80, 420, 560, 200, P["metal"], rx=14, sw=5)]
+    else:
+        o += [rect(90, 230, 540, 540, P["sky"], rx=6)]
+        for x, y, r in ((160, 300, 4), (560, 280, 3), (480, 360, 3), (200, 420, 3), (600, 460, 4)):
+            o.append(star(x, y, r * 2.4, P["star"], sw=1.5))
+        o.append(circle(360, 400 if open_ == 1 else 360, 110, P["moon"], sw=5))
+        o += [rect(90, 600, 540, 170, P["sea"], stroke=None), path("M 90 650 Q 250 620 360 650 T 630 650", None, stroke=P["sea2"], sw=6)]
+        if open_ == 1:
+            o.append(g([rect(90, 230, 270, 540, P["metald"], rx=6, extra='fill-opacity="0.85"')], transform="rotate(-8 90 230)"))
+        if open_ == 3:
+            o.append(mouse(220, 800, 0.75, eyes="happy", body="#dcc7ae"))
+            o.append(mouse(360, 800, 0.75, eyes="happy", hat=[(1, None)] * 4, cloak={"color": P["purple"], "buttons": []}))
+            o.append(mouse(500, 800, 0.75, eyes="happy", body="#ebe7f0"))
+        o += [rect(90, 230, 540, 540, None, rx=6, sw=5)]
+    return o
+
+
+def v04_01():
+    o = ceiling(0)
+    for x in VASE_DIAL_X:
+        o += dial_window(x, 500, 110)
+    o += check_socket(360, 700, 56)
+    save("views/v04_01.svg", o)
+    for i, x in enumerate(VASE_DIAL_X):
+        spot("04_01", "vase%d" % (i + 1), x - 55, 445, 110, 110, "ImageLogicButton, values dials/vase_*.svg")
+    spot("04_01", "check", 304, 644, 112, 112, "LogicCheckBaseButton (LogicFlag016)")
+    save("anim/clear_1.svg", ceiling(1))
+    save("anim/clear_2.svg", ceiling(2))
+    save("anim/clear_3.svg", ceiling(3))
+
+
+def build():
+    v03(); v03_01(); v03_01_01(); v03_02(); v03_03(); v03_04(); v04_01()

@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <iostream>
+
+#include "backends/sdl/offscreen.h"
+#include "tests/sdl/sdl_test_support.h"
+#include "tests/support/engine_fixture.h"
+
+namespace {
+
+using sdl_testing::PixelAt;
+using sdl_testing::Rgb;
+
+constexpr std::size_t kFullScreen = 720 * 1280 * 4;
+constexpr int kViews = 12;
+
+Rgb ViewColour(int i) { return {20 * i + 10, 200 - 10 * i, (i % 2) * 255}; }
+
+std::string Hex(Rgb c) {
+  char s[8];
+  std::snprintf(s, sizeof s, "#%02x%02x%02x", c.r, c.g, c.b);
+  return s;
+}
+
+// Full-screen views side by side under one parent, as the game's rooms are,
+// drawn frame by frame as a window draws them.
+class TextureTourTest : public testing_support::EngineTest {
+ protected:
+  void Build(std::size_t budget) {
+    std::string views;
+    for (int i = 0; i < kViews; ++i) {
+      content.Write("art/v" + std::to_string(i) + ".svg", sdl_testing::SolidSvg(720, 1280, Hex(ViewColour(i))));
+      views += std::string(i ? "," : "") + R"({"name": "V)" + std::to_string(i) + R"(", "fill": true, "active": )" +
+               (i == 0 ? "true" : "false") + R"(, "components": [{"type": "Image", "sprite": "art/v)" +
+               std::to_string(i) + R"(.svg"}]})";
+    }
+    WriteScenes({R"({"name": "tour", "objects": [{"name": "Rooms", "children": [)" + views + "]}]}"});
+    ASSERT_TRUE(runtime->Boot(0));
+    offscreen = std::make_unique<sdl::OffscreenRenderer>(content.path, 720, 1280, budget);
+    scene = offscreen->Scene();
+  }
+  void Show(int view) {
+    for (int i = 0; i < kViews; ++i) runtime->FindPath("/Rooms/V" + std::to_string(i))->SetActive(i == view);
+  }
+  // Draws frames until nothing drawn is pending; false after a few seconds.
+  bool DrawUntilSettled() {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    for (;;) {
+      scene->Draw(*runtime);
+      EXPECT_LE(scene->Textures().ResidentBytes(), scene->Textures().Budget());
+      if (scene->PendingPictures() == 0) return true;
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      SDL_Delay(2);
+    }
+  }
+  Rgb Centre() { return PixelAt(offscreen->Surface(), 360, 640); }
+
+  std::unique_ptr<sdl::OffscreenRenderer> offscreen;
+  sdl::SceneRenderer* scene = nullptr;
+};
+
+TEST_F(TextureTourTest, TouringMorePicturesThanFitStaysWithinTheBudget) {
+  const std::size_t budget = kFullScreen * 7 / 2;
+  Build(budget);
+  for (int round = 0; round < 2; ++round)
+    for (int i = 0; i < kViews; ++i) {
+      Show(i);
+      ASSERT_TRUE(DrawUntilSettled()) << "view " << i;
+      EXPECT_EQ(Centre(), ViewColour(i)) << "view " << i;
+    }
+  const auto& textures = scene->Textures();
+  std::cout << "texture cache peak: " << textures.PeakBytes() / 1024 << " KiB of a " << budget / 1024
+            << " KiB budget, touring " << kViews << " pictures of " << kFullScreen / 1024 << " KiB each\n";
+  RecordProperty("texture_peak_bytes", std::to_string(textures.PeakBytes()));
+  EXPECT_LE(textures.PeakBytes(), budget);
+  EXPECT_GE(textures.PeakBytes(), 2 * kFullScreen) << "the cache did keep pictures";
+}
+
+TEST_F(TextureTourTest, ANeighbouringViewIsFetchedAheadAndShownInItsFirstFrame) {
+  Build(kFullScreen * 6);
+  ASSERT_TRUE(DrawUntilSettled());
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (scene->Textures().ResidentCount() < 3 && std::chrono::steady_clock::now() < deadline) {
+    SDL_Delay(5);
+    scene->Draw(*runtime);
+  }
+  Show(1);
+  scene->Draw(*runtime);
+  EXPECT_EQ(scene->PendingPictures(), 0);
+  EXPECT_EQ(Centre(), ViewColour(1));
+  EXPECT_LE(scene->Textures().ResidentCount(), 6u);
+}
+
+TEST_F(TextureTourTest, AChangedPictureKeepsThePreviousOneUpUntilItIsDecoded) {
+  // Room for the picture on screen, its stand-in and one neighbour: the new
+  // picture, five views away, is not fetched ahead.
+  Build(kFullScreen * 5 / 2);
+  ASSERT_TRUE(DrawUntilSettled());
+  runtime->FindPath("/Rooms/V0")->GetComponent<engine::Image>()->sprite.id = "art/v5.svg";
+  scene->Draw(*runtime);
+  EXPECT_EQ(scene->PendingPictures(), 1);
+  EXPECT_EQ(Centre(), ViewColour(0)) << "no black frame while the new picture decodes";
+  ASSERT_TRUE(DrawUntilSettled());
+  EXPECT_EQ(Centre(), ViewColour(5));
+}
+
+// The cache on its own, with small pictures.
+class TextureCacheTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    surface = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+    renderer = SDL_CreateSoftwareRenderer(surface);
+    for (const char* name : {"a", "b", "c"})
+      dir.Write(std::string(name) + ".svg", sdl_testing::SolidSvg(100, 100, "#808080"));
+  }
+  void TearDown() override {
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+  }
+  sdl::Picture Frame(sdl::TextureCache& cache, const std::string& id, sdl::PixelSize size = {100, 100}) {
+    cache.BeginFrame();
+    cache.Upload();
+    cache.Use(id, size);
+    cache.Finish();
+    return cache.Use(id, size);
+  }
+  testing_support::TempDir dir;
+  SDL_Surface* surface = nullptr;
+  SDL_Renderer* renderer = nullptr;
+};
+
+TEST_F(TextureCacheTest, TheLeastRecentlyDrawnPictureGoesFirst) {
+  sdl::TextureCache cache(renderer, dir.path, 100 * 100 * 4 * 5 / 2);
+  Frame(cache, "a.svg");
+  Frame(cache, "b.svg");
+  Frame(cache, "a.svg");
+  Frame(cache, "b.svg");  // a was drawn longer ago than b
+  Frame(cache, "a.svg");
+  cache.BeginFrame();
+  cache.Use("a.svg", {100, 100});
+  EXPECT_EQ(Frame(cache, "c.svg").state, sdl::PictureState::Ready);
+  EXPECT_EQ(cache.ResidentCount(), 2u);
+  cache.BeginFrame();
+  EXPECT_EQ(cache.Use("a.svg", {100, 100}).state, sdl::PictureState::Ready);
+  EXPECT_EQ(cache.Use("b.svg", {100, 100}).state, sdl::PictureState::Pending) << "b was evicted";
+}
+
+TEST_F(TextureCacheTest, AnSvgDrawnLargerIsRasterisedAgainWhileTheOldOneStandsIn) {
+  sdl::TextureCache cache(renderer, dir.path);
+  EXPECT_EQ(Frame(cache, "a.svg", {100, 100}).size.w, 100);
+  cache.BeginFrame();
+  const auto meanwhile = cache.Use("a.svg", {400, 400});
+  EXPECT_EQ(meanwhile.state, sdl::PictureState::Ready);
+  EXPECT_EQ(meanwhile.size.w, 100);
+  cache.Finish();
+  EXPECT_EQ(cache.Use("a.svg", {400, 400}).size.w, 400);
+  EXPECT_EQ(Frame(cache, "a.svg", {200, 200}).size.w, 400) << "a smaller draw reuses the larger raster";
+  EXPECT_EQ(cache.ResidentBytes(), 400u * 400 * 4);
+}
+
+}  // namespace
