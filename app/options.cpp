@@ -53,8 +53,17 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       o.check = true;
     } else if (a == "--script") {
       if (!value(o.script)) return std::nullopt;
+      // An empty name would silently fall back to standard input.
+      if (o.script.empty()) {
+        error = "--script needs a file";
+        return std::nullopt;
+      }
     } else if (a == "--content") {
       if (!value(v)) return std::nullopt;
+      if (v.empty()) {
+        error = "--content needs a folder";
+        return std::nullopt;
+      }
       o.settings.contentDir = v;
     } else if (a == "--save-dir") {
       if (!value(v)) return std::nullopt;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "bench/figures.h"
+#include "bench/game_fixture.h"
 #include "bench/guarded.h"
 #include "bench/samples.h"
 
@@ -71,7 +72,7 @@ double TimeToFirstAnswer(const std::vector<std::string>& args, const fs::path& e
 void BM_ColdStartHeadless(benchmark::State& state) {
   bench::Guarded(state, "cold_headless", [&] {
     bench::ScratchFolder folder("cold-start");
-    const fs::path content = fs::path(MOONBAY_SOURCE_DIR) / "tests/fixtures/game_screen";
+    const fs::path content = bench::GameFixture();
     const fs::path script = folder.Path() / "start.script";
     std::ofstream(script) << "state\nquit\n";
     auto args = [&](const fs::path& saves) {
@@ -99,7 +100,8 @@ void BM_ColdStartHeadless(benchmark::State& state) {
                   "median " + bench::Millis(returningRuns.Median()) + " (max " + bench::Millis(returningRuns.Max()) +
                       ")",
                   "returning player, " + std::to_string(returningRuns.Count()) + " starts; first run (new save) " +
-                      bench::Millis(firstRun.Median()) + "; content: tests/fixtures/game_screen",
+                      bench::Millis(firstRun.Median()) + "; content: " +
+                      fs::relative(content, MOONBAY_SOURCE_DIR).string(),
                   returningRuns.Median() <= 100'000 ? bench::Verdict::Met : bench::Verdict::Missed);
   });
 }

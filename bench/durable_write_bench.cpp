@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -265,26 +266,50 @@ void BM_DurableWriteUntunedWal(benchmark::State& state) {
 }
 BENCHMARK(BM_DurableWriteUntunedWal)->Iterations(1000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-// The tail of the bare write in the same run tells a stall of the store from
-// a stall of the disk, which other programs share.
-void RecordStall(benchmark::State& state, const std::string& key, const Samples& writes, const Samples& bare,
-                 const std::string& note, bool hasGoal) {
+// Saves and the bare writes between them, in the order they ran: save i ran
+// between bare write i-1 and bare write i.
+struct Interleaved {
+  std::vector<double> saves;
+  std::vector<double> bare;
+};
+
+// The slowest save whose bare writes just before and just after it both took
+// at most twice their median: the store's own tail with the disk's stalls set
+// aside, which other programs on the machine cause and which hit the bare
+// write alike.
+double SlowestOnAQuietDisk(const Interleaved& run, double bareMedian) {
+  double slowest = 0;
+  for (std::size_t i = 1; i < run.saves.size(); ++i)
+    if (run.bare[i - 1] <= 2 * bareMedian && run.bare[i] <= 2 * bareMedian) slowest = std::max(slowest, run.saves[i]);
+  return slowest;
+}
+
+void RecordStall(benchmark::State& state, const std::string& key, const Interleaved& run, const std::string& note,
+                 bool hasGoal) {
+  Samples writes, bare;
+  for (double micros : run.saves) writes.Add(micros);
+  for (double micros : run.bare) bare.Add(micros);
   const double ratio = writes.Max() / writes.Median();
+  const double quiet = SlowestOnAQuietDisk(run, bare.Median());
   state.counters["median_us"] = writes.Median();
   state.counters["max_us"] = writes.Max();
   state.counters["max_over_median"] = ratio;
+  state.counters["quiet_disk_max_over_median"] = quiet / writes.Median();
   state.counters["bare_max_over_median"] = bare.Max() / bare.Median();
-  const bench::Verdict verdict =
-      !hasGoal ? bench::Verdict::SideBySide : ratio <= 4.0 ? bench::Verdict::Met : bench::Verdict::Missed;
   auto over4 = [](const Samples& samples) {
     return std::to_string(samples.CountAbove(4 * samples.Median())) + " of " + std::to_string(samples.Count());
   };
-  bench::Record(key, "slowest " + bench::Micros(writes.Max()) + " = " + bench::Times(ratio) + " median",
+  const bench::Verdict verdict =
+      !hasGoal ? bench::Verdict::SideBySide : ratio <= 4.0 ? bench::Verdict::Met : bench::Verdict::Missed;
+  bench::Record(key,
+                "slowest " + bench::Micros(writes.Max()) + " = " + bench::Times(ratio) +
+                    " median; with the disk quiet around it " + bench::Micros(quiet) + " = " +
+                    bench::Times(quiet / writes.Median()),
                 "median " + bench::Micros(writes.Median()) + ", p99 " + bench::Micros(writes.Percentile(0.99)) +
-                    ", p99.9 " + bench::Micros(writes.Percentile(0.999)) +
-                    ", over 4× median " + over4(writes) + "; bare pwrite+fdatasync between them: slowest " +
-                    bench::Micros(bare.Max()) + " = " + bench::Times(bare.Max() / bare.Median()) + " its median " +
-                    bench::Micros(bare.Median()) + ", over 4× median " + over4(bare) + note,
+                    ", p99.9 " + bench::Micros(writes.Percentile(0.999)) + ", over 4× median " + over4(writes) +
+                    "; bare pwrite+fdatasync between them: slowest " + bench::Micros(bare.Max()) + " = " +
+                    bench::Times(bare.Max() / bare.Median()) + " its median " + bench::Micros(bare.Median()) +
+                    ", over 4× median " + over4(bare) + note,
                 verdict);
 }
 
@@ -296,16 +321,17 @@ void BM_NoCheckpointStall(benchmark::State& state) {
     Progress progress;
     bench::BareFile bareFile(folder.Path() / "bare.bin");
     OpenedStore opened = OpenStore(folder.Path(), progress);
-    Samples writes, idles, bare;
+    Interleaved run;
+    Samples idles;
     for (auto _ : state) {
       const Writes w = progress.NextFlagChange();
       const FrameTimes times = StoreFrame(*opened.store, w);
-      writes.Add(times.save);
+      run.saves.push_back(times.save);
       idles.Add(times.idle);
-      bare.Add(bench::TimeMicros([&] { bareFile.Write(Concatenated(w)); }));
+      run.bare.push_back(bench::TimeMicros([&] { bareFile.Write(Concatenated(w)); }));
       state.SetIterationTime(times.save / 1e6);
     }
-    RecordStall(state, "no_stall", writes, bare,
+    RecordStall(state, "no_stall", run,
                 "; checkpoints ran on idle frames, the slowest took " + bench::Millis(idles.Max()), true);
   });
 }
@@ -318,15 +344,15 @@ void BM_UntunedCheckpointStall(benchmark::State& state) {
     bench::BareFile bareFile(folder.Path() / "bare.bin");
     bench::PlainSqlite db(folder.Path() / "plain.db", "WAL");
     db.CommitFrame(progress.All());
-    Samples writes, bare;
+    Interleaved run;
     for (auto _ : state) {
       const Writes w = progress.NextFlagChange();
       const double micros = bench::TimeMicros([&] { db.CommitFrame(w); });
-      writes.Add(micros);
-      bare.Add(bench::TimeMicros([&] { bareFile.Write(Concatenated(w)); }));
+      run.saves.push_back(micros);
+      run.bare.push_back(bench::TimeMicros([&] { bareFile.Write(Concatenated(w)); }));
       state.SetIterationTime(micros / 1e6);
     }
-    RecordStall(state, "untuned_stall", writes, bare, "", false);
+    RecordStall(state, "untuned_stall", run, "", false);
   });
 }
 BENCHMARK(BM_UntunedCheckpointStall)->Iterations(5000)->UseManualTime()->Unit(benchmark::kMicrosecond);

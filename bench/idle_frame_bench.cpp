@@ -12,6 +12,7 @@
 #include "backends/headless/fake_platform.h"
 #include "backends/headless/recording_sound.h"
 #include "bench/figures.h"
+#include "bench/game_fixture.h"
 #include "bench/guarded.h"
 #include "bench/samples.h"
 #include "engine/core/routine.h"
@@ -23,6 +24,7 @@
 #include "engine/ui/ui_types.h"
 #include "game/game_types.h"
 #include "game/navigation/room_manager.h"
+#include "game/navigation/screen_manager.h"
 
 namespace {
 
@@ -92,21 +94,22 @@ std::string Numbered(const char* prefix, int n) {
   return text;
 }
 
-// The game screen fixture (the richest game scene there is until the stage
-// lands), with views added in rings of four like the stage's walls, each with
-// zoom spots, so the scene holds a few hundred objects.
-Json BuildScene() {
-  const fs::path fixture = fs::path(MOONBAY_SOURCE_DIR) / "tests/fixtures/game_screen/scenes/game.json";
-  std::ifstream in(fixture);
-  if (!in) throw std::runtime_error("cannot read " + fixture.string());
-  Json scene = Json::parse(in);
+Json ReadJson(const fs::path& file) {
+  std::ifstream in(file);
+  if (!in) throw std::runtime_error("cannot read " + file.string());
+  return Json::parse(in);
+}
 
+// The fixture's first scene with views added in rings of four like the
+// stage's walls, each with zoom spots, so the scene holds a few hundred
+// objects, and a few busy objects at its root.
+void ExtendScene(Json& scene, const fs::path& file) {
   Json* rooms = nullptr;
   for (Json& root : scene["objects"])
     if (root["name"] == "Game")
       for (Json& child : root["children"])
         if (child["name"] == "Rooms") rooms = &child;
-  if (rooms == nullptr) throw std::runtime_error(fixture.string() + " has no /Game/Rooms");
+  if (rooms == nullptr) throw std::runtime_error(file.string() + " has no /Game/Rooms");
 
   auto viewPath = [](int v) { return Numbered("/Game/Rooms/V", v); };
   for (int v = 0; v < kExtraViews; ++v) {
@@ -145,17 +148,19 @@ Json BuildScene() {
   ambient["children"].push_back({{"name", "Pulse"}, {"rect", {140, 140, 60, 60}},
                                  {"components", {group, Component("Image"), Component("BenchPulse")}}});
   scene["objects"].push_back(ambient);
-  return scene;
 }
 
-// A runtime as the headless backend builds it, with a save store, on the
-// scene above, brought to the game screen by tapping the title's start button.
+// A runtime as the headless backend builds it, with a save store, on a copy
+// of the fixture whose first scene is extended as above, brought to the game
+// screen and left there until its opening has played.
 class IdleGame {
  public:
-  IdleGame() : content("idle-content"), saves("idle-saves") {
-    fs::create_directories(content.Path() / "scenes");
-    std::ofstream(content.Path() / "scenes.json") << R"({"scenes": ["scenes/game.json"]})";
-    std::ofstream(content.Path() / "scenes/game.json") << BuildScene().dump();
+  IdleGame() : fixture(bench::GameFixture()), content("idle-content"), saves("idle-saves") {
+    fs::copy(fixture, content.Path(), fs::copy_options::recursive);
+    const fs::path first = content.Path() / ReadJson(content.Path() / "scenes.json")["scenes"].at(0).get<std::string>();
+    Json scene = ReadJson(first);
+    ExtendScene(scene, first);
+    std::ofstream(first, std::ios::trunc) << scene.dump();
 
     engine::RegisterUiTypes(types);
     RegisterGameTypes(types);
@@ -169,14 +174,11 @@ class IdleGame {
     runtime = std::make_unique<engine::Runtime>(types, *loader, engine::Services{&platform, &sound, store.get()});
     if (!runtime->Boot(0)) throw std::runtime_error(runtime->FatalError().value_or("the scene did not boot"));
     Frames(2);
-
-    engine::GameObject* start = runtime->FindPath("/Title/Start");
-    if (start == nullptr) throw std::runtime_error("the fixture has no /Title/Start");
-    const engine::Vec3 p = start->transform().Position();
-    runtime->GetInput().QueueTap({p.x, p.y});
-    Frames(180);
+    if (ScreenManager::Instance() == nullptr) throw std::runtime_error(fixture.string() + " has no ScreenManager");
+    ScreenManager::Instance()->ShowGame();
+    Frames(1200);
     if (RoomManager::Instance() == nullptr || RoomManager::Instance()->CurrentRoom() == nullptr)
-      throw std::runtime_error("tapping start did not bring up a view");
+      throw std::runtime_error("the game screen of " + fixture.string() + " shows no view");
   }
 
   void Frames(int n) {
@@ -189,6 +191,7 @@ class IdleGame {
   }
 
   static constexpr float kFrame = 1.0f / 60.0f;
+  fs::path fixture;
   bench::ScratchFolder content;
   bench::ScratchFolder saves;
   engine::TypeRegistry types;
@@ -202,7 +205,6 @@ class IdleGame {
 void BM_IdleFrame(benchmark::State& state) {
   bench::Guarded(state, "idle_frame", [&] {
     IdleGame game;
-    game.Frames(600);
     const int blinksBefore = BenchBlinker::blinks;
     bench::Samples frames;
     for (auto _ : state) {
@@ -219,9 +221,10 @@ void BM_IdleFrame(benchmark::State& state) {
     bench::Record("idle_frame",
                   "median " + bench::Micros(median) + " (p99 " + bench::Micros(frames.Percentile(0.99)) + ", max " +
                       bench::Micros(frames.Max()) + ")",
-                  std::to_string(frames.Count()) + " frames; tests/fixtures/game_screen + " +
+                  std::to_string(frames.Count()) + " frames; " +
+                      fs::relative(game.fixture, MOONBAY_SOURCE_DIR).string() + " + " +
                       std::to_string(kExtraViews) + " generated views = " + std::to_string(game.ObjectCount()) +
-                      " objects, " + std::to_string(kSpinners) + " Update components + the hint button, 1 routine, " +
+                      " objects, " + std::to_string(kSpinners) + " Update components and the fixture's own, 1 routine, " +
                       std::to_string(game.runtime->Tweens().Active()) + " tween, save store open",
                   median <= 20.0 ? bench::Verdict::Met : bench::Verdict::Missed);
   });

@@ -35,6 +35,12 @@ std::filesystem::path DesktopGame::SaveFolder(const std::filesystem::path& chose
 }
 
 bool DesktopGame::Start(std::string& error) {
+  // Content that cannot be used is said before any window opens.
+  loader = std::make_unique<engine::SceneLoader>(types, settings.contentDir);
+  if (auto errors = loader->ReadSceneList(); !errors.empty()) {
+    error = errors.front();
+    return false;
+  }
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
   // A touch is a tap and a click is a tap: neither is also delivered as the other.
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -78,11 +84,6 @@ bool DesktopGame::Start(std::string& error) {
   const auto folder = SaveFolder(settings.saveDir);
   store = engine::SaveStore::Open(folder);
   if (!store) engine::LogError("playing without saving: no save store could be opened in ", folder.string());
-  loader = std::make_unique<engine::SceneLoader>(types, settings.contentDir);
-  if (auto errors = loader->ReadSceneList(); !errors.empty()) {
-    error = errors.front();
-    return false;
-  }
   ads = std::make_unique<engine::SimulatedAdSdk>(*platform);
   ads->fill = settings.adsFill;
   runtime = std::make_unique<engine::Runtime>(types, *loader,

@@ -5,6 +5,7 @@
 
 #include "engine/core/log.h"
 #include "engine/data/scene_loader.h"
+#include "engine/data/type_registry.h"
 #include "engine/save/save_store.h"
 #include "engine/ui/ui.h"
 
@@ -38,6 +39,8 @@ Runtime& Runtime::Current() {
 }
 
 bool Runtime::HasCurrent() { return current != nullptr; }
+
+std::string Runtime::TypeName(std::type_index type) const { return types.NameOf(type); }
 
 bool Runtime::Boot(int sceneIndex) {
   if (services.save) services.save->BeginFrame();

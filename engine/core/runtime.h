@@ -6,6 +6,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <typeindex>
 #include <vector>
 
 #include "engine/core/game_object.h"
@@ -68,6 +69,8 @@ class Runtime {
   static bool HasCurrent();
 
   const TypeRegistry& Types() const { return types; }
+  // The registered name of a component type, or its bare C++ name.
+  std::string TypeName(std::type_index type) const;
   SceneLoader& Loader() { return loader; }
   Platform& GetPlatform() const { return *services.platform; }
   Sound& GetSound() const { return *services.sound; }

@@ -63,11 +63,13 @@ const RecordInfo* TypeRegistry::FindRecord(std::type_index type) const {
   return it == records.end() ? nullptr : &it->second;
 }
 
-std::string TypeRegistry::NameOf(const Component& component) const {
-  if (const TypeInfo* t = Find(std::type_index(typeid(component)))) return t->name;
+std::string TypeRegistry::NameOf(const Component& component) const { return NameOf(std::type_index(typeid(component))); }
+
+std::string TypeRegistry::NameOf(std::type_index type) const {
+  if (const TypeInfo* t = Find(type)) return t->name;
   int status = 0;
-  char* demangled = abi::__cxa_demangle(typeid(component).name(), nullptr, nullptr, &status);
-  std::string name = status == 0 && demangled ? demangled : typeid(component).name();
+  char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+  std::string name = status == 0 && demangled ? demangled : type.name();
   std::free(demangled);
   const auto colon = name.rfind("::");
   return colon == std::string::npos ? name : name.substr(colon + 2);

@@ -112,6 +112,7 @@ class TypeRegistry {
   // The registered name of the component's own class (its most derived one),
   // or its C++ name when it is not registered.
   std::string NameOf(const Component& component) const;
+  std::string NameOf(std::type_index type) const;
   // Names of every component on the object, in order.
   std::vector<std::string> TypeNamesOn(const GameObject& object) const;
 

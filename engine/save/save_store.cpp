@@ -121,9 +121,7 @@ int StepLookup(sqlite3_stmt* stmt, std::string_view file, std::string_view key) 
 // over from the beginning. The room is kept: no journal_size_limit, so nothing
 // cuts the WAL back.
 constexpr sqlite3_int64 kReservedWalBytes = 512 * 1024;
-// About a quarter of the room, at one 4 KiB page per commit: the restart of
-// the WAL after a checkpoint syncs its header once more, so the commit that
-// follows a checkpoint costs two flushes, one save in this many.
+// About a quarter of the room, at one 4 KiB page per commit.
 constexpr int kCheckpointFrames = 32;
 // A game that never leaves a frame without writes still gets its WAL
 // checkpointed, on the commit path as SQLite itself would.
@@ -242,6 +240,14 @@ SaveStore::ConnectResult SaveStore::Connect(std::string& reason) {
   walReserved = false;
   checkpointDue = false;
 
+  // Rewriting user_version with its own value changes nothing in the
+  // database, yet commits a frame: what starts the WAL over after an idle
+  // checkpoint (see Checkpoint).
+  std::string userVersion;
+  rc = FirstText(db, "PRAGMA user_version", userVersion);
+  if (rc != SQLITE_ROW) return fail("user version", rc);
+  const std::string restartSql = "PRAGMA user_version=" + userVersion;
+
   rc = sqlite3_exec(db, "PRAGMA synchronous=FULL; PRAGMA journal_size_limit=-1", nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) return fail("synchronous mode", rc);
   // Takes the place of SQLite's automatic checkpoint, which would run inside
@@ -252,9 +258,10 @@ SaveStore::ConnectResult SaveStore::Connect(std::string& reason) {
 
   // Prepared once: parsing BEGIN and COMMIT on every frame that saves was a
   // measurable part of what a save costs beyond its fdatasync.
-  const std::array<std::pair<sqlite3_stmt**, const char*>, 6> statements{{
+  const std::array<std::pair<sqlite3_stmt**, const char*>, 7> statements{{
       {&beginStmt, "BEGIN IMMEDIATE"},
       {&commitStmt, "COMMIT"},
+      {&restartStmt, restartSql.c_str()},
       {&writeStmt,
        "INSERT INTO kv(file, key, tag, payload) VALUES(?1, ?2, ?3, ?4) "
        "ON CONFLICT(file, key) DO UPDATE SET tag = excluded.tag, payload = excluded.payload"},
@@ -272,7 +279,8 @@ SaveStore::ConnectResult SaveStore::Connect(std::string& reason) {
 }
 
 void SaveStore::Disconnect() {
-  for (sqlite3_stmt** stmt : {&beginStmt, &commitStmt, &writeStmt, &readStmt, &keyExistsStmt, &fileExistsStmt}) {
+  for (sqlite3_stmt** stmt :
+       {&beginStmt, &commitStmt, &restartStmt, &writeStmt, &readStmt, &keyExistsStmt, &fileExistsStmt}) {
     sqlite3_finalize(*stmt);
     *stmt = nullptr;
   }
@@ -413,25 +421,38 @@ bool SaveStore::CommitFrame() {
 void SaveStore::Idle() {
   if (db == nullptr || inFrame || !walMode) return;
   if (!walReserved) ReserveWal();
-  if (checkpointDue) Checkpoint();
+  if (checkpointDue) Checkpoint(AfterCheckpoint::RestartLog);
 }
 
 int SaveStore::OnWalCommit(void* self, sqlite3*, const char*, int walFrames) {
   auto* store = static_cast<SaveStore*>(self);
   if (walFrames >= kCheckpointFrames) store->checkpointDue = true;
-  if (walFrames >= kForcedCheckpointFrames) store->Checkpoint();
+  if (walFrames >= kForcedCheckpointFrames) store->Checkpoint(AfterCheckpoint::Nothing);
   return SQLITE_OK;
 }
 
-void SaveStore::Checkpoint() {
+void SaveStore::Checkpoint(AfterCheckpoint after) {
   // Cleared even when this one cannot finish (another connection still reads
   // an older snapshot): the next commit asks again, so retries stay one per
   // save instead of one per frame.
   checkpointDue = false;
-  const int rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+  int logFrames = 0;
+  int copiedFrames = 0;
+  int rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &copiedFrames);
   if (rc != SQLITE_OK && (rc & 0xff) != SQLITE_BUSY)
     LogWarning("save store: checkpoint of ", info.databasePath.string(), " failed (", ErrorText(db, rc),
                "); the saves stay durable in its WAL");
+  if (rc != SQLITE_OK || after != AfterCheckpoint::RestartLog || logFrames <= 0 || copiedFrames < logFrames) return;
+
+  // The first commit after a complete checkpoint starts the WAL over, and
+  // with synchronous=FULL it syncs the new WAL header before its own frame:
+  // two flushes. Made here, that commit keeps the second flush off the next
+  // tap. A failure only leaves the restart to that tap.
+  std::string error;
+  if (RunOnce(db, beginStmt, error) != SQLITE_OK) return;
+  rc = RunOnce(db, restartStmt, error);
+  if (rc == SQLITE_OK) rc = RunOnce(db, commitStmt, error);
+  if (rc != SQLITE_OK && !sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
 void SaveStore::ReserveWal() {

@@ -75,11 +75,13 @@ class SaveStore {
   void RollBackFrame();
   static int OnWalCommit(void* self, sqlite3* db, const char* schema, int walFrames);
   void ReserveWal();
-  void Checkpoint();
+  enum class AfterCheckpoint { Nothing, RestartLog };
+  void Checkpoint(AfterCheckpoint after);
 
   sqlite3* db = nullptr;
   sqlite3_stmt* beginStmt = nullptr;
   sqlite3_stmt* commitStmt = nullptr;
+  sqlite3_stmt* restartStmt = nullptr;
   sqlite3_stmt* writeStmt = nullptr;
   sqlite3_stmt* readStmt = nullptr;
   sqlite3_stmt* keyExistsStmt = nullptr;

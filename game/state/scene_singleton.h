@@ -3,7 +3,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
-#include "engine/data/type_registry.h"
+#include <typeindex>
 
 // Base of every scene-wide controller: one registered instance per class,
 // found or created on demand. A copy that wakes while another instance is
@@ -50,11 +50,7 @@ class SceneSingleton : public engine::Component {
 
  private:
   static std::string ClassName() {
-    if (engine::Runtime::HasCurrent())
-      if (const auto* info = engine::Runtime::Current().Types().Find(std::type_index(typeid(T)))) return info->name;
-    std::string name = typeid(T).name();
-    while (!name.empty() && name.front() >= '0' && name.front() <= '9') name.erase(name.begin());
-    return name;
+    return engine::Runtime::Current().TypeName(std::type_index(typeid(T)));
   }
 
   static inline engine::Ref<T> instance;

@@ -47,6 +47,12 @@ TEST_F(SaveStoreCheckpointTest, CommitsLeaveCheckpointsToTheNextIdleFrame) {
   vfs.ResetCalls();
   store->Idle();  // nothing new to checkpoint
   EXPECT_EQ(vfs.Calls().writes, 0);
+
+  // Starting the WAL over syncs its new header: the idle frame did that too,
+  // so the next save costs its one sync, as every other save does.
+  ASSERT_NO_FATAL_FAILURE(SaveFrame(100));
+  EXPECT_EQ(vfs.Calls().syncs, 1);
+  EXPECT_EQ(vfs.Calls().databaseWrites, 0);
 }
 
 // A commit that grows the WAL costs a second flush on ext4; with idle frames

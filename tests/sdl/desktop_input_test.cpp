@@ -136,7 +136,7 @@ TEST_F(DesktopInputTest, EscapeAndTheAndroidBackKeyAreTheBackKey) {
   EXPECT_FALSE(game->GetRuntime().GetInput().BackKeyDown());
 }
 
-TEST_F(DesktopInputTest, QuittingThePlatformOrClosingTheWindowEndsTheGame) {
+TEST_F(DesktopInputTest, AskingThePlatformToQuitEndsTheGame) {
   game->Platform().Quit();
   EXPECT_FALSE(game->Frame(1.0f / 60));
 }

@@ -1,0 +1,596 @@
+#!/usr/bin/env python3
+"""Writes the headless playthrough of the stage, tests/e2e/playthrough.script.
+
+    python3 scripts/content/make_playthrough.py [ROOT]
+
+The script plays the whole game by taps, as a player would: from an empty
+save at the loading scene through the stage select and the title, all 38
+steps of the stage in the order the hint tree expects, a hint in every area,
+the clear dialog, and back to the stage select. Each tap names the object it
+means to hit; the walk between views follows the graph that make_scenes.py
+builds (arrows, zoom spots no controller hides, and the doors once open), and
+the slot of each item follows the inventory bar's rule (first free slot).
+
+It is a plain automation script (`moonbay --headless --script FILE` runs it).
+Lines starting with `#` are comments to the game; tests/e2e/playthrough_test.cpp
+reads three kinds of them:
+
+    ## start | ## step N: what | ## finish   the blocks of the run, in order
+    ## resume                                after a restart: back to the initial view
+    #> state POINTER == JSON                 the `state` answer at that JSON pointer
+    #> text PATH == "..."                    the text of a shown label
+    #> sprite PATH == "..."                  the picture of an image
+
+Every step starts and ends on the initial view 01_01 with nothing selected,
+where a restarted game resumes too, so the test can split the run by a
+`restart` after every step.
+"""
+import collections
+import json
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import make_scenes as scenes  # noqa: E402
+
+ROOT = scenes.ROOT
+MARGIN = 0.1           # extra seconds after an animation before the next tap
+FADE = 0.5             # the fader's duration
+ARROWS = {"left": "/Game/UI/Left", "right": "/Game/UI/Right", "down": "/Game/UI/Down"}
+SLOT = "/Game/Items/Bar/Slot%d"
+DIALOG = "/Game/Items/ItemDialog/Panel/"
+HINT = "/Game/HintDialog/"
+
+
+def q(value):
+    return json.dumps(value, ensure_ascii=False)
+
+
+class Player:
+    def __init__(self):
+        self.house = scenes.build_house()
+        self.lines = []
+        self.view = None
+        self.slots = [None] * 6
+        self.unlocked = {}      # spot path -> (destination, seconds of its animation)
+
+    # -- output
+    def out(self, line=""):
+        self.lines.append(line)
+
+    def block(self, title):
+        self.out()
+        self.out("## " + title)
+
+    def expect(self, pointer, value):
+        self.out("#> state %s == %s" % (pointer, q(value)))
+
+    def expect_text(self, path, value):
+        self.out("#> text %s == %s" % (path, q(value)))
+
+    def expect_sprite(self, path, value):
+        self.out("#> sprite %s == %s" % (path, q(value)))
+
+    def tap(self, path, seconds=0.0):
+        self.out("tap " + path)
+        if seconds:
+            self.wait(seconds)
+
+    def wait(self, seconds):
+        self.out("wait %g" % round(seconds + MARGIN, 3))
+
+    def spot(self, *names):
+        return "/".join([scenes.view_path(self.view)] + list(names))
+
+    # -- moving
+    def edges(self, code):
+        v = self.house.views[code]
+        for direction in ("left", "right", "down"):
+            if v[direction]:
+                yield ARROWS[direction], v[direction], 0.0
+        for path, (dest, always) in v["zooms"].items():
+            if always:
+                yield path, dest, 0.0
+            elif path in self.unlocked:
+                yield path, self.unlocked[path][0], self.unlocked[path][1]
+
+    def goto(self, code):
+        """Walks the shortest way by arrows, zoom spots and open doors."""
+        if self.view == code:
+            return
+        before = {self.view: None}
+        todo = collections.deque([self.view])
+        while todo:
+            at = todo.popleft()
+            if at == code:
+                break
+            for path, dest, seconds in self.edges(at):
+                if dest not in before:
+                    before[dest] = (at, path, seconds)
+                    todo.append(dest)
+        if code not in before:
+            raise ValueError("no way from %s to %s" % (self.view, code))
+        way = []
+        at = code
+        while before[at]:
+            prev, path, seconds = before[at]
+            way.append((path, seconds, at))
+            at = prev
+        for path, seconds, dest in reversed(way):
+            self.tap(path, seconds)
+            self.view = dest
+        self.expect("/view", "V" + code)
+
+    def zoom(self, name):
+        """A zoom spot that a controller shows only at this point of the story."""
+        path = self.spot(name)
+        self.tap(path)
+        self.view = self.house.views[self.view]["zooms"][path][0]
+        self.expect("/view", "V" + self.view)
+
+    def unlock(self, view, name, dest, anime):
+        self.unlocked[scenes.view_path(view) + "/" + name] = (dest, scenes.duration(anime))
+
+    # -- items
+    def add(self, item):
+        if item not in self.slots:
+            self.slots[self.slots.index(None)] = item
+
+    def remove(self, item):
+        self.slots[self.slots.index(item)] = None
+
+    def select(self, item):
+        self.tap(SLOT % self.slots.index(item))
+
+    def pick(self, name, item):
+        self.tap(self.spot(name))
+        self.add(item)
+        self.expect("/items/" + item, "Belonging")
+
+    def use(self, name, item, anime=(), gives=None, moves_to=None):
+        self.select(item)
+        self.tap(self.spot(name), scenes.duration(anime) if anime else 0)
+        self.remove(item)
+        if gives:
+            self.add(gives)
+        self.expect("/items/" + item, "Used")
+        if moves_to:
+            self.view = moves_to
+            self.expect("/view", "V" + moves_to)
+
+    def examine(self, item):
+        """Opens the item dialog on an item: a second tap on its selected slot."""
+        self.select(item)
+        self.select(item)
+        self.expect("/dialogs/itemType", item)
+
+    def combine(self, shown, selected, action, result, seconds=0.0):
+        self.examine(shown)
+        if selected:
+            self.select(selected)
+        self.tap(DIALOG + action, seconds)
+        for item in (selected, shown):
+            if item:
+                self.remove(item)
+                self.expect("/items/" + item, "Used")
+        self.add(result)
+        self.expect("/items/" + result, "Belonging")
+        self.expect("/dialogs/itemType", result)
+        self.tap(DIALOG + "Close")
+        self.expect("/dialogs/item", False)
+
+    # -- puzzles
+    def solve_code(self, code):
+        puzzle = scenes.PUZZLES[code]
+        for dial, answer in zip(puzzle["dials"], puzzle["answers"]):
+            for _ in range(answer):
+                self.tap(self.spot("Input", scenes.camel(scenes.dial_spot_name(code, dial))))
+        self.tap(self.spot("Input", "Check"), scenes.duration(scenes.UNLOCK))
+        self.expect("/flags/" + puzzle["flag"], "Clear")
+
+    def solve_order(self, code, button_spots):
+        puzzle = scenes.PUZZLES[code]
+        by_type = {b["type"]: s for b, s in zip(puzzle["buttons"], button_spots)}
+        for answer in puzzle["answers"]:
+            self.tap(self.spot("Input", scenes.camel(by_type[answer])))
+        self.tap(self.spot("Input", "Answer"), scenes.duration(scenes.UNLOCK))
+        self.expect("/flags/" + puzzle["flag"], "Clear")
+
+    def hint(self, hint, answer=None):
+        """Asks for a hint: the video is watched to its reward, and the row is read."""
+        self.tap("/Game/UI/Hint")
+        self.tap(HINT + "Confirm/Yes")
+        self.out("ad reward")
+        self.out("ad close")
+        self.expect_text(HINT + "Hint/HintText", hint)
+        if answer:
+            self.tap(HINT + "Hint/Buttons/Answer")
+            self.expect_text(HINT + "Hint/AnswerText", answer)
+        self.tap(HINT + "Hint/Buttons/Close")
+        self.expect("/dialogs/hint", False)
+
+
+def play():
+    p = Player()
+    p.block("start")
+    p.wait(2 * FADE)                    # loading, then the stage select fades in
+    p.expect("/scene", 1)
+    p.expect_sprite("/Stage1/Mark", "art/ui/mark_uncleared.svg")
+    p.tap("/Stage1", 2 * FADE)          # fade out, the stage's scene, the title fades in
+    p.expect("/screen", "title")
+    p.tap("/Title/Start", scenes.duration(scenes.OPENING))
+    p.view = "01_01"
+    p.expect("/view", "V01_01")
+    p.expect("/flags/LogicFlag018", "Clear")
+
+    steps = [
+        (1, "the cake's height opens the top drawer near the entrance", step1),
+        (2, "the key opens the middle drawer: the sugar", step2),
+        (3, "the table mouse takes the sugar", step3),
+        (4, "the sugar order opens the first room's top drawer: the copper gear", step4),
+        (5, "the vine's rotation opens the bottom drawer near the entrance: the silver gear", step5),
+        (6, "both gears under the model", step6),
+        (7, "the chick's flags open the chest left of the sofa: the iron key", step7),
+        (8, "the iron key opens the door to the fireplace room", step8),
+        (9, "the windows and bees open the first room's bottom drawer: the scissors", step9),
+        (10, "the sofa mouse takes the scissors", step10),
+        (11, "the foam's length opens the green chest: the nail puller", step11),
+        (12, "the dreamt book opens the chest right of the sofa: the dart", step12),
+        (13, "the dart bursts the balloon", step13),
+        (14, "the hat's tags order the photos on the navy blue door", step14),
+        (15, "the lemon on the wooden box", step15),
+        (16, "the knife under the green chest's lid", step16),
+        (17, "the knife cuts the lemon", step17),
+        (18, "the armours' holes open the wooden box: the teacup", step18),
+        (19, "the table mouse pours a cup of tea", step19),
+        (20, "the cut lemon into the tea", step20),
+        (21, "the desk mouse takes the lemon tea", step21),
+        (22, "the erasers' sizes open the fireplace room's top drawer: the cloak", step22),
+        (23, "the sofa mouse takes the cloak", step23),
+        (24, "the cloak's buttons open the small box: the match", step24),
+        (25, "the match is lit", step25),
+        (26, "the nail puller opens the nailed box: the firewood", step26),
+        (27, "firewood and the lit match in the fireplace", step27),
+        (28, "the floor and the map give the pins of the shelf's box: the magnifying glass", step28),
+        (29, "the sofa mouse takes the glass", step29),
+        (30, "the poles' angles open the fireplace room's bottom drawer: the nippers", step30),
+        (31, "the nippers free the bag under the statues", step31),
+        (32, "the bag holds a candy", step32),
+        (33, "the sofa mouse trades the candy for the silver key", step33),
+        (34, "the silver key opens the middle drawer: the screwdriver", step34),
+        (35, "the screwdriver opens the fence above the fire", step35),
+        (36, "the pencil on the ladder", step36),
+        (37, "the desk mouse takes the pencil", step37),
+        (38, "the vases by the drawing on the ceiling fence: the stage is cleared", step38),
+    ]
+    for number, what, run in steps:
+        p.block("step %d: %s" % (number, what))
+        run(p)
+        if number < 38:
+            p.goto("01_01")
+    finish(p)
+    resume(p)
+    return p.lines
+
+
+def step1(p):
+    p.hint("Examine the cake stand on the table.",
+           "Enter the height of the cake in the top drawer near the entrance.")
+    p.goto("01_02_01")
+    p.goto("01_03_03")
+    p.zoom("TopLock")
+    p.solve_code("01_03_03_01")
+    p.view = "01_03_03_02"
+    p.pick("Key", "Item002")
+
+
+def step2(p):
+    p.goto("01_03_03")
+    p.zoom("Keyhole")
+    p.use("Keyhole", "Item002", scenes.KEY1, moves_to="01_03_03_04")
+    p.pick("Sugar", "Item001")
+
+
+def step3(p):
+    p.goto("01_02_02")
+    p.tap(p.spot("Talk"))
+    p.expect("/flags/LogicFlag007", "Clear")
+    p.use("GiveSugar", "Item001", scenes.SUGAR)
+
+
+def step4(p):
+    p.goto("01_01_02")
+    p.zoom("TopLock")
+    p.solve_code("01_01_02_01")
+    p.view = "01_01_02_02"
+    p.pick("Gear", "Item003")
+
+
+def step5(p):
+    p.goto("01_02_03")
+    p.goto("01_03_03")
+    p.zoom("BottomLock")
+    p.solve_code("01_03_03_05")
+    p.view = "01_03_03_06"
+    p.pick("Gear", "Item004")
+
+
+def step6(p):
+    p.goto("01_01_01_02")
+    p.use("Slot1", "Item003")
+    p.use("Slot2", "Item004")
+
+
+def step7(p):
+    p.goto("01_01_01_01")
+    p.tap(p.spot("Switch"), scenes.duration(scenes.SWITCH_OK))
+    p.goto("01_04_01")
+    p.zoom("Lock")
+    p.solve_order("01_04_01_01", ["flag_red", "flag_blue", "flag_yellow", "flag_green"])
+    p.view = "01_04_01"
+    p.pick("Key", "Item005")
+
+
+def step8(p):
+    p.goto("01_03_01")
+    p.use("Keyhole", "Item005", scenes.DOOR1, moves_to="02_01")
+    p.unlock("01_03_01", "Opened/OpenDoor", "02_01", scenes.DOOR1)
+
+
+def step9(p):
+    for window in ("01_02", "01_04", "02_01", "02_04"):
+        p.goto(window)
+    p.goto("01_01_02")
+    p.zoom("BottomLock")
+    p.solve_code("01_01_02_03")
+    p.view = "01_01_02_04"
+    p.pick("Scissors", "Item006")
+
+
+def step10(p):
+    p.goto("01_04_03")
+    p.tap(p.spot("Talk"))
+    p.expect("/flags/LogicFlag009", "Clear")
+    p.use("GiveScissors", "Item006")
+
+
+def step11(p):
+    p.goto("01_04_03")
+    p.zoom("Box")
+    p.goto("02_01_01")
+    p.hint("Check inside the box in front of the sofa.", "Enter the object length in the green chest.")
+    p.zoom("Lock")
+    p.solve_code("02_01_01_02")
+    p.view = "02_01_01"
+    p.pick("NailPuller", "Item007")
+
+
+def step12(p):
+    p.goto("02_04_02")
+    p.tap(p.spot("Sleep"), scenes.duration(scenes.DREAM))
+    p.goto("01_04_04")
+    p.zoom("Lock")
+    p.solve_code("01_04_04_01")
+    p.view = "01_04_04"
+    p.pick("Dart", "Item009")
+
+
+def step13(p):
+    p.goto("02_04_02")
+    p.zoom("Balloon")
+    p.use("Balloon", "Item009", scenes.BALLOON)
+
+
+def step14(p):
+    p.goto("01_04_03")
+    p.zoom("Hat")
+    p.goto("02_02_02_01")
+    p.goto("02_02_01")
+    p.zoom("Lock")
+    p.solve_order("02_02_01_01", ["frame%d" % i for i in range(1, 7)])
+    p.view = "02_02_01"
+    p.unlock("02_02_01", "Door", "03", scenes.DOOR2)
+    p.goto("03")
+
+
+def step15(p):
+    p.goto("03_01")
+    p.hint("Check on the wooden box in the small room.")
+    p.pick("Lemon", "Item010")
+
+
+def step16(p):
+    p.goto("02_01_01_01")
+    p.tap(p.spot("Lid"))
+    p.pick("Knife", "Item008")
+
+
+def step17(p):
+    p.combine("Item010", "Item008", "Cut", "Item012")
+
+
+def step18(p):
+    p.goto("03_02")
+    p.goto("03_01")
+    p.zoom("Lock")
+    p.solve_code("03_01_01")
+    p.view = "03_01"
+    p.pick("Teacup", "Item011")
+
+
+def step19(p):
+    p.goto("01_02_02")
+    p.use("Teapot", "Item011", gives="Item013")
+    p.expect("/items/Item013", "Belonging")
+
+
+def step20(p):
+    p.combine("Item013", "Item012", "Pour", "Item014")
+
+
+def step21(p):
+    p.goto("02_04_02")
+    p.use("GiveTea", "Item014")
+
+
+def step22(p):
+    p.goto("02_04_02")
+    p.zoom("Erasers")
+    p.goto("02_02_02_02")
+    p.zoom("TopLock")
+    p.solve_code("02_02_02_02_01")
+    p.view = "02_02_02_02_02"
+    p.pick("Cloak", "Item016")
+
+
+def step23(p):
+    p.goto("01_04_03")
+    p.use("GiveCloak", "Item016")
+
+
+def step24(p):
+    p.goto("01_04_03")
+    p.zoom("Buttons")
+    p.goto("01_03_03")
+    p.zoom("MiddleOpen")
+    p.goto("01_03_03_04_01")
+    p.zoom("Lock")
+    p.solve_code("01_03_03_04_01_01")
+    p.view = "01_03_03_04_01"
+    p.pick("Match", "Item017")
+
+
+def step25(p):
+    p.combine("Item017", None, "Light", "Item018", scenes.duration(scenes.MATCH))
+
+
+def step26(p):
+    p.goto("03_03")
+    p.use("Lid", "Item007")
+    p.pick("Firewood", "Item015")
+
+
+def step27(p):
+    p.goto("02_03_03")
+    p.use("PutWood", "Item015")
+    p.use("LightFire", "Item018", scenes.FIRE)
+
+
+def step28(p):
+    p.goto("02_03_03")
+    p.zoom("Floor")
+    p.goto("02_03_01")
+    p.goto("01_02_03_01")
+    p.zoom("Lock")
+    p.solve_code("01_02_03_01_01")
+    p.view = "01_02_03_01"
+    p.pick("Glass", "Item019")
+
+
+def step29(p):
+    p.goto("01_04_03")
+    p.use("GiveGlass", "Item019")
+
+
+def step30(p):
+    p.goto("01_04_03")
+    p.zoom("Paper")
+    p.goto("02_02_02_02")
+    p.zoom("BottomLock")
+    p.solve_code("02_02_02_02_05")
+    p.view = "02_02_02_02_06"
+    p.pick("Nippers", "Item020")
+
+
+def step31(p):
+    p.goto("03_04")
+    p.use("Wire", "Item020")
+    p.pick("Bag", "Item025")
+
+
+def step32(p):
+    p.combine("Item025", None, "Open", "Item021")
+
+
+def step33(p):
+    p.goto("01_04_03")
+    p.use("GiveCandy", "Item021", gives="Item022")
+    p.expect("/items/Item022", "Belonging")
+
+
+def step34(p):
+    p.goto("02_02_02_02")
+    p.zoom("Keyhole")
+    p.use("Keyhole", "Item022", scenes.KEY2, moves_to="02_02_02_02_04")
+    p.pick("Screwdriver", "Item023")
+
+
+def step35(p):
+    p.goto("02_03_03_02")
+    p.use("Fence", "Item023")
+    p.unlock("02_03_03_02", "Up", "04_01", ())
+
+
+def step36(p):
+    p.goto("02_03_03_02")
+    p.pick("Pencil", "Item024")
+
+
+def step37(p):
+    p.goto("02_04_02")
+    p.use("GivePencil", "Item024")
+
+
+def step38(p):
+    p.goto("02_04_02")
+    p.zoom("Drawing")
+    p.goto("02_04_01")
+    p.goto("04_01")
+    p.hint("Check the shape of the vase and the picture on the desk.",
+           "Enter the shape of the vase on the ceiling fence.(Check the position of the flowers in the picture.)")
+    puzzle = scenes.PUZZLES["04_01"]
+    for dial, answer in zip(puzzle["dials"], puzzle["answers"]):
+        for _ in range(answer):
+            p.tap(p.spot("Input", scenes.camel(dial["name"])))
+    p.tap(p.spot("Input", "Check"), scenes.duration(scenes.CLEAR))
+    p.expect("/flags/LogicFlag016", "Clear")
+    p.expect("/dialogs/clear", True)
+    p.expect_text("/Game/ClearDialog/Panel/Title", "Stage clear!")
+
+
+def finish(p):
+    p.block("finish")
+    # Back to the title through the interstitial, then to the stage select.
+    p.tap("/Game/ClearDialog/Panel/ToTitle")
+    p.out("frames 1")
+    p.out("ad close")
+    p.expect("/screen", "title")
+    p.tap("/Title/Stages", 2 * FADE)
+    p.expect("/scene", 1)
+    p.expect_sprite("/Stage1/Mark", "art/ui/mark_cleared.svg")
+
+
+def resume(p):
+    """What a player does after the game was killed: the stage select, the title, Continue."""
+    p.block("resume")
+    p.out("restart")
+    p.wait(2 * FADE)
+    p.expect("/scene", 1)
+    p.tap("/Stage1", 2 * FADE)
+    p.expect("/screen", "title")
+    p.tap("/Title/Continue")
+    p.expect("/view", "V01_01")
+
+
+def main():
+    root = os.path.abspath(sys.argv[1]) if len(sys.argv) > 1 else ROOT
+    header = [
+        "# The whole stage by taps, from an empty save. Written by scripts/content/make_playthrough.py;",
+        "# tests/e2e/playthrough_test.cpp runs it, once straight and once with a restart after every step.",
+    ]
+    with open(os.path.join(root, "tests", "e2e", "playthrough.script"), "w", encoding="utf-8") as f:
+        f.write("\n".join(header + play()) + "\n")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,127 @@
+#include "fault_vfs.h"
+
+#include <sqlite3.h>
+
+#include <array>
+#include <stdexcept>
+
+namespace reliability {
+namespace {
+
+struct ShimFile {
+  sqlite3_file base;
+  sqlite3_file* real;  // lives right after this struct, in the space sqlite allocated
+};
+
+struct Armed {
+  bool active = false;
+  DiskCall call = DiskCall::Write;
+  int remaining = 0;  // calls of the kind still to pass before the fault fires
+  int error = SQLITE_OK;
+  FaultVfs::Lasting lasting = FaultVfs::Lasting::Once;
+};
+
+sqlite3_vfs* realVfs = nullptr;
+sqlite3_vfs shimVfs;
+Armed armed;
+std::array<int, 3> calls{};
+int injected = 0;
+
+// Counts the call and answers the error it must fail with, or SQLITE_OK.
+int Fault(DiskCall call) {
+  ++calls[static_cast<int>(call)];
+  if (!armed.active || armed.call != call) return SQLITE_OK;
+  if (armed.remaining > 1) {
+    --armed.remaining;
+    return SQLITE_OK;
+  }
+  if (armed.lasting == FaultVfs::Lasting::Once) armed.active = false;
+  ++injected;
+  return armed.error;
+}
+
+sqlite3_file* Real(sqlite3_file* file) { return reinterpret_cast<ShimFile*>(file)->real; }
+
+int Close(sqlite3_file* f) { return Real(f)->pMethods->xClose(Real(f)); }
+int Read(sqlite3_file* f, void* buffer, int amount, sqlite3_int64 offset) {
+  return Real(f)->pMethods->xRead(Real(f), buffer, amount, offset);
+}
+int Write(sqlite3_file* f, const void* buffer, int amount, sqlite3_int64 offset) {
+  if (const int rc = Fault(DiskCall::Write)) return rc;
+  return Real(f)->pMethods->xWrite(Real(f), buffer, amount, offset);
+}
+int Truncate(sqlite3_file* f, sqlite3_int64 size) { return Real(f)->pMethods->xTruncate(Real(f), size); }
+int Sync(sqlite3_file* f, int flags) {
+  if (const int rc = Fault(DiskCall::Sync)) return rc;
+  return Real(f)->pMethods->xSync(Real(f), flags);
+}
+int FileSize(sqlite3_file* f, sqlite3_int64* size) { return Real(f)->pMethods->xFileSize(Real(f), size); }
+int Lock(sqlite3_file* f, int level) { return Real(f)->pMethods->xLock(Real(f), level); }
+int Unlock(sqlite3_file* f, int level) { return Real(f)->pMethods->xUnlock(Real(f), level); }
+int CheckReservedLock(sqlite3_file* f, int* out) { return Real(f)->pMethods->xCheckReservedLock(Real(f), out); }
+int FileControl(sqlite3_file* f, int op, void* arg) { return Real(f)->pMethods->xFileControl(Real(f), op, arg); }
+int SectorSize(sqlite3_file* f) { return Real(f)->pMethods->xSectorSize(Real(f)); }
+int DeviceCharacteristics(sqlite3_file* f) { return Real(f)->pMethods->xDeviceCharacteristics(Real(f)); }
+int ShmMap(sqlite3_file* f, int region, int size, int extend, void volatile** out) {
+  return Real(f)->pMethods->xShmMap(Real(f), region, size, extend, out);
+}
+int ShmLock(sqlite3_file* f, int offset, int n, int flags) { return Real(f)->pMethods->xShmLock(Real(f), offset, n, flags); }
+void ShmBarrier(sqlite3_file* f) { Real(f)->pMethods->xShmBarrier(Real(f)); }
+int ShmUnmap(sqlite3_file* f, int deleteFlag) { return Real(f)->pMethods->xShmUnmap(Real(f), deleteFlag); }
+int Fetch(sqlite3_file* f, sqlite3_int64 offset, int amount, void** out) {
+  return Real(f)->pMethods->xFetch(Real(f), offset, amount, out);
+}
+int Unfetch(sqlite3_file* f, sqlite3_int64 offset, void* page) {
+  return Real(f)->pMethods->xUnfetch(Real(f), offset, page);
+}
+
+const sqlite3_io_methods shimMethods = {
+    3,           Close,      Read,  Write,          Truncate, Sync,     FileSize, Lock,   Unlock, CheckReservedLock,
+    FileControl, SectorSize, DeviceCharacteristics, ShmMap,   ShmLock,  ShmBarrier, ShmUnmap, Fetch, Unfetch,
+};
+
+int Open(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* outFlags) {
+  auto* shim = reinterpret_cast<ShimFile*>(file);
+  shim->base.pMethods = nullptr;
+  if (const int rc = Fault(DiskCall::Open)) return rc;
+  shim->real = reinterpret_cast<sqlite3_file*>(shim + 1);
+  shim->real->pMethods = nullptr;
+  const int rc = realVfs->xOpen(realVfs, name, shim->real, flags, outFlags);
+  // sqlite closes a file whose methods are set even when the open failed.
+  shim->base.pMethods = shim->real->pMethods != nullptr ? &shimMethods : nullptr;
+  return rc;
+}
+
+}  // namespace
+
+FaultVfs::FaultVfs() {
+  if (realVfs != nullptr) throw std::logic_error("only one FaultVfs at a time");
+  realVfs = sqlite3_vfs_find(nullptr);
+  if (realVfs == nullptr) throw std::runtime_error("no default sqlite VFS");
+  // The unix VFS's other entry points do not depend on which vfs struct they
+  // are called through, so a copy with its own xOpen forwards everything else.
+  shimVfs = *realVfs;
+  shimVfs.pNext = nullptr;
+  shimVfs.zName = "moonbay-reliability-fault";
+  shimVfs.szOsFile = static_cast<int>(sizeof(ShimFile)) + realVfs->szOsFile;
+  shimVfs.xOpen = Open;
+  armed = {};
+  calls = {};
+  injected = 0;
+  sqlite3_vfs_register(&shimVfs, 1);
+}
+
+FaultVfs::~FaultVfs() {
+  sqlite3_vfs_unregister(&shimVfs);
+  sqlite3_vfs_register(realVfs, 1);
+  realVfs = nullptr;
+}
+
+void FaultVfs::FailAt(DiskCall call, int nth, int sqliteError, Lasting lasting) {
+  armed = Armed{true, call, nth, sqliteError, lasting};
+}
+void FaultVfs::Clear() { armed = {}; }
+int FaultVfs::Calls(DiskCall call) const { return calls[static_cast<int>(call)]; }
+int FaultVfs::Injected() const { return injected; }
+
+}  // namespace reliability

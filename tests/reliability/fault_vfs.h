@@ -1,0 +1,33 @@
+#pragma once
+
+namespace reliability {
+
+// The calls of sqlite's file layer a fault can be injected into.
+enum class DiskCall { Open, Write, Sync };
+
+// Installs itself as sqlite's default VFS for its lifetime, so that a
+// SaveStore opened meanwhile does its file I/O through it. It forwards to the
+// real VFS and makes the n-th call of a kind (counted from the FailAt) fail
+// with a chosen sqlite error, once or until Clear: root ignores file
+// permissions, and no test can fill a real disk on cue. Only one may exist at
+// a time.
+class FaultVfs {
+ public:
+  enum class Lasting { Once, UntilCleared };
+
+  FaultVfs();
+  ~FaultVfs();
+  FaultVfs(const FaultVfs&) = delete;
+  FaultVfs& operator=(const FaultVfs&) = delete;
+
+  // SQLITE_FULL for a full disk, SQLITE_IOERR_WRITE, SQLITE_IOERR_FSYNC,
+  // SQLITE_CANTOPEN, ...; replaces an armed fault.
+  void FailAt(DiskCall call, int nth, int sqliteError, Lasting lasting = Lasting::Once);
+  void Clear();
+  // Calls of the kind since the VFS was installed.
+  int Calls(DiskCall call) const;
+  // Calls made to fail since the VFS was installed.
+  int Injected() const;
+};
+
+}  // namespace reliability

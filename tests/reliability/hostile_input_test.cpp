@@ -1,0 +1,83 @@
+// Options and automation lines that no player or script should send: each is
+// refused with one clear line, and the program neither crashes nor hangs.
+#include <gtest/gtest.h>
+
+#include "reliability_support.h"
+
+namespace reliability {
+namespace {
+
+using testing_support::RunMoonbay;
+using testing_support::SourcePath;
+using testing_support::TempDir;
+
+TEST(HostileOptions, EachBadOptionIsRefusedWithOneLineBeforeAnythingStarts) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {{"--bogus"}, "unknown option \"--bogus\" (see --help)"},
+      {{"--headless", "--content"}, "--content needs a value"},
+      {{"--content", ""}, "--content needs a folder"},
+      {{"--script", ""}, "--script needs a file"},
+      {{"--save-dir", ""}, "--save-dir needs a folder"},
+      {{"--scene", "-1"}, "--scene takes a scene number, not \"-1\""},
+      {{"--scene", "1x"}, "--scene takes a scene number, not \"1x\""},
+      {{"--scene", "99999999999"}, "--scene takes a scene number, not \"99999999999\""},
+      {{"--platform", "pc"}, "--platform is android, ios or desktop, not \"pc\""},
+      {{"--lang", "../../etc/passwd"}, "--lang takes a language code such as ja or en, not \"../../etc/passwd\""},
+      {{"--lang", "en;reboot"}, "--lang takes a language code such as ja or en, not \"en;reboot\""},
+      {{"--lang", "e"}, "--lang takes a language code such as ja or en, not \"e\""},
+      {{"--net", "wifi"}, "--net is none, carrier or lan, not \"wifi\""},
+      {{"--ads", "always"}, "--ads is fill or nofill, not \"always\""},
+      {{"--headless", "--script", "/nonexistent/commands.txt"}, "cannot read the script /nonexistent/commands.txt"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args.front() + (c.args.size() > 1 ? " " + c.args.back() : ""));
+    TempDir work;
+    const auto run = RunMoonbay(c.args, "state\n", work);
+    ExpectNoCrashReport(run);
+    EXPECT_EQ(run.exitStatus, 2);
+    EXPECT_EQ(run.err, "moonbay: " + c.message + "\n");
+    EXPECT_EQ(run.out, "") << "nothing ran";
+  }
+}
+
+TEST(HostileScript, EveryLineGetsOneJsonAnswerAndThePlayGoesOn) {
+  const std::vector<std::string> refused = {
+      "tap \xff\xfe/Canvas",  // not UTF-8: the answer is still valid JSON
+      "tree /\xc3",
+      "wait 1e30",  // its frame count would not fit an int
+      "wait 86401",
+      "wait nan",
+      "wait inf",
+      "wait -0.5",
+      "frames -1",
+      "frames 99999999999",
+      "frames 1e3",
+      "tapxy nan 5",
+      "tapxy 1e39 0",
+      "set net \x01",
+      std::string(1 << 20, 'x'),
+  };
+  std::string script;
+  for (const auto& line : refused) script += line + "\n";
+  script += "state\n";
+  TempDir work;
+  const auto run = RunGame(SourcePath("tests/fixtures/tiny"), work.path / "saves", script, work);
+  ExpectNoCrashReport(run);
+  ASSERT_EQ(run.exitStatus, 0) << run.err;
+  const auto answers = run.Answers();
+  ASSERT_EQ(answers.size(), refused.size() + 1);
+  for (std::size_t i = 0; i < refused.size(); ++i) {
+    SCOPED_TRACE(refused[i].substr(0, 40));
+    EXPECT_EQ(answers[i]["ok"], false) << answers[i];
+    EXPECT_TRUE(answers[i]["error"].is_string());
+  }
+  EXPECT_EQ(answers[0]["error"], "no object at \xef\xbf\xbd\xef\xbf\xbd/Canvas") << "bytes that are no UTF-8 become U+FFFD";
+  EXPECT_EQ(answers.back()["ok"], true) << "the game still answers after them";
+}
+
+}  // namespace
+}  // namespace reliability
