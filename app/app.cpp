@@ -3,6 +3,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "app/content_check.h"
 #include "app/game_state.h"
 #ifdef MOONBAY_HAVE_SDL
 #include "backends/sdl/offscreen.h"
@@ -69,14 +70,21 @@ int RunCheck(const Options& options, std::ostream& out) {
   headless::FakePlatform platform;
   headless::RecordingSound sound;
   engine::Runtime runtime(Types(), loader, engine::Services{&platform, &sound, nullptr});
+  std::vector<bool> builds;
   for (int i = 0; i < loader.SceneCount(); ++i) {
     auto built = loader.Build(runtime, i);
     for (const auto& e : built.errors) out << e << "\n";
     if (!built.errors.empty()) ++failed;
+    builds.push_back(built.errors.empty());
   }
-  out << "checked " << loader.SceneCount() << " scenes: " << (failed ? std::to_string(failed) + " with errors" : "all fine")
-      << "\n";
-  return failed ? 1 : 0;
+  const auto problems = CheckContent(Types(), loader, builds);
+  for (const auto& p : problems) out << p << "\n";
+  out << "checked " << loader.SceneCount() << " scenes: ";
+  if (failed) out << failed << " with errors" << (problems.empty() ? "" : ", ");
+  if (!problems.empty()) out << problems.size() << " content problem" << (problems.size() == 1 ? "" : "s");
+  if (!failed && problems.empty()) out << "all fine";
+  out << "\n";
+  return failed || !problems.empty() ? 1 : 0;
 }
 
 }  // namespace app

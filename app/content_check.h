@@ -1,8 +1,8 @@
 #pragma once
-#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "engine/data/scene_loader.h"
 #include "engine/data/type_registry.h"
 
 namespace app {
@@ -26,7 +26,9 @@ namespace app {
 //   every stage item obtainable, and a stage entry titled with the saved key.
 //
 // Problems read "file: /Object/Path/Type.field: what is wrong". Loader errors
-// (unknown types, unresolved references) are not repeated here.
-std::vector<std::string> CheckContent(const engine::TypeRegistry& types, const std::filesystem::path& contentDir);
+// (unknown types, unresolved references) are not repeated here: a scene whose
+// `built` entry is false is skipped, since its files may not even parse.
+std::vector<std::string> CheckContent(const engine::TypeRegistry& types, const engine::SceneLoader& loader,
+                                      const std::vector<bool>& built);
 
 }  // namespace app

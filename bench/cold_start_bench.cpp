@@ -72,7 +72,8 @@ double TimeToFirstAnswer(const std::vector<std::string>& args, const fs::path& e
 void BM_ColdStartHeadless(benchmark::State& state) {
   bench::Guarded(state, "cold_headless", [&] {
     bench::ScratchFolder folder("cold-start");
-    const fs::path content = bench::GameFixture();
+    const bench::GameContent game = bench::FindGameContent();
+    const fs::path content = game.dir;
     const fs::path script = folder.Path() / "start.script";
     std::ofstream(script) << "state\nquit\n";
     auto args = [&](const fs::path& saves) {
@@ -101,7 +102,7 @@ void BM_ColdStartHeadless(benchmark::State& state) {
                       ")",
                   "returning player, " + std::to_string(returningRuns.Count()) + " starts; first run (new save) " +
                       bench::Millis(firstRun.Median()) + "; content: " +
-                      fs::relative(content, MOONBAY_SOURCE_DIR).string(),
+                      fs::relative(content, MOONBAY_SOURCE_DIR).string() + "/, from its start scene (scene 0)",
                   returningRuns.Median() <= 100'000 ? bench::Verdict::Met : bench::Verdict::Missed);
   });
 }

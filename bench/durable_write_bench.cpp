@@ -31,6 +31,7 @@ using Writes = bench::PlainSqlite::Writes;
 
 constexpr const char* kProgressFile = "progress";
 constexpr int kWarmupPairs = 20;
+constexpr double kUpkeepMicros = 20;
 
 // The game's progress file with its lists at their real lengths (six slots,
 // 100 items, 200 flags; the keys DataManager saves them under). Each call
@@ -198,10 +199,17 @@ void BM_DurableWriteFlagList(benchmark::State& state) {
         },
         bare);
     state.counters["frame_shaped_bare_median_us"] = shaped.Median();
+    const double more = pairs.candidate.Median() - pairs.bare.Median();
+    const double shape = shaped.Median() - pairs.bare.Median();
+    const double sqliteWork = beforeCommit.Median();
     RecordRatio(state, "durable_write", pairs, "save store", 1.3,
-                "; of the difference: SQLite's work before the commit's I/O " + bench::Micros(beforeCommit.Median()) +
-                    ", and a bare write shaped like its WAL frame (24 + 4096 bytes, two 4 KiB blocks) takes " +
-                    bench::Micros(shaped.Median()) + "; the session's first idle frame made room for the WAL in " +
+                "; of the " + bench::Micros(more) + ": " + bench::Micros(shape) +
+                    " the shape of a WAL frame (24 + 4096 bytes over two 4 KiB blocks; a bare write of that shape "
+                    "took " +
+                    bench::Micros(shaped.Median()) + "), " + bench::Micros(sqliteWork) +
+                    " SQLite's work before the commit's I/O, " + bench::Micros(more - shape - sqliteWork) +
+                    " the rest of the commit (locks, WAL index); the session's first idle frame made room for "
+                    "the WAL in " +
                     bench::Millis(opened.firstIdleMicros));
   });
 }
@@ -266,45 +274,21 @@ void BM_DurableWriteUntunedWal(benchmark::State& state) {
 }
 BENCHMARK(BM_DurableWriteUntunedWal)->Iterations(1000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-// Saves and the bare writes between them, in the order they ran: save i ran
-// between bare write i-1 and bare write i.
-struct Interleaved {
-  std::vector<double> saves;
-  std::vector<double> bare;
-};
-
-// The slowest save whose bare writes just before and just after it both took
-// at most twice their median: the store's own tail with the disk's stalls set
-// aside, which other programs on the machine cause and which hit the bare
-// write alike.
-double SlowestOnAQuietDisk(const Interleaved& run, double bareMedian) {
-  double slowest = 0;
-  for (std::size_t i = 1; i < run.saves.size(); ++i)
-    if (run.bare[i - 1] <= 2 * bareMedian && run.bare[i] <= 2 * bareMedian) slowest = std::max(slowest, run.saves[i]);
-  return slowest;
-}
-
-void RecordStall(benchmark::State& state, const std::string& key, const Interleaved& run, const std::string& note,
-                 bool hasGoal) {
-  Samples writes, bare;
-  for (double micros : run.saves) writes.Add(micros);
-  for (double micros : run.bare) bare.Add(micros);
+// The bare write's tail in the same run is the disk's own: other programs on
+// the machine share it, and their bursts hit the bare write alike.
+void RecordStall(benchmark::State& state, const std::string& key, const Samples& writes, const Samples& bare,
+                 const std::string& note, bool hasGoal) {
   const double ratio = writes.Max() / writes.Median();
-  const double quiet = SlowestOnAQuietDisk(run, bare.Median());
   state.counters["median_us"] = writes.Median();
   state.counters["max_us"] = writes.Max();
   state.counters["max_over_median"] = ratio;
-  state.counters["quiet_disk_max_over_median"] = quiet / writes.Median();
   state.counters["bare_max_over_median"] = bare.Max() / bare.Median();
   auto over4 = [](const Samples& samples) {
     return std::to_string(samples.CountAbove(4 * samples.Median())) + " of " + std::to_string(samples.Count());
   };
   const bench::Verdict verdict =
       !hasGoal ? bench::Verdict::SideBySide : ratio <= 4.0 ? bench::Verdict::Met : bench::Verdict::Missed;
-  bench::Record(key,
-                "slowest " + bench::Micros(writes.Max()) + " = " + bench::Times(ratio) +
-                    " median; with the disk quiet around it " + bench::Micros(quiet) + " = " +
-                    bench::Times(quiet / writes.Median()),
+  bench::Record(key, "slowest " + bench::Micros(writes.Max()) + " = " + bench::Times(ratio) + " median",
                 "median " + bench::Micros(writes.Median()) + ", p99 " + bench::Micros(writes.Percentile(0.99)) +
                     ", p99.9 " + bench::Micros(writes.Percentile(0.999)) + ", over 4× median " + over4(writes) +
                     "; bare pwrite+fdatasync between them: slowest " + bench::Micros(bare.Max()) + " = " +
@@ -321,18 +305,26 @@ void BM_NoCheckpointStall(benchmark::State& state) {
     Progress progress;
     bench::BareFile bareFile(folder.Path() / "bare.bin");
     OpenedStore opened = OpenStore(folder.Path(), progress);
-    Interleaved run;
-    Samples idles;
+    Samples writes, bare, upkeep, afterUpkeep;
+    bool upkeepBefore = false;
     for (auto _ : state) {
       const Writes w = progress.NextFlagChange();
       const FrameTimes times = StoreFrame(*opened.store, w);
-      run.saves.push_back(times.save);
-      idles.Add(times.idle);
-      run.bare.push_back(bench::TimeMicros([&] { bareFile.Write(Concatenated(w)); }));
+      writes.Add(times.save);
+      if (upkeepBefore) afterUpkeep.Add(times.save);
+      // An idle frame with nothing to do takes about a microsecond; one that
+      // checkpoints does disk I/O.
+      upkeepBefore = times.idle > kUpkeepMicros;
+      if (upkeepBefore) upkeep.Add(times.idle);
+      bare.Add(bench::TimeMicros([&] { bareFile.Write(Concatenated(w)); }));
       state.SetIterationTime(times.save / 1e6);
     }
-    RecordStall(state, "no_stall", run,
-                "; checkpoints ran on idle frames, the slowest took " + bench::Millis(idles.Max()), true);
+    RecordStall(state, "no_stall", writes, bare,
+                "; " + std::to_string(upkeep.Count()) + " idle frames checkpointed (median " +
+                    bench::Micros(upkeep.Median()) + ", slowest " + bench::Micros(upkeep.Max()) +
+                    "), the saves right after them: median " + bench::Micros(afterUpkeep.Median()) + ", slowest " +
+                    bench::Micros(afterUpkeep.Max()),
+                true);
   });
 }
 BENCHMARK(BM_NoCheckpointStall)->Iterations(5000)->UseManualTime()->Unit(benchmark::kMicrosecond);
@@ -344,15 +336,15 @@ void BM_UntunedCheckpointStall(benchmark::State& state) {
     bench::BareFile bareFile(folder.Path() / "bare.bin");
     bench::PlainSqlite db(folder.Path() / "plain.db", "WAL");
     db.CommitFrame(progress.All());
-    Interleaved run;
+    Samples writes, bare;
     for (auto _ : state) {
       const Writes w = progress.NextFlagChange();
       const double micros = bench::TimeMicros([&] { db.CommitFrame(w); });
-      run.saves.push_back(micros);
-      run.bare.push_back(bench::TimeMicros([&] { bareFile.Write(Concatenated(w)); }));
+      writes.Add(micros);
+      bare.Add(bench::TimeMicros([&] { bareFile.Write(Concatenated(w)); }));
       state.SetIterationTime(micros / 1e6);
     }
-    RecordStall(state, "untuned_stall", run, "", false);
+    RecordStall(state, "untuned_stall", writes, bare, "", false);
   });
 }
 BENCHMARK(BM_UntunedCheckpointStall)->Iterations(5000)->UseManualTime()->Unit(benchmark::kMicrosecond);

@@ -100,10 +100,24 @@ Json ReadJson(const fs::path& file) {
   return Json::parse(in);
 }
 
-// The fixture's first scene with views added in rings of four like the
-// stage's walls, each with zoom spots, so the scene holds a few hundred
-// objects, and a few busy objects at its root.
-void ExtendScene(Json& scene, const fs::path& file) {
+// A few busy objects at the scene's root; and for a test fixture, views
+// added in rings of four like the stage's walls, each with zoom spots, so the
+// scene holds a few hundred objects as the stage does.
+void ExtendScene(Json& scene, const fs::path& file, bool addViews) {
+  Json ambient{{"name", "Ambient"}, {"fill", true}, {"children", Json::array()}};
+  for (int i = 0; i < kSpinners; ++i)
+    ambient["children"].push_back({{"name", Numbered("Spinner", i)},
+                                   {"rect", {40 + 80 * i, 40, 60, 60}},
+                                   {"components", {Component("BenchSpinner"), Component("Image")}}});
+  ambient["children"].push_back(
+      {{"name", "Blinker"}, {"rect", {40, 140, 60, 60}}, {"components", {Component("Image"), Component("BenchBlinker")}}});
+  Json group = Component("CanvasGroup");
+  group["blocksRaycasts"] = false;
+  ambient["children"].push_back({{"name", "Pulse"}, {"rect", {140, 140, 60, 60}},
+                                 {"components", {group, Component("Image"), Component("BenchPulse")}}});
+  scene["objects"].push_back(ambient);
+  if (!addViews) return;
+
   Json* rooms = nullptr;
   for (Json& root : scene["objects"])
     if (root["name"] == "Game")
@@ -136,31 +150,23 @@ void ExtendScene(Json& scene, const fs::path& file) {
     (*rooms)["children"].push_back(view);
   }
 
-  Json ambient{{"name", "Ambient"}, {"fill", true}, {"children", Json::array()}};
-  for (int i = 0; i < kSpinners; ++i)
-    ambient["children"].push_back({{"name", Numbered("Spinner", i)},
-                                   {"rect", {40 + 80 * i, 40, 60, 60}},
-                                   {"components", {Component("BenchSpinner"), Component("Image")}}});
-  ambient["children"].push_back(
-      {{"name", "Blinker"}, {"rect", {40, 140, 60, 60}}, {"components", {Component("Image"), Component("BenchBlinker")}}});
-  Json group = Component("CanvasGroup");
-  group["blocksRaycasts"] = false;
-  ambient["children"].push_back({{"name", "Pulse"}, {"rect", {140, 140, 60, 60}},
-                                 {"components", {group, Component("Image"), Component("BenchPulse")}}});
-  scene["objects"].push_back(ambient);
 }
 
 // A runtime as the headless backend builds it, with a save store, on a copy
-// of the fixture whose first scene is extended as above, brought to the game
-// screen and left there until its opening has played.
+// of the content whose game scene is extended as above, started on that
+// scene, brought to the game screen and left there until its opening played.
 class IdleGame {
  public:
-  IdleGame() : fixture(bench::GameFixture()), content("idle-content"), saves("idle-saves") {
-    fs::copy(fixture, content.Path(), fs::copy_options::recursive);
-    const fs::path first = content.Path() / ReadJson(content.Path() / "scenes.json")["scenes"].at(0).get<std::string>();
-    Json scene = ReadJson(first);
-    ExtendScene(scene, first);
-    std::ofstream(first, std::ios::trunc) << scene.dump();
+  IdleGame() : game(bench::FindGameContent()), content("idle-content"), saves("idle-saves") {
+    // The scenes are all a headless runtime reads; pictures and sounds stay.
+    for (const auto& entry : fs::directory_iterator(game.dir))
+      if (entry.path().filename() == "scenes" || entry.path().extension() == ".json")
+        fs::copy(entry.path(), content.Path() / entry.path().filename(), fs::copy_options::recursive);
+    const fs::path file =
+        content.Path() / ReadJson(content.Path() / "scenes.json")["scenes"].at(game.gameScene).get<std::string>();
+    Json scene = ReadJson(file);
+    ExtendScene(scene, file, !game.isStage);
+    std::ofstream(file, std::ios::trunc) << scene.dump();
 
     engine::RegisterUiTypes(types);
     RegisterGameTypes(types);
@@ -172,13 +178,14 @@ class IdleGame {
     store = engine::SaveStore::Open(saves.Path());
     if (!store) throw std::runtime_error("no save store in " + saves.Path().string());
     runtime = std::make_unique<engine::Runtime>(types, *loader, engine::Services{&platform, &sound, store.get()});
-    if (!runtime->Boot(0)) throw std::runtime_error(runtime->FatalError().value_or("the scene did not boot"));
+    if (!runtime->Boot(game.gameScene))
+      throw std::runtime_error(runtime->FatalError().value_or("the game scene did not boot"));
     Frames(2);
-    if (ScreenManager::Instance() == nullptr) throw std::runtime_error(fixture.string() + " has no ScreenManager");
+    if (ScreenManager::Instance() == nullptr) throw std::runtime_error(game.Describe() + " has no ScreenManager");
     ScreenManager::Instance()->ShowGame();
     Frames(1200);
     if (RoomManager::Instance() == nullptr || RoomManager::Instance()->CurrentRoom() == nullptr)
-      throw std::runtime_error("the game screen of " + fixture.string() + " shows no view");
+      throw std::runtime_error("the game screen of " + game.Describe() + " shows no view");
   }
 
   void Frames(int n) {
@@ -191,7 +198,7 @@ class IdleGame {
   }
 
   static constexpr float kFrame = 1.0f / 60.0f;
-  fs::path fixture;
+  bench::GameContent game;
   bench::ScratchFolder content;
   bench::ScratchFolder saves;
   engine::TypeRegistry types;
@@ -204,15 +211,15 @@ class IdleGame {
 
 void BM_IdleFrame(benchmark::State& state) {
   bench::Guarded(state, "idle_frame", [&] {
-    IdleGame game;
+    IdleGame idle;
     const int blinksBefore = BenchBlinker::blinks;
     bench::Samples frames;
     for (auto _ : state) {
-      const double micros = bench::TimeMicros([&] { game.runtime->Step(IdleGame::kFrame); });
+      const double micros = bench::TimeMicros([&] { idle.runtime->Step(IdleGame::kFrame); });
       frames.Add(micros);
       state.SetIterationTime(micros / 1e6);
     }
-    if (BenchBlinker::blinks == blinksBefore || game.runtime->Tweens().Active() == 0)
+    if (BenchBlinker::blinks == blinksBefore || idle.runtime->Tweens().Active() == 0)
       throw std::runtime_error("the routine or the tween stopped running");
 
     state.counters["median_us"] = frames.Median();
@@ -221,11 +228,11 @@ void BM_IdleFrame(benchmark::State& state) {
     bench::Record("idle_frame",
                   "median " + bench::Micros(median) + " (p99 " + bench::Micros(frames.Percentile(0.99)) + ", max " +
                       bench::Micros(frames.Max()) + ")",
-                  std::to_string(frames.Count()) + " frames; " +
-                      fs::relative(game.fixture, MOONBAY_SOURCE_DIR).string() + " + " +
-                      std::to_string(kExtraViews) + " generated views = " + std::to_string(game.ObjectCount()) +
-                      " objects, " + std::to_string(kSpinners) + " Update components and the fixture's own, 1 routine, " +
-                      std::to_string(game.runtime->Tweens().Active()) + " tween, save store open",
+                  std::to_string(frames.Count()) + " frames; " + idle.game.Describe() +
+                      (idle.game.isStage ? "" : " + " + std::to_string(kExtraViews) + " generated views") + ": " +
+                      std::to_string(idle.ObjectCount()) + " objects; " + std::to_string(kSpinners) +
+                      " Update components besides the scene's own, 1 routine, tweens running: " +
+                      std::to_string(idle.runtime->Tweens().Active()) + ", save store open",
                   median <= 20.0 ? bench::Verdict::Met : bench::Verdict::Missed);
   });
 }

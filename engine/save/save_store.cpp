@@ -256,8 +256,8 @@ SaveStore::ConnectResult SaveStore::Connect(std::string& reason) {
   rc = sqlite3_exec(db, kCreateTable, nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) return fail("create table", rc);
 
-  // Prepared once: parsing BEGIN and COMMIT on every frame that saves was a
-  // measurable part of what a save costs beyond its fdatasync.
+  // Prepared once, BEGIN and COMMIT included: a frame that saves parses
+  // nothing.
   const std::array<std::pair<sqlite3_stmt**, const char*>, 7> statements{{
       {&beginStmt, "BEGIN IMMEDIATE"},
       {&commitStmt, "COMMIT"},

@@ -30,6 +30,7 @@ import json
 import os
 import sys
 
+sys.dont_write_bytecode = True   # no __pycache__ beside the scripts
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import make_scenes as scenes  # noqa: E402
 
@@ -168,7 +169,11 @@ class Player:
         self.examine(shown)
         if selected:
             self.select(selected)
-        self.tap(DIALOG + action, seconds)
+        self.tap(DIALOG + action)
+        if seconds:
+            # The frames play on the dialog's picture with its buttons locked.
+            self.expect("/locked", True)
+            self.wait(seconds)
         for item in (selected, shown):
             if item:
                 self.remove(item)
@@ -187,6 +192,7 @@ class Player:
                 self.tap(self.spot("Input", scenes.camel(scenes.dial_spot_name(code, dial))))
         self.tap(self.spot("Input", "Check"), scenes.duration(scenes.UNLOCK))
         self.expect("/flags/" + puzzle["flag"], "Clear")
+        self.solved(code)
 
     def solve_order(self, code, button_spots):
         puzzle = scenes.PUZZLES[code]
@@ -195,6 +201,12 @@ class Player:
             self.tap(self.spot("Input", scenes.camel(by_type[answer])))
         self.tap(self.spot("Input", "Answer"), scenes.duration(scenes.UNLOCK))
         self.expect("/flags/" + puzzle["flag"], "Clear")
+        self.solved(code)
+
+    def solved(self, code):
+        """A solved puzzle moves on to its opened view."""
+        self.view = self.house.views[code]["solved"]
+        self.expect("/view", "V" + self.view)
 
     def hint(self, hint, answer=None):
         """Asks for a hint: the video is watched to its reward, and the row is read."""
@@ -280,7 +292,6 @@ def step1(p):
     p.goto("01_03_03")
     p.zoom("TopLock")
     p.solve_code("01_03_03_01")
-    p.view = "01_03_03_02"
     p.pick("Key", "Item002")
 
 
@@ -302,7 +313,6 @@ def step4(p):
     p.goto("01_01_02")
     p.zoom("TopLock")
     p.solve_code("01_01_02_01")
-    p.view = "01_01_02_02"
     p.pick("Gear", "Item003")
 
 
@@ -311,7 +321,6 @@ def step5(p):
     p.goto("01_03_03")
     p.zoom("BottomLock")
     p.solve_code("01_03_03_05")
-    p.view = "01_03_03_06"
     p.pick("Gear", "Item004")
 
 
@@ -327,7 +336,6 @@ def step7(p):
     p.goto("01_04_01")
     p.zoom("Lock")
     p.solve_order("01_04_01_01", ["flag_red", "flag_blue", "flag_yellow", "flag_green"])
-    p.view = "01_04_01"
     p.pick("Key", "Item005")
 
 
@@ -343,7 +351,6 @@ def step9(p):
     p.goto("01_01_02")
     p.zoom("BottomLock")
     p.solve_code("01_01_02_03")
-    p.view = "01_01_02_04"
     p.pick("Scissors", "Item006")
 
 
@@ -361,7 +368,6 @@ def step11(p):
     p.hint("Check inside the box in front of the sofa.", "Enter the object length in the green chest.")
     p.zoom("Lock")
     p.solve_code("02_01_01_02")
-    p.view = "02_01_01"
     p.pick("NailPuller", "Item007")
 
 
@@ -371,7 +377,6 @@ def step12(p):
     p.goto("01_04_04")
     p.zoom("Lock")
     p.solve_code("01_04_04_01")
-    p.view = "01_04_04"
     p.pick("Dart", "Item009")
 
 
@@ -388,7 +393,6 @@ def step14(p):
     p.goto("02_02_01")
     p.zoom("Lock")
     p.solve_order("02_02_01_01", ["frame%d" % i for i in range(1, 7)])
-    p.view = "02_02_01"
     p.unlock("02_02_01", "Door", "03", scenes.DOOR2)
     p.goto("03")
 
@@ -414,7 +418,6 @@ def step18(p):
     p.goto("03_01")
     p.zoom("Lock")
     p.solve_code("03_01_01")
-    p.view = "03_01"
     p.pick("Teacup", "Item011")
 
 
@@ -439,7 +442,6 @@ def step22(p):
     p.goto("02_02_02_02")
     p.zoom("TopLock")
     p.solve_code("02_02_02_02_01")
-    p.view = "02_02_02_02_02"
     p.pick("Cloak", "Item016")
 
 
@@ -456,7 +458,6 @@ def step24(p):
     p.goto("01_03_03_04_01")
     p.zoom("Lock")
     p.solve_code("01_03_03_04_01_01")
-    p.view = "01_03_03_04_01"
     p.pick("Match", "Item017")
 
 
@@ -483,7 +484,6 @@ def step28(p):
     p.goto("01_02_03_01")
     p.zoom("Lock")
     p.solve_code("01_02_03_01_01")
-    p.view = "01_02_03_01"
     p.pick("Glass", "Item019")
 
 
@@ -498,7 +498,6 @@ def step30(p):
     p.goto("02_02_02_02")
     p.zoom("BottomLock")
     p.solve_code("02_02_02_02_05")
-    p.view = "02_02_02_02_06"
     p.pick("Nippers", "Item020")
 
 
@@ -560,6 +559,11 @@ def step38(p):
 
 def finish(p):
     p.block("finish")
+    # The review prompt opens over the clear dialog and closes again.
+    p.tap("/Game/ClearDialog/Panel/Review")
+    p.expect("/dialogs/review", True)
+    p.tap("/Game/ReviewDialog/Panel/No")
+    p.expect("/dialogs/review", False)
     # Back to the title through the interstitial, then to the stage select.
     p.tap("/Game/ClearDialog/Panel/ToTitle")
     p.out("frames 1")

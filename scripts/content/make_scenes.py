@@ -53,10 +53,6 @@ def view_path(code):
     return "/Game/Rooms/V" + code
 
 
-def pic(rel):
-    return "art/" + rel
-
-
 def vpic(name):
     return "art/views/v%s.svg" % name
 
@@ -158,10 +154,8 @@ def localized(ja, en):
         {"Language": "English", "font": "default", "message": en}]}
 
 
-def label(name, rect, ja, en, size=34, color=INK, fill=False, align=None):
+def label(name, rect, ja, en, size=34, color=INK, fill=False):
     text = {"type": "Text", "text": en, "fontSize": size, "color": color}
-    if align:
-        text["alignment"] = align
     placement = {"fill": True} if fill else {}
     return obj(name, rect, [text, localized(ja, en)], **placement)
 
@@ -178,8 +172,9 @@ class House:
     """The graph of views as the scene builds it; make_playthrough.py walks it."""
 
     def __init__(self):
-        self.views = {}       # code -> {"left", "right", "down", "zooms": {spot path: (dest, always)}}
-        self.areas = {}       # area file -> [view objects]
+        # code -> {"left", "right", "down", "zooms": {spot path: (dest, always)}, and for a puzzle
+        # "solved": the view it moves to once solved (None: it stays)}
+        self.views = {}
 
     def add(self, code, view):
         self.views[code] = view
@@ -293,7 +288,7 @@ def code_dial(b, kind, code, dial):
                    [digit])
     if kind == "ColorLogicButton":
         return obj(name, rect, [{"type": kind, "colorImage": p, "colors": dial["colors"]},
-                                image(pic(dial["target"][len("art/"):]), color=dial["colors"][0]), click])
+                                image(dial["target"], color=dial["colors"][0]), click])
     if kind == "RoundLogicButton":
         piece = obj("Piece", None, [image(dial["target"], tap=False)], fill=True, rotation=dial["degrees"][0])
         return obj(name, rect, [{"type": kind, "targetTransform": p + "/Piece", "degrees": dial["degrees"]}, HIT,
@@ -330,7 +325,9 @@ def code_puzzle_view(code, dest, controller_type="MoveAfterLogicRoomManager", do
     if dest:
         ctrl["destinationRoom"] = view_path(dest)
     ctrl.update(extra or {})
-    return make_view(b, ctrl, vpic(code), down=down or parent_code(code))
+    view = make_view(b, ctrl, vpic(code), down=down or parent_code(code))
+    HOUSE.views[code]["solved"] = dest
+    return view
 
 
 def order_puzzle_view(code, dest, button_spots, click_sound=None):
@@ -357,7 +354,9 @@ def order_puzzle_view(code, dest, button_spots, click_sound=None):
             "orderButtons": [b.path("Input", o["name"]) for o in buttons],
             "orderAnswerButton": b.path("Input", "Answer"), "answers": puzzle["answers"], "inputs": ["None"] * n,
             "correctAnimeParam": UNLOCK, "inputUI": b.path("Input"), "destinationRoom": view_path(dest)}
-    return make_view(b, ctrl, vpic(code), down=parent_code(code))
+    view = make_view(b, ctrl, vpic(code), down=parent_code(code))
+    HOUSE.views[code]["solved"] = dest
+    return view
 
 
 def chest_with_three_drawers(code, controller_type, top_flag, btm_flag):
@@ -974,7 +973,7 @@ def stage_select_scene():
     s = "/Stage1"
     return {"name": "StageSelect", "objects": [
         obj("StageSelect", None, [{"type": "StageSelectManager"}, image("art/ui/select_bg.svg", tap=False)], [
-            label("Heading", [60, 180, 600, 100], "ステージを選んでください", "Choose a stage", 44, color=CREAM)],
+            label("Heading", [60, 330, 600, 90], "ステージを選んでください", "Choose a stage", 40, color=CREAM)],
             fill=True),
         obj("Stage1", [60, 480, 600, 220], [image("art/ui/stage_entry.svg"),
                                             button(call(s + "/Select", "OnClicked", "StageSelectButton"))], [

@@ -34,7 +34,7 @@ TEST_F(StageSelectTest, WithoutAFaderAPressLoadsTheStageAtOnce) {
   ASSERT_TRUE(runtime->Boot(kStageSelectScene));
   Frames(1);
   ASSERT_FALSE(ScreenFader::Exists());
-  EXPECT_EQ(Tap("/Stage1/Open"), "/Stage1/Open");
+  TapAway("/Stage1/Open");
   EXPECT_EQ(runtime->ActiveSceneIndex(), kGameScene);
 }
 

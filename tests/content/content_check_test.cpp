@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <initializer_list>
+
+#include "tests/support/run_program.h"
+
+namespace {
+
+using nlohmann::json;
+using testing_support::ReadAll;
+using testing_support::RunMoonbay;
+using testing_support::SourcePath;
+using testing_support::TempDir;
+
+// The shipped content passes the check the build's test command runs.
+TEST(ContentCheck, TheStageIsClean) {
+  TempDir work;
+  auto run = RunMoonbay({"--check", "--content", SourcePath("content")}, "", work);
+  EXPECT_EQ(run.exitStatus, 0) << run.out << run.err;
+  EXPECT_NE(run.out.find("checked 3 scenes: all fine"), std::string::npos) << run.out;
+}
+
+// A copy of the stage's scenes beside links to its pictures and sounds, so a
+// case can spoil one thing and see the check name it.
+class SpoiledStage : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto from = std::filesystem::path(SourcePath("content"));
+    content = work.path / "content";
+    std::filesystem::create_directories(content);
+    std::filesystem::copy(from / "scenes", content / "scenes", std::filesystem::copy_options::recursive);
+    std::filesystem::copy_file(from / "scenes.json", content / "scenes.json");
+    std::filesystem::copy_file(from / "fonts.json", content / "fonts.json");
+    std::filesystem::create_directory_symlink(from / "art", content / "art");
+    std::filesystem::create_directory_symlink(from / "sounds", content / "sounds");
+  }
+
+  json Read(const std::string& file) { return json::parse(ReadAll(content / "scenes" / file)); }
+  void Write(const std::string& file, const json& doc) { std::ofstream(content / "scenes" / file) << doc.dump(1); }
+
+  // The object at `path` (names from a root of the file) and its component `type`.
+  static json& Object(json& list, std::initializer_list<std::string> path) {
+    json* at = &list;
+    for (const auto& name : path) {
+      json* next = nullptr;
+      for (auto& o : (at->is_array() ? *at : (*at)["children"]))
+        if (o.is_object() && o.value("name", "") == name) next = &o;
+      if (!next) throw std::runtime_error("no object " + name);
+      at = next;
+    }
+    return *at;
+  }
+  static json& Component(json& object, const std::string& type) {
+    for (auto& c : object["components"])
+      if (c["type"] == type) return c;
+    throw std::runtime_error("no component " + type);
+  }
+
+  void Spoil(const std::string& file, const std::function<void(json&)>& change) {
+    json doc = Read(file);
+    change(doc);
+    Write(file, doc);
+  }
+
+  TempDir work;
+  std::filesystem::path content;
+};
+
+TEST_F(SpoiledStage, EachFaultIsNamedWithItsFileObjectAndField) {
+  struct Case {
+    const char* what;
+    const char* file;
+    std::function<void(json&)> change;
+    const char* message;
+  };
+  const std::vector<Case> cases = {
+      {"a missing picture", "moonbay/area01.json",
+       [](json& d) { Component(Object(d, {"V01_01"}), "Image")["sprite"] = "art/views/nope.svg"; },
+       "area01.json: /Game/Rooms/V01_01/Image.sprite: picture \"art/views/nope.svg\" does not exist"},
+      {"a missing sound", "moonbay/area01.json",
+       [](json& d) { Component(Object(d, {"V01_01_01_01", "Switch"}), "EventButton")["clickSound"] = "squeak"; },
+       "/Game/Rooms/V01_01_01_01/Switch/EventButton.clickSound: sound \"squeak\" has no file sounds/squeak.wav"},
+      {"an answer beyond its dial", "moonbay/area01.json",
+       [](json& d) {
+         Component(Object(d, {"V01_03_03_01", "Input", "Check"}), "LogicCheckBaseButton")["answers"] = {1, 10};
+       },
+       "LogicCheckBaseButton.answers[1]: answer 10 does not fit dial /Game/Rooms/V01_03_03_01/Input/DialUnits, which "
+       "has 10 values"},
+      {"an answer the dials start on", "moonbay/area01.json",
+       [](json& d) {
+         Component(Object(d, {"V01_03_03_01", "Input", "Check"}), "LogicCheckBaseButton")["answers"] = {0, 0};
+       },
+       "the dials start on the answer: the puzzle is solved without a tap"},
+      {"a dial drawn on another value", "moonbay/area04.json",
+       [](json& d) { Component(Object(d, {"V04_01", "Input", "Vase1"}), "Image")["sprite"] = "art/dials/vase_jug.svg"; },
+       "/Game/Rooms/V04_01/Input/Vase1/ImageLogicButton: shows \"art/dials/vase_jug.svg\" before its first tap, not "
+       "its first value \"art/dials/vase_slim.svg\""},
+      {"an order puzzle with an input entered", "moonbay/area01.json",
+       [](json& d) { Component(Object(d, {"V01_04_01_01"}), "MoveAfterOrderLogicRoomManager")["inputs"][2] = "OrderButton1"; },
+       "MoveAfterOrderLogicRoomManager.inputs[2]: an order puzzle starts with every input None"},
+      {"two puzzles on one flag", "moonbay/area01.json",
+       [](json& d) {
+         Component(Object(d, {"V01_03_03_05", "Input", "Check"}), "LogicCheckBaseButton")["logicFlag"] = "LogicFlag001";
+       },
+       "area01.json: /Game/Rooms/V01_03_03_05/Input/Check/LogicCheckBaseButton.logicFlag: LogicFlag001 is set by "
+       "/Game/Rooms/V01_03_03_01/Input/Check/LogicCheckBaseButton.logicFlag already"},
+      {"a close-up without a way back", "moonbay/area01.json",
+       [](json& d) { Component(Object(d, {"V01_02_01"}), "Room").erase("downRoom"); },
+       "/Game/Rooms/V01_02_01/Room.downRoom: a close-up needs a down link"},
+      {"a bound item changed", "moonbay/area01.json",
+       [](json& d) {
+         Component(Object(d, {"V01_01_01_02"}), "Vorn_01_01_01_02_Manager")["useGear1Param"]["ItemType"] = "Item004";
+       },
+       "Vorn_01_01_01_02_Manager.useGear1Param.ItemType: is Item004; the stage's code and hints expect Item003"},
+      {"a lock leading to another puzzle", "moonbay/area02.json",
+       [](json& d) {
+         Component(Object(d, {"V02_01_01", "Lock"}), "ZoomButton")["destinationRoom"] = "/Game/Rooms/V02_02_02_02_01";
+       },
+       "Vorn_02_01_01_Manager.zoomLogicButton: leads to a puzzle that sets LogicFlag013, but the green chest waits for "
+       "LogicFlag008"},
+      {"a use spot that keeps its item", "moonbay/area03.json",
+       [](json& d) { Component(Object(d, {"V03_04"}), "GetAfterUseRoomManager")["useParam"]["RemoveItem"] = false; },
+       "GetAfterUseRoomManager.useParam.RemoveItem: is false"},
+      {"a door open before its key", "moonbay/area01.json",
+       [](json& d) {
+         Component(Object(d, {"V01_03_01"}), "DoorAfterUseRoomManager")["openButton"] = "/Game/Rooms/V01_03_01/Keyhole";
+       },
+       "DoorAfterUseRoomManager.openButton: must lie inside afterInputUI"},
+      {"no sound button at launch", "moonbay/title.json", [](json& d) { Object(d, {"Title", "Sound"})["active"] = false; },
+       "no sound button on the title screen is active at launch"},
+      {"an item dialog outside the lock", "moonbay.json",
+       [](json& d) { Component(Object(d["objects"], {"Game"}), "GameManager")["itemGroup"] = "/Game/UI"; },
+       "GameManager.itemDialog: the item dialog lies outside the groups an animation locks"},
+      {"an item dialog that an animation hides", "moonbay.json",
+       [](json& d) { Component(Object(d["objects"], {"Game"}), "GameManager")["uiScreen"] = "/Game/Items"; },
+       "GameManager.itemDialog: the item dialog lies inside uiScreen /Game/Items"},
+      {"a stage entry under another title", "stage_select.json",
+       [](json& d) { Component(Object(d["objects"], {"Stage1", "Title"}), "Text")["text"] = "MoonBay"; },
+       "the stage saves its cleared mark under \"Moonbay\", and this entry reads \"MoonBay\""},
+  };
+  const auto pristine = work.path / "pristine";
+  std::filesystem::copy(content / "scenes", pristine, std::filesystem::copy_options::recursive);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(content / "scenes");
+    std::filesystem::copy(pristine, content / "scenes", std::filesystem::copy_options::recursive);
+    Spoil(c.file, c.change);
+    auto run = RunMoonbay({"--check", "--content", content.string()}, "", work);
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_NE(run.out.find(c.message), std::string::npos) << run.out;
+  }
+}
+
+}  // namespace
