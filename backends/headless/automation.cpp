@@ -62,7 +62,7 @@ Json Automation::Tap(engine::Vec2 point) {
   game.StepFrames(1);
   Json answer{{"ok", true}, {"hit", nullptr}};
   const auto& taps = game.GetRuntime().LastFrameTaps();
-  if (!taps.empty() && taps.front().clicked) answer["hit"] = taps.front().clicked->gameObject().Path();
+  if (!taps.empty() && !taps.front().clickedPath.empty()) answer["hit"] = taps.front().clickedPath;
   return answer;
 }
 
@@ -95,7 +95,7 @@ Json Automation::State() {
   runtime.ForEachObject([&](engine::GameObject& o) {
     if (!o.ActiveInHierarchy()) return;
     if (auto* button = o.GetComponent<engine::Button>()) {
-      if (runtime.HitTest(Centre(o)).clicked == button)
+      if (runtime.HitTest(Centre(o)).clicked.Get() == button)
         tappable.push_back(Json{{"path", o.Path()}, {"types", runtime.Types().TypeNamesOn(o)}});
     }
     if (auto* text = o.GetComponent<engine::Text>(); text && text->shown)

@@ -30,6 +30,7 @@ class OffscreenRenderer {
   // For drawing frame by frame, as a window does (pictures may be pending).
   SceneRenderer* Scene() { return scene.get(); }
   SDL_Surface* Surface() { return surface; }
+  SDL_Renderer* Renderer() { return renderer; }
 
  private:
   SDL_Surface* surface = nullptr;

@@ -1,7 +1,6 @@
 #pragma once
 #include <coroutine>
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <utility>
 
@@ -20,7 +19,6 @@ class [[nodiscard]] Routine {
     std::optional<float> pendingWait;   // set by WaitForSeconds, turned into wakeTime by the runner
     double wakeTime = 0;
     std::uint64_t wakeFrame = 0;        // a wait never resumes in the frame it was made
-    std::function<bool()> waitUntil;
     std::coroutine_handle<promise_type> child;  // an awaited routine, owned here
 
     Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
@@ -82,15 +80,5 @@ struct WaitForSeconds {
   void await_resume() const noexcept {}
 };
 
-// Suspends until the predicate holds, tested once per frame from the next one.
-struct WaitUntil {
-  std::function<bool()> predicate;
-  bool await_ready() const noexcept { return false; }
-  void await_suspend(Routine::Handle h) {
-    h.promise().waitUntil = std::move(predicate);
-    h.promise().pendingWait = 0;
-  }
-  void await_resume() const noexcept {}
-};
 
 }  // namespace engine

@@ -163,19 +163,23 @@ void HitTestTree(GameObject& o, Vec2 point, bool blocked, GameObject*& hit) {
 
 TapResult Runtime::HitTest(Vec2 point) const {
   TapResult result;
+  GameObject* hit = nullptr;
   for (const auto& s : scenes)
-    for (const auto& r : s->roots) HitTestTree(*r, point, false, result.hitObject);
-  for (const auto& r : persistent->roots) HitTestTree(*r, point, false, result.hitObject);
-  if (!result.hitObject) return result;
-  Button* button = result.hitObject->GetComponentInParent<Button>();
-  if (button && button->interactable && button->IsEnabled() && GroupsAllowInteraction(button->gameObject()))
+    for (const auto& r : s->roots) HitTestTree(*r, point, false, hit);
+  for (const auto& r : persistent->roots) HitTestTree(*r, point, false, hit);
+  if (!hit) return result;
+  result.hitObject = hit;
+  Button* button = hit->GetComponentInParent<Button>();
+  if (button && button->interactable && button->IsEnabled() && GroupsAllowInteraction(button->gameObject())) {
     result.clicked = button;
+    result.clickedPath = button->gameObject().Path();
+  }
   return result;
 }
 
 TapResult Runtime::Tap(Vec2 point) {
   TapResult result = HitTest(point);
-  if (result.clicked) result.clicked->Click();
+  if (Button* button = result.clicked.Get()) button->Click();
   return result;
 }
 
@@ -276,10 +280,6 @@ bool Runtime::AdvanceRoutine(RoutineEntry& e, Routine::Handle node) {
   } else {
     if (time.frameCount < p.wakeFrame) return false;
     if (time.time + kTimeTolerance < p.wakeTime) return false;
-    if (p.waitUntil) {
-      if (!p.waitUntil()) return false;
-      p.waitUntil = nullptr;
-    }
   }
   if (e.cancelled) return false;
   node.resume();

@@ -35,8 +35,11 @@ struct Services {
 
 // The result of one tap through hit testing.
 struct TapResult {
-  GameObject* hitObject = nullptr;  // topmost shown tap target under the point
-  Button* clicked = nullptr;        // the button that was clicked, if any
+  // Handles, not pointers: a click may destroy what it hit (a scene switch,
+  // a dialog that removes itself), and results are read after the frame.
+  Ref<GameObject> hitObject;  // topmost shown tap target under the point
+  Ref<Button> clicked;        // the button that was clicked, if any
+  std::string clickedPath;    // its object's path, taken before the click
 };
 
 // A background scene load; done once the new scene is in place.
@@ -55,7 +58,8 @@ struct AsyncLoad {
 //   5. routines
 //   6. tweens
 //   7. end of frame: destroy, then a pending scene switch
-//   8. the frame's save writes commit together
+//   8. the frame's save writes commit together; a frame that saved nothing
+//      then ends with the store's upkeep (SaveStore::Idle: checkpoints)
 // Rendering happens after Step returns.
 class Runtime {
  public:

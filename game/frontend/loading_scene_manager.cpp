@@ -11,8 +11,7 @@ void LoadingSceneManager::Start() { StartRoutine(LoadScene(sceneIndex)); }
 
 engine::Routine LoadingSceneManager::LoadScene(int index) {
   const auto load = engine::Runtime::Current().LoadSceneAsync(index);
-  // A frame at a time rather than WaitUntil: GCC 12 destroys a temporary
-  // awaiter that owns a lambda twice when the routine is torn down mid-wait,
-  // which is what the finished load does to this scene.
+  // Polled once a frame: the finished load tears this scene, and with it
+  // this routine, down.
   while (!load->isDone) co_await engine::WaitForSeconds{0};
 }

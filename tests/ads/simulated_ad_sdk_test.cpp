@@ -48,7 +48,7 @@ class SimulatedAdSdkTest : public testing_support::EngineTest {
     runtime->GetInput().QueueTap(point);
     Frames(1);
     const auto& taps = runtime->LastFrameTaps();
-    return !taps.empty() && taps.front().clicked ? taps.front().clicked->gameObject().Path() : "";
+    return taps.empty() ? "" : taps.front().clickedPath;
   }
   // For buttons that remove their own object: the frame's tap results would
   // name a destroyed button, so only the tap is made.

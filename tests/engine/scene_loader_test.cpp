@@ -20,8 +20,10 @@ class Probe : public engine::Component {
         .Field("image", &Probe::image)
         .Field("targets", &Probe::targets)
         .Method("Poke", &Probe::Poke)
-        .Method("PokeBy", &Probe::PokeBy);
+        .Method("PokeBy", &Probe::PokeBy)
+        .Method("Vanish", &Probe::Vanish);
   }
+  void Vanish() { gameObject().Destroy(); }
   void Poke() { ++pokes; }
   void PokeBy(std::int32_t n) { pokes += n; }
 
@@ -95,6 +97,20 @@ TEST_F(SceneLoaderTest, ButtonsCallTheirBoundMethodEvenOnAnInactiveTarget) {
   // The cover lies on top of the spot's lower right corner: it takes the tap.
   EXPECT_EQ(runtime->Tap({80, 80}).clicked, nullptr);
   EXPECT_EQ(probe->pokes, 11);
+}
+
+TEST_F(SceneLoaderTest, AClickThatDestroysItsOwnButtonLeavesAReadableResult) {
+  WriteScenes({R"({"name": "s", "objects": [
+    {"name": "Spot", "rect": [0, 0, 100, 100], "components": [{"type": "Image"}, {"type": "Probe", "label": "p"},
+      {"type": "Button", "onClick": [{"target": "/Spot", "method": "Vanish"}]}]}]})"});
+  ASSERT_TRUE(runtime->Boot(0));
+  runtime->GetInput().QueueTap({50, 50});
+  Frames(1);
+  ASSERT_EQ(runtime->LastFrameTaps().size(), 1u);
+  const engine::TapResult& tap = runtime->LastFrameTaps().front();
+  EXPECT_EQ(tap.clickedPath, "/Spot");
+  EXPECT_EQ(tap.clicked.Get(), nullptr) << "the button went at the end of the frame";
+  EXPECT_EQ(runtime->FindPath("/Spot"), nullptr);
 }
 
 TEST_F(SceneLoaderTest, BrokenScenesNameFileWhereAndWhat) {

@@ -149,7 +149,7 @@ class ViewTest : public testing_support::EngineTest {
     runtime->GetInput().QueueTap({p.x, p.y});
     Frames(1);
     const auto& taps = runtime->LastFrameTaps();
-    return !taps.empty() && taps.front().clicked ? taps.front().clicked->gameObject().Path() : "";
+    return taps.empty() ? "" : taps.front().clickedPath;
   }
   void Wait(float seconds) { Frames(static_cast<int>(std::ceil(seconds * 60.0f - 1e-3f))); }
 

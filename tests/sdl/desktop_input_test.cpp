@@ -84,7 +84,8 @@ class DesktopInputTest : public ::testing::Test {
     EXPECT_TRUE(game->Frame(1.0f / 60));
     const auto& taps = game->GetRuntime().LastFrameTaps();
     if (taps.empty()) return "no tap";
-    return taps.front().clicked ? taps.front().clicked->gameObject().Name() : "";
+    const std::string& path = taps.front().clickedPath;
+    return path.substr(path.rfind('/') + 1);
   }
   void Resize(int w, int h) {
     SDL_SetWindowSize(game->Window(), w, h);

@@ -80,7 +80,7 @@ class HintDialogTest : public AdServiceTest {
     runtime->GetInput().QueueTap({p.x, p.y});
     Frames(1);
     const auto& taps = runtime->LastFrameTaps();
-    return !taps.empty() && taps.front().clicked ? taps.front().clicked->gameObject().Path() : "";
+    return taps.empty() ? "" : taps.front().clickedPath;
   }
   // "confirm", "hint" or "hidden", with "+answer" while the answer shows.
   std::string View() {
