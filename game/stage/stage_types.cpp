@@ -11,7 +11,6 @@
 #include "game/stage/vorn_02_01_01_01_manager.h"
 #include "game/stage/vorn_02_01_01_manager.h"
 #include "game/stage/vorn_02_02_01_manager.h"
-#include "game/stage/vorn_02_02_02_02_manager.h"
 #include "game/stage/vorn_02_03_03_02_manager.h"
 #include "game/stage/vorn_02_03_03_manager.h"
 #include "game/stage/vorn_02_04_02_manager.h"

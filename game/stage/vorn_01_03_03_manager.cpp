@@ -3,25 +3,34 @@
 #include "engine/data/type_registry.h"
 #include "game/state/data_manager.h"
 
-void Vorn_01_03_03_Manager::Register(engine::TypeRegistry& registry) {
+template <typename M>
+void KeyDrawerChestManager::RegisterChest(engine::TypeRegistry& registry, const char* name) {
   using engine::FieldFlag;
-  using M = Vorn_01_03_03_Manager;
-  registry.Add<M>("Vorn_01_03_03_Manager", "BaseRoomManager")
-      .Field("defaultSprite", &M::defaultSprite)
-      .Field("topLogic", &M::topLogic)
-      .Field("zoomTopBeforeButton", &M::zoomTopBeforeButton, FieldFlag::Required)
-      .Field("zoomTopAfterButton", &M::zoomTopAfterButton, FieldFlag::Required)
-      .Field("zoomKeyButton", &M::zoomKeyButton, FieldFlag::Required)
-      .Field("openButton", &M::openButton, FieldFlag::Required)
-      .Field("btmLogic", &M::btmLogic)
-      .Field("zoomBtmBeforeButton", &M::zoomBtmBeforeButton, FieldFlag::Required)
-      .Field("zoomBtmAfterButton", &M::zoomBtmAfterButton, FieldFlag::Required);
+  using C = KeyDrawerChestManager;
+  registry.Add<M>(name, "BaseRoomManager")
+      .Field("defaultSprite", &C::defaultSprite)
+      .Field("topLogic", &C::topLogic)
+      .Field("zoomTopBeforeButton", &C::zoomTopBeforeButton, FieldFlag::Required)
+      .Field("zoomTopAfterButton", &C::zoomTopAfterButton, FieldFlag::Required)
+      .Field("zoomKeyButton", &C::zoomKeyButton, FieldFlag::Required)
+      .Field("openButton", &C::openButton, FieldFlag::Required)
+      .Field("btmLogic", &C::btmLogic)
+      .Field("zoomBtmBeforeButton", &C::zoomBtmBeforeButton, FieldFlag::Required)
+      .Field("zoomBtmAfterButton", &C::zoomBtmAfterButton, FieldFlag::Required);
 }
 
-void Vorn_01_03_03_Manager::UpdateScreen() {
+void Vorn_01_03_03_Manager::Register(engine::TypeRegistry& registry) {
+  RegisterChest<Vorn_01_03_03_Manager>(registry, "Vorn_01_03_03_Manager");
+}
+
+void Vorn_02_02_02_02_Manager::Register(engine::TypeRegistry& registry) {
+  RegisterChest<Vorn_02_02_02_02_Manager>(registry, "Vorn_02_02_02_02_Manager");
+}
+
+void KeyDrawerChestManager::UpdateScreen() {
   SetViewSprite(defaultSprite);
   const bool topSolved = FlagSet(topLogic);
-  const bool unlocked = DataManager::Instance()->UsedItem(ItemTypes::Item002);
+  const bool unlocked = DataManager::Instance()->UsedItem(key);
   const bool btmSolved = FlagSet(btmLogic);
   SetShown(zoomTopBeforeButton, !topSolved);
   SetShown(zoomTopAfterButton, topSolved);

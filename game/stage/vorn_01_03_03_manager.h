@@ -1,15 +1,15 @@
 #pragma once
 #include "game/rooms/base_room_manager.h"
 
-// The chest near the entrance: a top and a bottom puzzle drawer as in the
-// first room's chest, and between them a middle drawer whose keyhole zoom
-// becomes the opened drawer once its key (Item002) has been used, whichever
-// view used it.
-class Vorn_01_03_03_Manager : public BaseRoomManager {
- public:
-  static void Register(engine::TypeRegistry& registry);
-
+// A chest with a top and a bottom puzzle drawer and, between them, a middle
+// drawer whose keyhole zoom becomes the opened drawer once its key has been
+// used, whichever view used it. The chest near the entrance and the fireplace
+// room's chest differ only in that key.
+class KeyDrawerChestManager : public BaseRoomManager {
  protected:
+  explicit KeyDrawerChestManager(ItemTypes key) : key(key) {}
+  template <typename M>
+  static void RegisterChest(engine::TypeRegistry& registry, const char* name);
   void UpdateScreen() override;
 
   engine::Sprite defaultSprite;
@@ -21,4 +21,21 @@ class Vorn_01_03_03_Manager : public BaseRoomManager {
   LogicFlags btmLogic = LogicFlags::LogicFlag001;
   engine::Ref<engine::GameObject> zoomBtmBeforeButton;
   engine::Ref<engine::GameObject> zoomBtmAfterButton;
+
+ private:
+  const ItemTypes key;
+};
+
+// The chest near the entrance; its middle drawer takes Item002.
+class Vorn_01_03_03_Manager : public KeyDrawerChestManager {
+ public:
+  Vorn_01_03_03_Manager() : KeyDrawerChestManager(ItemTypes::Item002) {}
+  static void Register(engine::TypeRegistry& registry);
+};
+
+// The fireplace room's chest; its middle drawer takes Item022.
+class Vorn_02_02_02_02_Manager : public KeyDrawerChestManager {
+ public:
+  Vorn_02_02_02_02_Manager() : KeyDrawerChestManager(ItemTypes::Item022) {}
+  static void Register(engine::TypeRegistry& registry);
 };
