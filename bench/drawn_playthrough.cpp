@@ -1,12 +1,16 @@
 #include "bench/drawn_playthrough.h"
 
+#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 #include "app/app.h"
 #include "bench/samples.h"
+#include "bench/draw_recorder.h"
+namespace bench { void DebugReplay(SDL_Renderer*, const std::vector<DrawCall>&); }
 #include "game/navigation/room.h"
 #include "game/navigation/room_manager.h"
 
@@ -22,8 +26,12 @@ headless::HeadlessSettings Settings(std::filesystem::path contentDir, std::files
 
 }  // namespace
 
-DrawnPlaythrough::DrawnPlaythrough(std::filesystem::path content, std::filesystem::path saveDir)
-    : game(app::Types(), Settings(content, std::move(saveDir))), contentDir(std::move(content)) {
+DrawnPlaythrough::DrawnPlaythrough(std::filesystem::path content, std::filesystem::path saveDir, float minTapInterval,
+                                   double wallSecondsPerFrame)
+    : game(app::Types(), Settings(content, std::move(saveDir))),
+      contentDir(std::move(content)),
+      paceFrames(static_cast<int>(std::ceil(minTapInterval / headless::HeadlessGame::kFrameSeconds - 1e-4))),
+      wallSecondsPerFrame(wallSecondsPerFrame) {
   std::string error;
   if (!game.Start(error)) throw std::runtime_error("the game did not start: " + error);
   NewRenderer();
@@ -53,12 +61,15 @@ void DrawnPlaythrough::Play(const std::filesystem::path& script) {
   texturePeak = std::max(texturePeak, offscreen->Scene()->Textures().PeakBytes());
 }
 
+static std::string currentLine;
 void DrawnPlaythrough::Run(const std::string& line) {
+  currentLine = line;
   std::istringstream words(line);
   std::string verb, a, b;
   words >> verb >> a >> b;
   engine::Runtime& runtime = game.GetRuntime();
   auto fail = [&](const std::string& why) { throw std::runtime_error("\"" + line + "\": " + why); };
+  if (verb == "tap" || verb == "tapxy" || verb == "back") Pace();
   if (verb == "tap" || verb == "tapxy") {
     engine::Vec2 point;
     if (verb == "tap") {
@@ -70,6 +81,7 @@ void DrawnPlaythrough::Run(const std::string& line) {
       point = {std::stof(a), std::stof(b)};
     }
     runtime.GetInput().QueueTap(point);
+    framesSinceTap = 0;
     StepFrames(1);
   } else if (verb == "wait") {
     StepFrames(static_cast<int>(std::ceil(std::stof(a) / headless::HeadlessGame::kFrameSeconds - 1e-4)));
@@ -77,6 +89,7 @@ void DrawnPlaythrough::Run(const std::string& line) {
     StepFrames(std::stoi(a));
   } else if (verb == "back") {
     runtime.GetInput().PressBack();
+    framesSinceTap = 0;
     StepFrames(1);
   } else if (verb == "ad") {
     using Outcome = engine::AdTestControl::Outcome;
@@ -94,6 +107,11 @@ void DrawnPlaythrough::Run(const std::string& line) {
   if (const auto& fatal = game.GetRuntime().FatalError()) fail(*fatal);
 }
 
+void DrawnPlaythrough::Pace() {
+  // A tap queued now is handled in the next frame.
+  StepFrames(paceFrames - framesSinceTap);
+}
+
 void DrawnPlaythrough::StepFrames(int n) {
   for (int i = 0; i < n; ++i) StepFrame();
 }
@@ -101,6 +119,8 @@ void DrawnPlaythrough::StepFrames(int n) {
 void DrawnPlaythrough::StepFrame() {
   engine::Runtime& runtime = game.GetRuntime();
   sdl::SceneRenderer& scene = *offscreen->Scene();
+  ++framesSinceTap;
+  const auto start = std::chrono::steady_clock::now();
   Frame frame;
   frame.coreMicros = TimeMicros([&] { runtime.Step(headless::HeadlessGame::kFrameSeconds); });
   frame.drawMicros = TimeMicros([&] {
@@ -114,7 +134,18 @@ void DrawnPlaythrough::StepFrame() {
     SDL_RenderPresent(offscreen->Renderer());
   });
   frame.pending = scene.PendingPictures();
+  if (getenv("DBG_SLOW") && frame.drawMicros + frame.coreMicros > atof(getenv("DBG_SLOW"))) fprintf(stderr, "SLOW core %.1f draw %.1f load %d pend %d frame %zu %s\n", frame.coreMicros/1000, frame.drawMicros/1000, frame.loading, frame.pending, frames.size(), currentLine.c_str());
   frames.push_back(frame);
+  if (getenv("DBG_CALLS2") && frame.drawMicros > 9000 && !frame.loading) {
+    static int shown = 0;
+    if (frames.size() > 2400 && shown++ < 2) {
+      std::vector<DrawCall> calls;
+      { DrawRecorder rec; scene.Draw(runtime); calls = rec.calls; }
+      fprintf(stderr, "---- frame %zu %s\n", frames.size(), currentLine.c_str());
+      DebugReplay(offscreen->Renderer(), calls);
+    }
+  }
+  std::this_thread::sleep_until(start + std::chrono::duration<double>(wallSecondsPerFrame));
 
   if (RoomManager::Exists())
     if (const Room* room = RoomManager::Instance()->CurrentRoom(); room && room->gameObject().ActiveInHierarchy())

@@ -19,6 +19,10 @@ namespace bench {
 // rest out. A `restart` drops the renderer with the core, as a killed process
 // would. Taps go through hit testing at the centre of the named object, as the
 // automation's do; the script's checks (#>) are the e2e test's business.
+//
+// The script taps as fast as the game lets it, often on consecutive frames: a
+// `minTapInterval` plays it at a player's pace instead, with frames run before
+// any tap that would come sooner than that after the one before.
 class DrawnPlaythrough {
  public:
   struct Frame {
@@ -28,7 +32,8 @@ class DrawnPlaythrough {
     int pending = 0;        // pictures left out because they were still decoding
   };
 
-  DrawnPlaythrough(std::filesystem::path contentDir, std::filesystem::path saveDir);
+  DrawnPlaythrough(std::filesystem::path contentDir, std::filesystem::path saveDir, float minTapInterval = 0,
+                   double wallSecondsPerFrame = 0);
   ~DrawnPlaythrough();
 
   // Runs every command; throws on one that cannot run (an unknown object, an
@@ -49,11 +54,16 @@ class DrawnPlaythrough {
   void StepFrames(int n);
   void StepFrame();
   void NewRenderer();
+  // Runs the frames that keep a tap at least minTapInterval after the last.
+  void Pace();
 
   headless::HeadlessGame game;
   std::filesystem::path contentDir;
   std::unique_ptr<sdl::OffscreenRenderer> offscreen;
   int drawnScene = -1;
+  int paceFrames = 0;
+  double wallSecondsPerFrame = 0;
+  int framesSinceTap = 0;
   std::vector<Frame> frames;
   std::set<std::string> viewsShown;
   int viewCount = 0;

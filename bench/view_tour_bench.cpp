@@ -5,6 +5,9 @@
 // still decoding, and the process's peak resident size over the run.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+#include <malloc.h>
+#include <cstdio>
 #include <stdexcept>
 #include <string>
 
@@ -30,8 +33,10 @@ void BM_ViewTour(benchmark::State& state) {
       bench::ScratchFolder saves("tour-saves");
       const bool peakReset = bench::ResetPeakResident();
       const std::size_t residentBefore = bench::ResidentBytes();
-      bench::DrawnPlaythrough tour(content, saves.Path());
+      bench::DrawnPlaythrough tour(content, saves.Path(), std::getenv("TOUR_PACE") ? std::stof(std::getenv("TOUR_PACE")) : 0.0f, std::getenv("TOUR_WALL") ? std::stod(std::getenv("TOUR_WALL")) : 0.0);
+      fprintf(stderr, "RSS after construct %.1f\n", bench::ResidentBytes()/1e6);
       tour.Play(script);
+      { struct mallinfo2 mi = mallinfo2(); fprintf(stderr, "RSS end %.1f arena %.1f hblkhd %.1f uordblks %.1f fordblks %.1f keepcost %.1f\n", bench::ResidentBytes()/1e6, mi.arena/1e6, mi.hblkhd/1e6, mi.uordblks/1e6, mi.fordblks/1e6, mi.keepcost/1e6); }
       const std::size_t peak = bench::PeakResidentBytes();
 
       bench::Samples frames, core, draw, loading;

@@ -1,7 +1,12 @@
+#include <cstdio>
+#include <cstdlib>
 #include "backends/sdl/scene_renderer.h"
+
+#include "engine/data/scene_loader.h"
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 namespace sdl {
 namespace {
@@ -37,7 +42,11 @@ Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0
 }  // namespace
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, const std::filesystem::path& contentDir, std::size_t textureBudget)
-    : renderer(renderer), textures(renderer, contentDir, textureBudget), fonts(contentDir), texts(renderer, fonts) {
+    : renderer(renderer),
+      contentDir(contentDir),
+      textures(renderer, contentDir, textureBudget),
+      fonts(contentDir),
+      texts(renderer, fonts) {
   white = SolidTexture(renderer, 1, false);
   placeholder = SolidTexture(renderer, 16, true);
 }
@@ -55,7 +64,7 @@ void SceneRenderer::Draw(engine::Runtime& runtime) {
   box = Letterbox::Fit(w, h);
   textures.BeginFrame();
   texts.BeginFrame();
-  textures.Upload();
+  { auto t0 = SDL_GetPerformanceCounter(); textures.Upload(); if (getenv("DBG_PLAN")) fprintf(stderr, "UPLOAD %.2f\n", (SDL_GetPerformanceCounter()-t0)*1000.0/SDL_GetPerformanceFrequency()); }
 
   SDL_RenderSetClipRect(renderer, nullptr);
   SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
@@ -68,6 +77,7 @@ void SceneRenderer::Draw(engine::Runtime& runtime) {
 
   pending = 0;
   candidates.clear();
+  drawnObjects.clear();
   shownBefore.swap(shown);
   shown.clear();
   signature = Mix(0, static_cast<std::uint64_t>(box.scale * 1000));
@@ -77,7 +87,10 @@ void SceneRenderer::Draw(engine::Runtime& runtime) {
 
   if (signature != plannedSignature) {
     plannedSignature = signature;
+    auto t0 = SDL_GetPerformanceCounter();
+    IndexNames(runtime);
     PlanPrefetch();
+    if (getenv("DBG_PLAN")) fprintf(stderr, "PLAN %.2f\n", (SDL_GetPerformanceCounter()-t0)*1000.0/SDL_GetPerformanceFrequency());
   }
   candidates.clear();
 }
@@ -94,6 +107,7 @@ void SceneRenderer::DrawComplete(engine::Runtime& runtime) {
 
 void SceneRenderer::Visit(const engine::GameObject& object, float alpha) {
   signature = Mix(signature, reinterpret_cast<std::uintptr_t>(&object));
+  drawnObjects.push_back(&object);
   for (const auto& c : object.Components())
     if (auto* group = dynamic_cast<const engine::CanvasGroup*>(c.get())) alpha *= std::clamp(group->alpha, 0.0f, 1.0f);
   for (const auto& c : object.Components()) {
@@ -138,11 +152,13 @@ void SceneRenderer::DrawImage(const engine::GameObject& object, const engine::Im
 
   SDL_Texture* texture = white;
   PixelSize textureSize{1, 1};
+  bool opaque = false;
   engine::Color tint = image.color;
   if (!image.sprite.Empty()) {
     Picture picture = textures.Use(image.sprite.id, drawn);
     if (picture.state == PictureState::Pending) {
       ++pending;
+      if (getenv("DBG_PENDING")) fprintf(stderr, "PENDING %s\n", image.sprite.id.c_str());
       // Keep the previous picture of this Image up until the new one is decoded.
       auto before = shownBefore.find(&image);
       if (before == shownBefore.end() || before->second.life.expired()) return;
@@ -158,6 +174,7 @@ void SceneRenderer::DrawImage(const engine::GameObject& object, const engine::Im
     } else {
       texture = picture.texture;
       textureSize = picture.size;
+      opaque = picture.opaque;
     }
   }
   SDL_FRect local{-size.x / 2, -size.y / 2, size.x, size.y};
@@ -166,7 +183,7 @@ void SceneRenderer::DrawImage(const engine::GameObject& object, const engine::Im
     local = {-textureSize.w * k / 2, -textureSize.h * k / 2, textureSize.w * k, textureSize.h * k};
   }
   tint.a = tint.a * alpha;
-  DrawQuad(texture, object.transform().LocalToCanvas(), local, tint);
+  DrawQuad(texture, object.transform().LocalToCanvas(), local, tint, opaque);
 }
 
 void SceneRenderer::DrawText(const engine::GameObject& object, const engine::Text& text, float alpha) {
@@ -207,7 +224,8 @@ void SceneRenderer::DrawText(const engine::GameObject& object, const engine::Tex
   DrawQuad(image->texture, m, {x, y, w, h}, tint);
 }
 
-void SceneRenderer::DrawQuad(SDL_Texture* texture, const engine::Affine2& m, SDL_FRect local, engine::Color color) {
+void SceneRenderer::DrawQuad(SDL_Texture* texture, const engine::Affine2& m, SDL_FRect local, engine::Color color,
+                             bool opaque) {
   if (!texture) return;
   // The affine map is a rotation times a scale, mirrored when its determinant
   // is negative: SDL's rotated copy draws exactly that.
@@ -220,28 +238,153 @@ void SceneRenderer::DrawQuad(SDL_Texture* texture, const engine::Affine2& m, SDL
   const float w = local.w * sx * box.scale;
   const float h = local.h * sy * box.scale;
   const SDL_FRect dst{centre.x - w / 2, centre.y - h / 2, w, h};
+  // An upright rect of one colour is a fill: stretching the 1-pixel texture
+  // over it takes the renderer's slow scaled-and-blended copy, which for a
+  // full-screen fade costs most of a frame in software.
+  if (texture == white && std::abs(m.c) <= 1e-6f * sx) {
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer, Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a));
+    SDL_RenderFillRectF(renderer, &dst);
+    return;
+  }
   SDL_SetTextureColorMod(texture, Channel(color.r), Channel(color.g), Channel(color.b));
   SDL_SetTextureAlphaMod(texture, Channel(color.a));
+  // An opaque picture drawn upright at full opacity covers what is beneath it
+  // anyway: copying it is several times cheaper than blending it.
+  const bool upright = std::abs(m.c) <= 1e-6f * sx && det > 0 && m.a > 0;
+  SDL_SetTextureBlendMode(texture, opaque && upright && Channel(color.a) == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_RenderCopyExF(renderer, texture, nullptr, &dst, angle, nullptr, det < 0 ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+}
+
+void SceneRenderer::IndexNames(engine::Runtime& runtime) {
+  std::uint64_t scenes = Mix(0, runtime.PersistentScene().Roots().size());
+  for (const auto& scene : runtime.Scenes())
+    scenes = Mix(Mix(scenes, static_cast<std::uint64_t>(scene->Index())), reinterpret_cast<std::uintptr_t>(scene.get()));
+  if (scenes == namedSignature) return;
+  namedSignature = scenes;
+  named.clear();
+
+  // Objects kept across loads came from a scene read before.
+  auto lookUp = [&](int index, const std::string& path) -> const SceneManifest::Entry* {
+    if (index >= 0) return manifests.at(index).Find(path);
+    for (const auto& [i, manifest] : manifests)
+      if (const auto* entry = manifest.Find(path)) return entry;
+    return nullptr;
+  };
+  std::vector<std::pair<const engine::GameObject*, std::string>> stack;
+  auto index = [&](const std::vector<std::unique_ptr<engine::GameObject>>& roots, int sceneIndex) {
+    if (sceneIndex >= 0 && !manifests.count(sceneIndex))
+      manifests.emplace(sceneIndex, SceneManifest::Read(contentDir, runtime.Loader().SceneFile(sceneIndex)));
+    for (const auto& root : roots) stack.emplace_back(root.get(), "/" + root->Name());
+    while (!stack.empty()) {
+      auto [object, path] = std::move(stack.back());
+      stack.pop_back();
+      if (const auto* entry = lookUp(sceneIndex, path)) {
+        Named& n = named[object];
+        n.object = engine::Ref<const engine::GameObject>(object);
+        n.entry = entry;
+        for (const auto& reference : entry->references)
+          if (const engine::GameObject* target = runtime.FindPath(reference)) n.references.emplace_back(target);
+      }
+      for (const auto& child : object->Children()) stack.emplace_back(child.get(), path + "/" + child->Name());
+    }
+  };
+  for (const auto& scene : runtime.Scenes()) index(scene->Roots(), scene->Index());
+  index(runtime.PersistentScene().Roots(), -1);
+}
+
+const SceneRenderer::Named* SceneRenderer::NamedFor(const engine::GameObject& object) const {
+  const auto found = named.find(&object);
+  return found != named.end() && found->second.object.Get() == &object ? &found->second : nullptr;
 }
 
 void SceneRenderer::PlanPrefetch() {
   textures.BeginPrefetch();
+  // Hidden pictures of what is drawn: one change of a flag away.
+  for (const auto& c : candidates)
+    if (!c.subtree && !PrefetchImages(*c.object)) return;
+
+  // Then level by level of taps. A level's objects are those on screen once
+  // its roots are shown (a root and the children that are active in
+  // themselves); the next level's roots are the hidden objects they refer to.
+  // A new level's own pictures come before the pictures named by the level
+  // before it: a view that is missing shows nothing, a missing animation frame
+  // only keeps the previous picture up a little longer.
+  std::unordered_set<const engine::GameObject*> seen(drawnObjects.begin(), drawnObjects.end());
+  std::vector<const engine::GameObject*> level = drawnObjects;
+  while (!level.empty()) {
+    std::vector<const engine::GameObject*> next;
+    for (const engine::GameObject* object : level)
+      if (const Named* n = NamedFor(*object))
+        for (const auto& reference : n->references)
+          if (const engine::GameObject* target = reference.Get(); target && !target->ActiveInHierarchy())
+            ShownWith(*target, seen, next);
+    for (const engine::GameObject* object : next)
+      if (!PrefetchImages(*object)) return;
+    for (const engine::GameObject* object : level)
+      if (!PrefetchNamed(*object)) return;
+    level = std::move(next);
+  }
+
+  // Whatever room is left: what sits next to the drawn objects in their lists.
   std::stable_sort(candidates.begin(), candidates.end(),
                    [](const Candidate& a, const Candidate& b) { return a.distance < b.distance; });
   for (const auto& c : candidates)
-    if (!PrefetchTree(*c.object, c.subtree)) return;
+    if (c.subtree && !PrefetchTree(*c.object)) return;
 }
 
-bool SceneRenderer::PrefetchTree(const engine::GameObject& object, bool subtree) {
+void SceneRenderer::ShownWith(const engine::GameObject& root, std::unordered_set<const engine::GameObject*>& seen,
+                              std::vector<const engine::GameObject*>& into) const {
+  if (!seen.insert(&root).second) return;
+  into.push_back(&root);
+  for (const auto& child : root.Children())
+    if (child->ActiveSelf()) ShownWith(*child, seen, into);
+}
+
+bool SceneRenderer::PrefetchImages(const engine::GameObject& object) {
   for (const auto& c : object.Components())
     if (auto* image = dynamic_cast<const engine::Image*>(c.get()); image && !image->sprite.Empty()) {
       const PixelSize drawn = DrawnSize(object);
       if (drawn.w > 0 && drawn.h > 0 && !textures.Prefetch(image->sprite.id, drawn)) return false;
     }
-  if (subtree)
-    for (const auto& child : object.Children())
-      if (!PrefetchTree(*child, true)) return false;
+  return true;
+}
+
+bool SceneRenderer::PrefetchNamed(const engine::GameObject& object) {
+  const Named* n = NamedFor(object);
+  if (!n) return true;
+  // Where such a picture goes is the game's business; the likely place is an
+  // Image of the same shape on this object or on one it refers to (a view's
+  // own picture, the image a dialog animates), else its own size on the canvas.
+  std::vector<PixelSize> boxes;
+  auto addBox = [&](const engine::GameObject& o) {
+    if (o.GetComponent<engine::Image>())
+      if (const PixelSize box = DrawnSize(o); box.w > 0 && box.h > 0) boxes.push_back(box);
+  };
+  addBox(object);
+  for (const auto& reference : n->references)
+    if (const engine::GameObject* target = reference.Get()) addBox(*target);
+  for (const auto& id : n->entry->pictures) {
+    const PixelSize authored = textures.AuthoredSize(id);
+    if (authored.w <= 0 || authored.h <= 0) continue;
+    PixelSize size{static_cast<int>(std::lround(authored.w * box.scale)),
+                   static_cast<int>(std::lround(authored.h * box.scale))};
+    const double aspect = static_cast<double>(authored.w) / authored.h;
+    int widest = 0;
+    for (const PixelSize b : boxes)
+      if (std::abs(static_cast<double>(b.w) / b.h - aspect) <= 0.02 * aspect && b.w > widest) {
+        widest = b.w;
+        size = b;
+      }
+    if (!textures.Prefetch(id, size)) return false;
+  }
+  return true;
+}
+
+bool SceneRenderer::PrefetchTree(const engine::GameObject& object) {
+  if (!PrefetchImages(object) || !PrefetchNamed(object)) return false;
+  for (const auto& child : object.Children())
+    if (!PrefetchTree(*child)) return false;
   return true;
 }
 

@@ -6,10 +6,12 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "backends/sdl/font_table.h"
 #include "backends/sdl/letterbox.h"
+#include "backends/sdl/scene_manifest.h"
 #include "backends/sdl/text_renderer.h"
 #include "backends/sdl/texture_cache.h"
 #include "engine/core/runtime.h"
@@ -25,12 +27,17 @@ namespace sdl {
 // Image without a picture is a rect of its colour.
 //
 // Fetching ahead: the engine knows no views, so each time the set of drawn
-// objects changes, the pictures that one SetActive could bring on screen are
-// fetched, nearest first: hidden or faded-out Images of drawn objects, then
-// the subtrees of inactive children of drawn objects, ordered by how far they
-// sit from an active sibling in their parent's list (a view's close-ups and
-// neighbours are listed next to it). The plan stops where the texture budget
-// would overflow.
+// objects changes, the pictures that one tap could bring on screen are
+// fetched, nearest first: hidden or faded-out Images of drawn objects and the
+// pictures their scene data names (animation frames, other states of a view,
+// item icons; see SceneManifest); then the inactive objects that the drawn
+// objects' scene data refers to (where an arrow or a zoom spot leads), with
+// their subtrees; then the subtrees of inactive children of drawn objects,
+// ordered by how far they sit from an active sibling in their parent's list (a
+// view's close-ups and neighbours are listed next to it). Everything under an
+// object counts, its named pictures too. Named pictures are fetched at the
+// size they were made for on the canvas. The plan stops where the texture
+// budget would overflow.
 class SceneRenderer {
  public:
   SceneRenderer(SDL_Renderer* renderer, const std::filesystem::path& contentDir,
@@ -56,6 +63,12 @@ class SceneRenderer {
     const engine::GameObject* object;
     bool subtree;
   };
+  // What the scene data of one loaded object names, found by its address.
+  struct Named {
+    engine::Ref<const engine::GameObject> object;  // the key's object, while it lives
+    const SceneManifest::Entry* entry = nullptr;
+    std::vector<engine::Ref<const engine::GameObject>> references;
+  };
   struct Shown {
     std::weak_ptr<const void> life;
     std::string id;
@@ -68,12 +81,25 @@ class SceneRenderer {
   void DrawImage(const engine::GameObject& object, const engine::Image& image, float alpha);
   void DrawText(const engine::GameObject& object, const engine::Text& text, float alpha);
   // Draws `texture` over the local rect (centre-based object coordinates).
-  void DrawQuad(SDL_Texture* texture, const engine::Affine2& toCanvas, SDL_FRect local, engine::Color color);
+  // `opaque`: the texture has no transparent pixel, so drawn upright at full
+  // opacity it is copied rather than blended.
+  void DrawQuad(SDL_Texture* texture, const engine::Affine2& toCanvas, SDL_FRect local, engine::Color color,
+                bool opaque = false);
   PixelSize DrawnSize(const engine::GameObject& object) const;
+  // Rebuilds `named` once the loaded scenes changed.
+  void IndexNames(engine::Runtime& runtime);
+  const Named* NamedFor(const engine::GameObject& object) const;
   void PlanPrefetch();
-  bool PrefetchTree(const engine::GameObject& object, bool subtree);
+  // Adds `root` and what shows with it to `into`, skipping what `seen` has.
+  void ShownWith(const engine::GameObject& root, std::unordered_set<const engine::GameObject*>& seen,
+                 std::vector<const engine::GameObject*>& into) const;
+  // Each is false once the plan is full.
+  bool PrefetchImages(const engine::GameObject& object);
+  bool PrefetchNamed(const engine::GameObject& object);
+  bool PrefetchTree(const engine::GameObject& object);
 
   SDL_Renderer* renderer;
+  std::filesystem::path contentDir;
   TextureCache textures;
   FontTable fonts;
   TextRenderer texts;
@@ -84,6 +110,10 @@ class SceneRenderer {
   std::uint64_t signature = 0;
   std::uint64_t plannedSignature = 0;
   std::vector<Candidate> candidates;
+  std::vector<const engine::GameObject*> drawnObjects;
+  std::unordered_map<int, SceneManifest> manifests;  // by scene number, read when first loaded
+  std::unordered_map<const engine::GameObject*, Named> named;
+  std::uint64_t namedSignature = 0;
   std::unordered_map<const engine::Image*, Shown> shown, shownBefore;
 };
 

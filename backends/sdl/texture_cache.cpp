@@ -1,9 +1,17 @@
+#include <cstdio>
 #include "backends/sdl/texture_cache.h"
 
 #include <SDL_image.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
 
 #include "backends/sdl/content_path.h"
 #include "engine/core/log.h"
@@ -15,6 +23,10 @@ namespace {
 // texture uploads over several frames instead of stalling one.
 constexpr std::size_t kAheadUploadPerFrame = std::size_t{24} << 20;
 
+#ifdef __GLIBC__
+constexpr int kMappedBlock = 256 << 10;
+#endif
+
 std::size_t BytesOf(PixelSize size) { return static_cast<std::size_t>(size.w) * static_cast<std::size_t>(size.h) * 4; }
 
 // A picture drawn this much larger than it was rasterised is rasterised again.
@@ -22,11 +34,83 @@ bool Grown(PixelSize drawn, PixelSize rasterised) {
   return drawn.w > rasterised.w * 1.15f + 1 || drawn.h > rasterised.h * 1.15f + 1;
 }
 
+bool IsOpaque(SDL_Surface* s) {
+  const SDL_PixelFormat* f = s->format;
+  if (f->Amask == 0) return true;
+  if (f->BytesPerPixel != 4) return false;
+  for (int y = 0; y < s->h; ++y) {
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+    for (int x = 0; x < s->w; ++x)
+      if ((row[x] & f->Amask) != f->Amask) return false;
+  }
+  return true;
+}
+
+PixelSize ReadAuthoredSize(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::string head(4096, '\0');
+  in.read(head.data(), static_cast<std::streamsize>(head.size()));
+  head.resize(static_cast<std::size_t>(in.gcount()));
+  if (head.size() >= 24 && head.compare(0, 8, "\x89PNG\r\n\x1a\n") == 0 && head.compare(12, 4, "IHDR") == 0) {
+    auto be32 = [&](std::size_t at) {
+      int v = 0;
+      for (std::size_t i = 0; i < 4; ++i) v = (v << 8) | static_cast<unsigned char>(head[at + i]);
+      return v;
+    };
+    return {be32(16), be32(20)};
+  }
+  const auto open = head.find("<svg");
+  const auto close = open == std::string::npos ? std::string::npos : head.find('>', open);
+  if (close == std::string::npos) return {};
+  const std::string tag = head.substr(open, close - open);
+  // The value of an attribute of the root element; a name preceded by
+  // whitespace, so that "stroke-width" is not "width".
+  auto attribute = [&](const std::string& name) -> std::string {
+    for (auto at = tag.find(name + "="); at != std::string::npos; at = tag.find(name + "=", at + 1)) {
+      if (at == 0 || !std::isspace(static_cast<unsigned char>(tag[at - 1]))) continue;
+      const auto quote = at + name.size() + 1;
+      if (quote >= tag.size() || (tag[quote] != '"' && tag[quote] != '\'')) continue;
+      const auto end = tag.find(tag[quote], quote + 1);
+      if (end != std::string::npos) return tag.substr(quote + 1, end - quote - 1);
+    }
+    return {};
+  };
+  // A length in pixels: a plain number or one in "px".
+  auto pixels = [](const std::string& text) {
+    char* end = nullptr;
+    const double v = std::strtod(text.c_str(), &end);
+    const std::string unit = end ? std::string(end) : std::string();
+    return (unit.empty() || unit == "px") && v > 0 ? static_cast<int>(std::lround(v)) : 0;
+  };
+  PixelSize size{pixels(attribute("width")), pixels(attribute("height"))};
+  if (size.w > 0 && size.h > 0) return size;
+  std::istringstream box(attribute("viewBox"));
+  double x = 0, y = 0, w = 0, h = 0;
+  if (box >> x >> y >> w >> h && w > 0 && h > 0) return {static_cast<int>(std::lround(w)), static_cast<int>(std::lround(h))};
+  return {};
+}
+
 }  // namespace
 
 TextureCache::TextureCache(SDL_Renderer* renderer, std::filesystem::path contentDir, std::size_t budgetBytes,
                            int decodeThreads)
     : renderer(renderer), contentDir(std::move(contentDir)), budget(budgetBytes) {
+#ifdef __GLIBC__
+  // Pictures come and go in blocks of megabytes. glibc's malloc serves such
+  // blocks from its heaps once one has been freed (its mapping threshold
+  // rises to that size), and the heaps keep what is freed resident: a tour of
+  // the stage then held 70 MB beyond the budget. A fixed threshold maps every
+  // block of a picture's size, and freeing it returns the memory.
+  static const bool mapped = mallopt(M_MMAP_THRESHOLD, kMappedBlock) == 1;
+  (void)mapped;
+#endif
+  SDL_RendererInfo info{};
+  if (renderer && SDL_GetRendererInfo(renderer, &info) == 0)
+    for (Uint32 i = 0; i < info.num_texture_formats; ++i)
+      if (SDL_ISPIXELFORMAT_ALPHA(info.texture_formats[i]) && !SDL_ISPIXELFORMAT_FOURCC(info.texture_formats[i])) {
+        format = info.texture_formats[i];
+        break;
+      }
   for (int i = 0; i < std::max(1, decodeThreads); ++i) workers.emplace_back([this] { Worker(); });
 }
 
@@ -58,8 +142,9 @@ Picture TextureCache::Use(const std::string& id, PixelSize drawn) {
   if (e.missing) return {PictureState::Missing, nullptr, {}};
   if (e.texture) {
     if (e.scalable && !e.decoding && Grown(drawn, e.requested)) Queue(e, id, drawn, Priority::Needed);
-    return {PictureState::Ready, e.texture, e.size};
+    return {PictureState::Ready, e.texture, e.size, e.opaque};
   }
+  if (getenv("DBG_USE")) { std::lock_guard lock(mutex); fprintf(stderr, "USE-PENDING %s frame %llu decoding %d prio %d jobs %zu results %zu running %d resident %zu\n", id.c_str(), (unsigned long long)frame, e.decoding, (int)e.priority, jobs.size(), results.size(), running, resident>>20); }
   if (!e.decoding) Queue(e, id, drawn, Priority::Needed);
   else if (e.priority == Priority::Ahead) Promote(id);
   return {e.missing ? PictureState::Missing : PictureState::Pending, nullptr, {}};
@@ -92,6 +177,7 @@ bool TextureCache::Prefetch(const std::string& id, PixelSize drawn) {
     return true;
   }
   const std::size_t cost = e.texture ? e.bytes : BytesOf(Clamp(drawn));
+  if (getenv("DBG_PLANLIST") && plan == (unsigned)atoi(getenv("DBG_PLANLIST"))) fprintf(stderr, "PLAN%llu %s %dx%d cost %zu KiB room %zu KiB resident %d\n", (unsigned long long)plan, id.c_str(), drawn.w, drawn.h, cost>>10, planRoom>>10, e.texture != nullptr);
   if (cost > planRoom) {
     planFull = true;
     if (fresh) entries.erase(it);
@@ -101,6 +187,15 @@ bool TextureCache::Prefetch(const std::string& id, PixelSize drawn) {
   e.plan = plan;
   if (!e.texture && !e.decoding) Queue(e, id, drawn, Priority::Ahead);
   return true;
+}
+
+PixelSize TextureCache::AuthoredSize(const std::string& id) {
+  Entry& e = entries[id];
+  if (!e.authoredRead) {
+    e.authoredRead = true;
+    if (const auto file = ContentFile(contentDir, id)) e.authored = ReadAuthoredSize(*file);
+  }
+  return e.authored;
 }
 
 void TextureCache::Queue(Entry& e, const std::string& id, PixelSize size, Priority priority) {
@@ -194,6 +289,7 @@ bool TextureCache::Admit(Result& r) {
     return false;
   }
   e.scalable = r.scalable;
+  e.opaque = r.opaque;
   const PixelSize size{r.surface->w, r.surface->h};
   const std::size_t bytes = BytesOf(size);
   const std::size_t extra = bytes > e.bytes ? bytes - e.bytes : 0;
@@ -271,7 +367,9 @@ void TextureCache::Worker() {
       jobs.pop_front();
       ++running;
     }
-    Result result = Decode(job);
+    auto t0 = SDL_GetPerformanceCounter();
+    Result result = Decode(job, format);
+    if (getenv("DBG_DECODE")) fprintf(stderr, "DECODE %s %d %dx%d %.1f\n", job.id.c_str(), (int)job.priority, job.size.w, job.size.h, (SDL_GetPerformanceCounter()-t0)*1000.0/SDL_GetPerformanceFrequency());
     {
       std::lock_guard lock(mutex);
       results.push_back(std::move(result));
@@ -281,7 +379,7 @@ void TextureCache::Worker() {
   }
 }
 
-TextureCache::Result TextureCache::Decode(const Job& job) {
+TextureCache::Result TextureCache::Decode(const Job& job, Uint32 format) {
   Result r;
   r.id = job.id;
   r.ticket = job.ticket;
@@ -298,7 +396,20 @@ TextureCache::Result TextureCache::Decode(const Job& job) {
   r.scalable = IMG_isSVG(rw) != 0;
   r.surface = r.scalable ? IMG_LoadSizedSVG_RW(rw, job.size.w, job.size.h) : IMG_Load_RW(rw, 0);
   SDL_RWclose(rw);
-  if (!r.surface) r.error = std::string("cannot decode ") + job.file.string() + " (" + IMG_GetError() + ")";
+  if (!r.surface) {
+    r.error = std::string("cannot decode ") + job.file.string() + " (" + IMG_GetError() + ")";
+    return r;
+  }
+  if (r.surface->format->format != format) {
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(r.surface, format, 0);
+    SDL_FreeSurface(r.surface);
+    r.surface = converted;
+    if (!r.surface) {
+      r.error = std::string("cannot convert ") + job.file.string() + " (" + SDL_GetError() + ")";
+      return r;
+    }
+  }
+  r.opaque = IsOpaque(r.surface);
   return r;
 }
 

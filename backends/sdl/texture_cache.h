@@ -24,6 +24,7 @@ struct Picture {
   PictureState state = PictureState::Pending;
   SDL_Texture* texture = nullptr;  // set when Ready; valid until the next Upload or Finish
   PixelSize size;
+  bool opaque = false;  // every pixel fully opaque: it may be copied without blending
 };
 
 // Pictures by asset id, decoded on worker threads and kept as textures within
@@ -39,9 +40,13 @@ struct Picture {
 // SVG pictures are rasterised at the size they are drawn (the largest seen so
 // far, within kMaxSide); a picture drawn clearly larger than its texture is
 // rasterised again in the background while the old texture stands in.
+//
+// The workers also bring each picture into the renderer's own texture format
+// (so that drawing it is a plain copy, not a per-pixel conversion) and note
+// whether it is fully opaque.
 class TextureCache {
  public:
-  static constexpr std::size_t kDefaultBudget = std::size_t{256} << 20;
+  static constexpr std::size_t kDefaultBudget = std::size_t{96} << 20;
   static constexpr int kMaxSide = 4096;
 
   TextureCache(SDL_Renderer* renderer, std::filesystem::path contentDir, std::size_t budgetBytes = kDefaultBudget,
@@ -61,6 +66,11 @@ class TextureCache {
   // Adds a picture to the plan. False once the plan has used up the room the
   // budget leaves; later calls add nothing.
   bool Prefetch(const std::string& id, PixelSize drawn);
+  // The size a picture was made for: an SVG's width and height (else its
+  // viewBox), a PNG's pixels; {0, 0} for another kind or a file that does not
+  // say. Read from the file's first bytes once, for fetching ahead pictures
+  // that nothing draws yet.
+  PixelSize AuthoredSize(const std::string& id);
   // Turns finished decodes into textures (main thread, once a frame).
   void Upload();
   // Waits for the decodes of what was drawn (not for fetching ahead) and
@@ -84,7 +94,10 @@ class TextureCache {
     std::uint64_t lastUse = 0;  // frame it was last drawn in
     std::uint64_t plan = 0;     // fetch-ahead plan that last asked for it
     bool missing = false;
+    bool opaque = false;
     bool scalable = false;      // an SVG: rasterised at the size drawn
+    bool authoredRead = false;  // `authored` has been read from the file
+    PixelSize authored;
     bool decoding = false;      // a job is queued or running
     Priority priority = Priority::Ahead;
     std::uint64_t ticket = 0;   // of the latest job; older results are dropped
@@ -99,8 +112,9 @@ class TextureCache {
   struct Result {
     std::string id;
     std::uint64_t ticket;
-    SDL_Surface* surface = nullptr;  // RGBA32, or null with `error`
+    SDL_Surface* surface = nullptr;  // in `format`, or null with `error`
     bool scalable = false;
+    bool opaque = false;
     std::string error;
   };
 
@@ -110,10 +124,11 @@ class TextureCache {
   bool MakeRoom(std::size_t bytes, const std::string& keep, Priority priority);
   void Drop(Entry& entry);
   void Worker();
-  static Result Decode(const Job& job);
+  static Result Decode(const Job& job, Uint32 format);
   static PixelSize Clamp(PixelSize size);
 
   SDL_Renderer* renderer;
+  Uint32 format = SDL_PIXELFORMAT_ARGB8888;  // the renderer's first texture format with alpha
   std::filesystem::path contentDir;
   std::size_t budget;
   std::unordered_map<std::string, Entry> entries;
