@@ -181,6 +181,8 @@ void CreatePrivateFile(const std::string& path) {
 
 }  // namespace
 
+constexpr int kOpenBusyTimeoutMs = 500;
+
 SaveStore::ConnectResult SaveStore::Connect(std::string& reason) {
   const std::string path = info.databasePath.string();
   CreatePrivateFile(path);
@@ -197,6 +199,11 @@ SaveStore::ConnectResult SaveStore::Connect(std::string& reason) {
     return ConnectResult::Damaged;
   };
   if (rc != SQLITE_OK) return fail("open", rc);
+  // After a crash the first connection rebuilds the WAL index under a brief
+  // lock; a reader starting at that moment must not make this open give up
+  // and the whole session play without saving. Only the open waits: the
+  // frames' writes keep failing at once rather than stalling a frame.
+  sqlite3_busy_timeout(db, kOpenBusyTimeoutMs);
 
   // Until the file has passed its checks, closing must not checkpoint: that
   // would write the -wal into a damaged file before it is kept aside.
@@ -275,6 +282,7 @@ SaveStore::ConnectResult SaveStore::Connect(std::string& reason) {
   }
 
   sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+  sqlite3_busy_timeout(db, 0);
   return ConnectResult::Ready;
 }
 
