@@ -35,7 +35,7 @@ struct Setup {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static Setup* setup = new Setup();  // lives for the whole run
+  static Setup setup;  // for the whole run; its destructor removes the scratch folder at exit
   std::istringstream lines(std::string(reinterpret_cast<const char*>(data), size));
   std::string script, line;
   double frames = 0;
@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   headless::HeadlessSettings settings;
   settings.contentDir = std::string(MOONBAY_SOURCE_DIR) + "/tests/fixtures/tiny";
-  settings.saveDir = setup->scratch.path / "saves";
+  settings.saveDir = setup.scratch.path / "saves";
   headless::HeadlessGame game(app::Types(), settings);
   std::string error;
   if (!game.Start(error)) fuzz::Broken("the tiny fixture did not start");

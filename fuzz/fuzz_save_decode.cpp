@@ -139,7 +139,7 @@ void CheckProgress(const engine::SaveStore& store) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static Setup* setup = new Setup();  // lives for the whole run
+  static Setup setup;  // for the whole run; its destructor removes the scratch folder at exit
 
   const std::string bytes(reinterpret_cast<const char*>(data), size);
   RoundTrip<bool>(bytes);
@@ -150,7 +150,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   RoundTrip<StatusList>(bytes);
   RoundTrip<FlagList>(bytes);
 
-  const auto saves = setup->scratch.path / "saves";
+  const auto saves = setup.scratch.path / "saves";
   std::error_code ec;
   std::filesystem::remove_all(saves, ec);
   auto store = engine::SaveStore::Open(saves);
@@ -161,7 +161,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                  &DataManager::SAVE_KEY_SOUND_SETTINGS, &DataManager::SAVE_KEY_GAME_STARTED})
     StoreValue(in, *store, *key);
 
-  engine::Runtime runtime(app::Types(), setup->loader, engine::Services{&setup->platform, &setup->sound, store.get()});
+  engine::Runtime runtime(app::Types(), setup.loader, engine::Services{&setup.platform, &setup.sound, store.get()});
   if (!runtime.Boot(0)) fuzz::Broken("the progress scene did not load");
   CheckProgress(*store);
   DataManager& progress = *DataManager::Instance();

@@ -51,21 +51,21 @@ void CheckBuilt(const engine::GameObject& object) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static Setup* setup = new Setup();  // lives for the whole run
+  static Setup setup;  // for the whole run; its destructor removes the scratch folder at exit
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
 
-  setup->content.Write("content/scenes/fuzz.json", bytes);
-  engine::BuiltScene built = setup->loader.BuildFile(setup->runtime, "scenes/fuzz.json");
+  setup.content.Write("content/scenes/fuzz.json", bytes);
+  engine::BuiltScene built = setup.loader.BuildFile(setup.runtime, "scenes/fuzz.json");
   if (!built.errors.empty() && !built.roots.empty()) fuzz::Broken("a scene with errors was built");
-  const std::string folder = (setup->content.path / "content").string();
+  const std::string folder = (setup.content.path / "content").string();
   for (const auto& error : built.errors)
     if (error.rfind(folder, 0) != 0) fuzz::Broken("an error does not start with the file it is in");
   for (const auto& root : built.roots) CheckBuilt(*root);
 
-  setup->content.Write("list/scenes.json", bytes);
-  const auto listErrors = setup->listLoader.ReadSceneList();
-  for (int i = 0; listErrors.empty() && i < setup->listLoader.SceneCount(); ++i) {
-    const std::filesystem::path file(setup->listLoader.SceneFile(i));
+  setup.content.Write("list/scenes.json", bytes);
+  const auto listErrors = setup.listLoader.ReadSceneList();
+  for (int i = 0; listErrors.empty() && i < setup.listLoader.SceneCount(); ++i) {
+    const std::filesystem::path file(setup.listLoader.SceneFile(i));
     if (file.is_absolute() || (!file.empty() && *file.begin() == ".."))
       fuzz::Broken("the scene list accepted a file outside the content folder");
   }

@@ -220,8 +220,9 @@ class CrashConsistency : public ::testing::Test {
     }
     if (landed.empty()) return {blockStart[block], "", false, "at a step's start"};
     if (pendingWrites.empty()) return {blockStart[block + 1], "", false, "at a step's start"};
-    // The saved part ended an animation that the kill cut short, before its
-    // own end wrote: the step is played again, its action included.
+    // The next write comes at the end of an animation, which the kill cut
+    // short and no restart plays again: the step is played again, the
+    // action that starts the animation included.
     if (!play[pendingWrites.front()].command.IsTap()) return {blockStart[block], "", false, "replaying a step"};
     std::size_t r = landed.back() + 1;
     while (r < pendingWrites.front() && play[r].command.IsWait()) ++r;
