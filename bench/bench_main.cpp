@@ -3,7 +3,9 @@
 #include <benchmark/benchmark.h>
 
 #include <iostream>
+#include <string_view>
 
+#include "bench/child_process.h"
 #include "bench/figures.h"
 
 namespace {
@@ -25,6 +27,7 @@ class ProgressReporter final : public benchmark::BenchmarkReporter {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc >= 4 && std::string_view(argv[1]) == bench::ChildProcess::kPeakFlag) return bench::RunMeasuringPeak(argv + 2);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   ProgressReporter progress;

@@ -86,29 +86,3 @@ void Replay(SDL_Renderer* renderer, const std::vector<DrawCall>& calls) {
 }
 
 }  // namespace bench
-#include <cstdio>
-namespace bench {
-void DebugReplay(SDL_Renderer* renderer, const std::vector<DrawCall>& calls) {
-  for (const DrawCall& c : calls) {
-    int tw = 0, th = 0;
-    Uint32 fmt = 0;
-    if (c.texture) SDL_QueryTexture(c.texture, &fmt, nullptr, &tw, &th);
-    const auto t0 = SDL_GetPerformanceCounter();
-    for (int i = 0; i < 20; ++i) {
-    if (c.texture) {
-      SDL_SetTextureColorMod(c.texture, c.r, c.g, c.b);
-      SDL_SetTextureAlphaMod(c.texture, c.a);
-      SDL_SetTextureBlendMode(c.texture, c.blend);
-      RealCopyEx()(renderer, c.texture, nullptr, &c.dst, c.angle, nullptr, c.flip);
-    } else {
-      SDL_SetRenderDrawBlendMode(renderer, c.blend);
-      SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
-      RealFillRect()(renderer, &c.dst);
-    }
-    SDL_RenderFlush(renderer);
-    }
-    fprintf(stderr, "CALL tex %dx%d fmt %s dst %.1f,%.1f %.1fx%.1f angle %.1f mod %d,%d,%d,%d blend %d: %.3f ms\n", tw, th, SDL_GetPixelFormatName(fmt), c.dst.x, c.dst.y, c.dst.w, c.dst.h, c.angle, c.r, c.g, c.b, c.a, c.blend,
-            (SDL_GetPerformanceCounter() - t0) * 1000.0 / SDL_GetPerformanceFrequency() / 20);
-  }
-}
-}

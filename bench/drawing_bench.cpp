@@ -2,11 +2,8 @@
 // the controls and the inventory bar), drawn by the engine's SceneRenderer
 // into a 720×1280 software surface with every picture in the cache, against
 // a bare SDL loop that makes exactly the same blits on the same textures (see
-// DrawRecorder), frame for frame in turn. Also what the cache keeps off the
-// frames: rasterising one full-screen SVG, which a frame never waits for.
+// DrawRecorder), frame for frame in turn.
 #include <benchmark/benchmark.h>
-
-#include <SDL_image.h>
 
 #include <chrono>
 #include <stdexcept>
@@ -18,10 +15,12 @@
 #include "backends/sdl/offscreen.h"
 #include "bench/draw_recorder.h"
 #include "bench/figures.h"
+#include "bench/game_fixture.h"
 #include "bench/guarded.h"
 #include "bench/samples.h"
+#include "game/navigation/room.h"
+#include "game/navigation/room_manager.h"
 
-namespace bench { void DebugReplay(SDL_Renderer*, const std::vector<DrawCall>&); }
 namespace {
 
 namespace fs = std::filesystem;
@@ -33,7 +32,7 @@ constexpr int kWarmFrames = 60;
 // and the opening has played.
 class GameScreen {
  public:
-  explicit GameScreen(const fs::path& saves) : game(app::Types(), Settings(saves)) {
+  GameScreen(const bench::GameContent& content, const fs::path& saves) : game(app::Types(), Settings(content, saves)) {
     std::string error;
     if (!game.Start(error)) throw std::runtime_error("the game did not start: " + error);
     game.StepFrames(60);  // the title fades in
@@ -45,13 +44,18 @@ class GameScreen {
     game.StepFrames(5 * 60);
   }
   engine::Runtime& Runtime() { return game.GetRuntime(); }
+  std::string View() const {
+    const Room* room = RoomManager::Exists() ? RoomManager::Instance()->CurrentRoom() : nullptr;
+    if (!room) throw std::runtime_error("the game screen shows no view after its opening");
+    return room->gameObject().Name();
+  }
 
  private:
-  static headless::HeadlessSettings Settings(const fs::path& saves) {
+  static headless::HeadlessSettings Settings(const bench::GameContent& content, const fs::path& saves) {
     headless::HeadlessSettings settings;
-    settings.contentDir = fs::path(MOONBAY_SOURCE_DIR) / "content";
+    settings.contentDir = content.dir;
     settings.saveDir = saves;
-    settings.startScene = 2;
+    settings.startScene = content.gameScene;
     return settings;
   }
   headless::HeadlessGame game;
@@ -60,8 +64,10 @@ class GameScreen {
 void BM_DrawingGameScreen(benchmark::State& state) {
   bench::Guarded(state, "drawing", [&] {
     bench::ScratchFolder saves("drawing-saves");
-    GameScreen screen(saves.Path());
-    sdl::OffscreenRenderer offscreen(fs::path(MOONBAY_SOURCE_DIR) / "content");
+    const bench::GameContent content = bench::FindGameContent();
+    if (!content.isStage) throw std::runtime_error("content/ has no game scene to draw");
+    GameScreen screen(content, saves.Path());
+    sdl::OffscreenRenderer offscreen(content.dir);
     sdl::SceneRenderer* scene = offscreen.Scene();
     SDL_Renderer* renderer = offscreen.Renderer();
     if (!scene) throw std::runtime_error("no software renderer");
@@ -81,7 +87,6 @@ void BM_DrawingGameScreen(benchmark::State& state) {
       return std::move(recorder.calls);
     };
     const std::vector<bench::DrawCall> calls = record();
-    if (getenv("DBG_CALLS")) bench::DebugReplay(renderer, calls);
     int blits = 0;
     for (const auto& c : calls) blits += c.texture != nullptr;
 
@@ -116,11 +121,11 @@ void BM_DrawingGameScreen(benchmark::State& state) {
     state.counters["bare_median_us"] = bareFrames.Median();
     state.counters["ratio"] = ratio;
     bench::Record("drawing", bench::Times(ratio),
-                  "engine " + bench::Millis(engineFrames.Median()) + " vs bare loop " +
-                      bench::Millis(bareFrames.Median()) + " (medians of " + std::to_string(engineFrames.Count()) +
+                  "engine " + bench::Micros(engineFrames.Median()) + " vs bare loop " +
+                      bench::Micros(bareFrames.Median()) + " (medians of " + std::to_string(engineFrames.Count()) +
                       " frames each; the same " + std::to_string(blits) + " blits and " +
-                      std::to_string(calls.size() - blits) +
-                      " fills: view V01_01 with its spots, the controls, the inventory bar)",
+                      std::to_string(calls.size() - blits) + " fills: view " + screen.View() +
+                      " with its spots, the controls, the inventory bar)",
                   ratio <= kGoal ? bench::Verdict::Met : bench::Verdict::Missed);
   });
 }

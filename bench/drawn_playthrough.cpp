@@ -1,5 +1,6 @@
 #include "bench/drawn_playthrough.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <fstream>
@@ -9,8 +10,7 @@
 
 #include "app/app.h"
 #include "bench/samples.h"
-#include "bench/draw_recorder.h"
-namespace bench { void DebugReplay(SDL_Renderer*, const std::vector<DrawCall>&); }
+#include "bench/save_probe.h"
 #include "game/navigation/room.h"
 #include "game/navigation/room_manager.h"
 
@@ -61,9 +61,7 @@ void DrawnPlaythrough::Play(const std::filesystem::path& script) {
   texturePeak = std::max(texturePeak, offscreen->Scene()->Textures().PeakBytes());
 }
 
-static std::string currentLine;
 void DrawnPlaythrough::Run(const std::string& line) {
-  currentLine = line;
   std::istringstream words(line);
   std::string verb, a, b;
   words >> verb >> a >> b;
@@ -122,7 +120,9 @@ void DrawnPlaythrough::StepFrame() {
   ++framesSinceTap;
   const auto start = std::chrono::steady_clock::now();
   Frame frame;
+  const double syncedBefore = SyncMicrosSoFar();
   frame.coreMicros = TimeMicros([&] { runtime.Step(headless::HeadlessGame::kFrameSeconds); });
+  frame.syncMicros = SyncMicrosSoFar() - syncedBefore;
   frame.drawMicros = TimeMicros([&] {
     if (runtime.ActiveSceneIndex() != drawnScene) {
       drawnScene = runtime.ActiveSceneIndex();
@@ -134,18 +134,7 @@ void DrawnPlaythrough::StepFrame() {
     SDL_RenderPresent(offscreen->Renderer());
   });
   frame.pending = scene.PendingPictures();
-  if (getenv("DBG_SLOW") && frame.drawMicros + frame.coreMicros > atof(getenv("DBG_SLOW"))) fprintf(stderr, "SLOW core %.1f draw %.1f load %d pend %d frame %zu %s\n", frame.coreMicros/1000, frame.drawMicros/1000, frame.loading, frame.pending, frames.size(), currentLine.c_str());
   frames.push_back(frame);
-  if (getenv("DBG_CALLS2") && frame.drawMicros > 9000 && !frame.loading) {
-    static int shown = 0;
-    if (frames.size() > 2400 && shown++ < 2) {
-      std::vector<DrawCall> calls;
-      { DrawRecorder rec; scene.Draw(runtime); calls = rec.calls; }
-      fprintf(stderr, "---- frame %zu %s\n", frames.size(), currentLine.c_str());
-      DebugReplay(offscreen->Renderer(), calls);
-    }
-  }
-  std::this_thread::sleep_until(start + std::chrono::duration<double>(wallSecondsPerFrame));
 
   if (RoomManager::Exists())
     if (const Room* room = RoomManager::Instance()->CurrentRoom(); room && room->gameObject().ActiveInHierarchy())
@@ -155,6 +144,7 @@ void DrawnPlaythrough::StepFrame() {
     runtime.ForEachObject([&](engine::GameObject& o) { rooms += o.GetComponent<Room>() != nullptr; });
     viewCount = std::max(viewCount, rooms);
   }
+  std::this_thread::sleep_until(start + std::chrono::duration<double>(wallSecondsPerFrame));
 }
 
 }  // namespace bench

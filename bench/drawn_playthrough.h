@@ -22,11 +22,15 @@ namespace bench {
 //
 // The script taps as fast as the game lets it, often on consecutive frames: a
 // `minTapInterval` plays it at a player's pace instead, with frames run before
-// any tap that would come sooner than that after the one before.
+// any tap that would come sooner than that after the one before. And frames
+// run back to back unless `wallSecondsPerFrame` paces them as a display does
+// (a frame that ends early waits for the rest of its interval), which is what
+// gives the decode threads their real time.
 class DrawnPlaythrough {
  public:
   struct Frame {
     double coreMicros = 0;  // Runtime::Step
+    double syncMicros = 0;  // of that, waiting in fdatasync: the frame's saves reaching the disk
     double drawMicros = 0;  // SceneRenderer::Draw (or DrawComplete) and the present
     bool loading = false;   // the first frame of a scene, drawn complete
     int pending = 0;        // pictures left out because they were still decoding

@@ -16,36 +16,25 @@ struct Row {
   const char* key;
   const char* figure;
   const char* goal;
-  // Set for the figures this suite cannot measure yet: what they wait for.
-  const char* waitingFor;
 };
 
 constexpr std::array<Row, 16> kRows{{
-    {"idle_frame", "Idle frame: Runtime::Step, game screen on a view, no drawing", "median ≤ 20 µs", nullptr},
-    {"durable_write", "Durable write: one frame's commit of the 200-entry flag list", "≤ 1.3 × bare", nullptr},
-    {"pickup_tap", "Pick-up tap: slot list + item list in one frame's commit", "≤ 1.3 × bare", nullptr},
-    {"json_file", "Alternative: one JSON file per save file (temp + fsync + rename + dir fsync)", "side by side",
-     nullptr},
-    {"rollback_journal", "Alternative: SQLite rollback journal, synchronous=FULL", "side by side", nullptr},
-    {"untuned_wal", "Before tuning: SQLite WAL, synchronous=FULL, automatic checkpoints", "side by side", nullptr},
-    {"no_stall", "No checkpoint stall: slowest of 5,000 consecutive durable writes", "≤ 4 × median", nullptr},
-    {"untuned_stall", "Before tuning: slowest of 5,000 consecutive durable writes", "side by side", nullptr},
-    {"cold_headless", "Cold start headless: process start to the start scene accepting taps", "median ≤ 100 ms",
-     nullptr},
-    {"cold_sdl", "Cold start SDL offscreen: process start to the first drawn frame", "median ≤ 500 ms",
-     "the SDL renderer, still being built"},
-    {"view_tour", "Entering a view: touring every view with drawing", "max ≤ 33 ms, p99 ≤ 16.7 ms",
-     "the complete stage and the SDL renderer with its texture cache"},
-    {"drawing", "Drawing: full view + controls at 720×1280, warm cache, vs a bare SDL loop", "≤ 1.5 × bare",
-     "the SDL renderer and its texture cache, still being built"},
-    {"memory_tour", "Memory: peak resident size touring every view with drawing", "≤ 200 MB",
-     "the complete stage and the SDL renderer"},
-    {"memory_headless", "Memory: peak resident size of the headless playthrough", "≤ 40 MB",
-     "the complete stage and its e2e playthrough"},
-    {"playthrough", "Playthrough headless: wall time, durable writes, time per write", "report",
-     "the complete stage and its e2e playthrough"},
-    {"svg_off_frame", "Rasterising a full-screen SVG never on the frame that needs it", "never on that frame",
-     "the SDL texture cache"},
+    {"idle_frame", "Idle frame: Runtime::Step, game screen on a view, no drawing", "median ≤ 20 µs"},
+    {"durable_write", "Durable write: one frame's commit of the 200-entry flag list", "≤ 1.3 × bare"},
+    {"pickup_tap", "Pick-up tap: slot list + item list in one frame's commit", "≤ 1.3 × bare"},
+    {"json_file", "Alternative: one JSON file per save file (temp + fsync + rename + dir fsync)", "side by side"},
+    {"rollback_journal", "Alternative: SQLite rollback journal, synchronous=FULL", "side by side"},
+    {"untuned_wal", "Before tuning: SQLite WAL, synchronous=FULL, automatic checkpoints", "side by side"},
+    {"no_stall", "No checkpoint stall: slowest of 5,000 consecutive durable writes", "≤ 4 × median"},
+    {"untuned_stall", "Before tuning: slowest of 5,000 consecutive durable writes", "side by side"},
+    {"cold_headless", "Cold start headless: process start to the title screen accepting taps", "median ≤ 100 ms"},
+    {"cold_sdl", "Cold start SDL offscreen: process start to the first drawn frame", "median ≤ 500 ms"},
+    {"view_tour", "Entering a view: touring every view with drawing", "max ≤ 33 ms, p99 ≤ 16.7 ms"},
+    {"drawing", "Drawing: full view + controls at 720×1280, warm cache, vs a bare SDL loop", "≤ 1.5 × bare"},
+    {"memory_tour", "Memory: peak resident size touring every view with drawing", "≤ 200 MB"},
+    {"memory_headless", "Memory: peak resident size of the headless playthrough", "≤ 40 MB"},
+    {"playthrough", "Playthrough headless: wall time, durable writes, time per write", "report"},
+    {"svg_off_frame", "Rasterising a full-screen SVG never on the frame that needs it", "never on that frame"},
 }};
 
 struct Result {
@@ -92,8 +81,6 @@ void PrintTable(std::ostream& out) {
     auto found = Results().find(row.key);
     if (found != Results().end()) {
       out << found->second.measured << " | " << found->second.sides << " | " << found->second.verdict << " |\n";
-    } else if (row.waitingFor != nullptr) {
-      out << "not measured yet | waits for " << row.waitingFor << " | — |\n";
     } else {
       out << "not run (filtered out) | | — |\n";
     }

@@ -7,7 +7,7 @@ namespace bench {
 
 // The table of figures that scripts/bench prints: every performance goal in a
 // fixed order, whether or not this run measured it. A benchmark records its
-// row by key; a row nobody recorded says why it has no number.
+// row by key; a row nobody recorded says it was not run.
 enum class Verdict { Met, Missed, SideBySide };
 
 // `sides` carries both measurements of a ratio, or other context.

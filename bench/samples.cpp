@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 namespace bench {
 
@@ -15,6 +16,8 @@ double Samples::Percentile(double fraction) const {
   const std::size_t index = rank < 1 ? 0 : static_cast<std::size_t>(rank) - 1;
   return values[std::min(index, values.size() - 1)];
 }
+
+double Samples::Sum() const { return std::accumulate(values.begin(), values.end(), 0.0); }
 
 std::size_t Samples::CountAbove(double micros) const {
   return static_cast<std::size_t>(std::count_if(values.begin(), values.end(), [&](double v) { return v > micros; }));

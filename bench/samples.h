@@ -19,6 +19,7 @@ class Samples {
   double Percentile(double fraction) const;
   double Max() const { return Percentile(1.0); }
   std::size_t CountAbove(double micros) const;
+  double Sum() const;
 
  private:
   mutable std::vector<double> values;

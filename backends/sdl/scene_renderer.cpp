@@ -1,12 +1,10 @@
-#include <cstdio>
-#include <cstdlib>
 #include "backends/sdl/scene_renderer.h"
-
-#include "engine/data/scene_loader.h"
 
 #include <algorithm>
 #include <cmath>
 #include <unordered_set>
+
+#include "engine/data/scene_loader.h"
 
 namespace sdl {
 namespace {
@@ -64,7 +62,7 @@ void SceneRenderer::Draw(engine::Runtime& runtime) {
   box = Letterbox::Fit(w, h);
   textures.BeginFrame();
   texts.BeginFrame();
-  { auto t0 = SDL_GetPerformanceCounter(); textures.Upload(); if (getenv("DBG_PLAN")) fprintf(stderr, "UPLOAD %.2f\n", (SDL_GetPerformanceCounter()-t0)*1000.0/SDL_GetPerformanceFrequency()); }
+  textures.Upload();
 
   SDL_RenderSetClipRect(renderer, nullptr);
   SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
@@ -87,10 +85,8 @@ void SceneRenderer::Draw(engine::Runtime& runtime) {
 
   if (signature != plannedSignature) {
     plannedSignature = signature;
-    auto t0 = SDL_GetPerformanceCounter();
     IndexNames(runtime);
     PlanPrefetch();
-    if (getenv("DBG_PLAN")) fprintf(stderr, "PLAN %.2f\n", (SDL_GetPerformanceCounter()-t0)*1000.0/SDL_GetPerformanceFrequency());
   }
   candidates.clear();
 }
@@ -158,7 +154,6 @@ void SceneRenderer::DrawImage(const engine::GameObject& object, const engine::Im
     Picture picture = textures.Use(image.sprite.id, drawn);
     if (picture.state == PictureState::Pending) {
       ++pending;
-      if (getenv("DBG_PENDING")) fprintf(stderr, "PENDING %s\n", image.sprite.id.c_str());
       // Keep the previous picture of this Image up until the new one is decoded.
       auto before = shownBefore.find(&image);
       if (before == shownBefore.end() || before->second.life.expired()) return;
@@ -359,7 +354,7 @@ bool SceneRenderer::PrefetchNamed(const engine::GameObject& object) {
   std::vector<PixelSize> boxes;
   auto addBox = [&](const engine::GameObject& o) {
     if (o.GetComponent<engine::Image>())
-      if (const PixelSize box = DrawnSize(o); box.w > 0 && box.h > 0) boxes.push_back(box);
+      if (const PixelSize drawn = DrawnSize(o); drawn.w > 0 && drawn.h > 0) boxes.push_back(drawn);
   };
   addBox(object);
   for (const auto& reference : n->references)

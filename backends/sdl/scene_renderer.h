@@ -27,17 +27,26 @@ namespace sdl {
 // Image without a picture is a rect of its colour.
 //
 // Fetching ahead: the engine knows no views, so each time the set of drawn
-// objects changes, the pictures that one tap could bring on screen are
-// fetched, nearest first: hidden or faded-out Images of drawn objects and the
-// pictures their scene data names (animation frames, other states of a view,
-// item icons; see SceneManifest); then the inactive objects that the drawn
-// objects' scene data refers to (where an arrow or a zoom spot leads), with
-// their subtrees; then the subtrees of inactive children of drawn objects,
-// ordered by how far they sit from an active sibling in their parent's list (a
-// view's close-ups and neighbours are listed next to it). Everything under an
-// object counts, its named pictures too. Named pictures are fetched at the
-// size they were made for on the canvas. The plan stops where the texture
-// budget would overflow.
+// objects changes, the pictures that taps could bring on screen are fetched,
+// fewest taps first. First the hidden or faded-out Images of drawn objects.
+// Then level by level: the inactive objects that the scene data of the
+// current level refers to (where an arrow or a zoom spot leads, the dialog a
+// button opens; see SceneManifest) are the next level, shown as they would
+// show, with their children that are active in themselves; the next level's
+// own pictures come before the pictures that the current level's scene data
+// names (animation frames, other states of a view, item icons), since a view
+// that is missing shows nothing while a late animation frame only keeps the
+// previous picture up. Whatever room is left goes to the subtrees of inactive
+// children of drawn objects, ordered by how far they sit from an active
+// sibling in their parent's list (a view's close-ups and neighbours are listed
+// next to it). A named picture is fetched at the size of an Image of its shape
+// on the object that names it or on one that object refers to, else at the
+// size it was made for on the canvas. The plan stops where the texture budget
+// would overflow.
+//
+// Drawing: an Image without a picture drawn upright is a filled rect, and an
+// opaque picture drawn upright at full opacity is copied, not blended; either
+// costs a fraction of the software renderer's blended copy.
 class SceneRenderer {
  public:
   SceneRenderer(SDL_Renderer* renderer, const std::filesystem::path& contentDir,

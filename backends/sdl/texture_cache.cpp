@@ -1,10 +1,6 @@
-#include <cstdio>
 #include "backends/sdl/texture_cache.h"
 
 #include <SDL_image.h>
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 
 #include <algorithm>
 #include <cctype>
@@ -21,11 +17,7 @@ namespace {
 
 // Fetched-ahead pictures uploaded in one frame, so that a plan spreads its
 // texture uploads over several frames instead of stalling one.
-constexpr std::size_t kAheadUploadPerFrame = std::size_t{24} << 20;
-
-#ifdef __GLIBC__
-constexpr int kMappedBlock = 256 << 10;
-#endif
+constexpr std::size_t kAheadUploadPerFrame = std::size_t{4} << 20;
 
 std::size_t BytesOf(PixelSize size) { return static_cast<std::size_t>(size.w) * static_cast<std::size_t>(size.h) * 4; }
 
@@ -95,15 +87,6 @@ PixelSize ReadAuthoredSize(const std::filesystem::path& file) {
 TextureCache::TextureCache(SDL_Renderer* renderer, std::filesystem::path contentDir, std::size_t budgetBytes,
                            int decodeThreads)
     : renderer(renderer), contentDir(std::move(contentDir)), budget(budgetBytes) {
-#ifdef __GLIBC__
-  // Pictures come and go in blocks of megabytes. glibc's malloc serves such
-  // blocks from its heaps once one has been freed (its mapping threshold
-  // rises to that size), and the heaps keep what is freed resident: a tour of
-  // the stage then held 70 MB beyond the budget. A fixed threshold maps every
-  // block of a picture's size, and freeing it returns the memory.
-  static const bool mapped = mallopt(M_MMAP_THRESHOLD, kMappedBlock) == 1;
-  (void)mapped;
-#endif
   SDL_RendererInfo info{};
   if (renderer && SDL_GetRendererInfo(renderer, &info) == 0)
     for (Uint32 i = 0; i < info.num_texture_formats; ++i)
@@ -144,7 +127,6 @@ Picture TextureCache::Use(const std::string& id, PixelSize drawn) {
     if (e.scalable && !e.decoding && Grown(drawn, e.requested)) Queue(e, id, drawn, Priority::Needed);
     return {PictureState::Ready, e.texture, e.size, e.opaque};
   }
-  if (getenv("DBG_USE")) { std::lock_guard lock(mutex); fprintf(stderr, "USE-PENDING %s frame %llu decoding %d prio %d jobs %zu results %zu running %d resident %zu\n", id.c_str(), (unsigned long long)frame, e.decoding, (int)e.priority, jobs.size(), results.size(), running, resident>>20); }
   if (!e.decoding) Queue(e, id, drawn, Priority::Needed);
   else if (e.priority == Priority::Ahead) Promote(id);
   return {e.missing ? PictureState::Missing : PictureState::Pending, nullptr, {}};
@@ -153,9 +135,12 @@ Picture TextureCache::Use(const std::string& id, PixelSize drawn) {
 void TextureCache::BeginPrefetch() {
   ++plan;
   planFull = false;
+  // What this frame draws counts as it will be once decoded, or a plan made
+  // while the frame's own pictures are still coming would overfill the
+  // budget, and whichever decode finished first would keep its place.
   std::size_t drawnBytes = 0;
   for (const auto& [id, e] : entries)
-    if (e.texture && e.lastUse == frame) drawnBytes += e.bytes;
+    if (e.lastUse == frame) drawnBytes += std::max(e.bytes, e.decoding ? BytesOf(e.requested) : 0);
   planRoom = budget > drawnBytes ? budget - drawnBytes : 0;
   std::vector<std::string> dropped;
   {
@@ -177,7 +162,6 @@ bool TextureCache::Prefetch(const std::string& id, PixelSize drawn) {
     return true;
   }
   const std::size_t cost = e.texture ? e.bytes : BytesOf(Clamp(drawn));
-  if (getenv("DBG_PLANLIST") && plan == (unsigned)atoi(getenv("DBG_PLANLIST"))) fprintf(stderr, "PLAN%llu %s %dx%d cost %zu KiB room %zu KiB resident %d\n", (unsigned long long)plan, id.c_str(), drawn.w, drawn.h, cost>>10, planRoom>>10, e.texture != nullptr);
   if (cost > planRoom) {
     planFull = true;
     if (fresh) entries.erase(it);
@@ -367,9 +351,7 @@ void TextureCache::Worker() {
       jobs.pop_front();
       ++running;
     }
-    auto t0 = SDL_GetPerformanceCounter();
     Result result = Decode(job, format);
-    if (getenv("DBG_DECODE")) fprintf(stderr, "DECODE %s %d %dx%d %.1f\n", job.id.c_str(), (int)job.priority, job.size.w, job.size.h, (SDL_GetPerformanceCounter()-t0)*1000.0/SDL_GetPerformanceFrequency());
     {
       std::lock_guard lock(mutex);
       results.push_back(std::move(result));

@@ -46,11 +46,14 @@ struct Picture {
 // whether it is fully opaque.
 class TextureCache {
  public:
+  // About 35 view pictures at 720×1280: the views a few taps away, within a
+  // phone's share of memory (the whole process stays near 160 MB touring the
+  // stage).
   static constexpr std::size_t kDefaultBudget = std::size_t{96} << 20;
   static constexpr int kMaxSide = 4096;
 
   TextureCache(SDL_Renderer* renderer, std::filesystem::path contentDir, std::size_t budgetBytes = kDefaultBudget,
-               int decodeThreads = 2);
+               int decodeThreads = 3);
   ~TextureCache();
   TextureCache(const TextureCache&) = delete;
   TextureCache& operator=(const TextureCache&) = delete;

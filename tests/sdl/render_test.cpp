@@ -84,6 +84,29 @@ TEST_F(RenderTest, PicturesTintsRotationVisibilityAndGroupOpacity) {
   EXPECT_EQ(PixelAt(s, 200, 770), (Rgb{0, 255, 0}));
 }
 
+// Opaque pictures are copied and colour rects filled rather than blended:
+// what lies beneath must still show through wherever it should.
+TEST_F(RenderTest, TranslucentRectsAndTransparentPartsLetWhatIsBeneathShow) {
+  content.Write("art/dot.svg", "<svg xmlns='http://www.w3.org/2000/svg' width='100' height='100'>"
+                               "<circle cx='50' cy='50' r='40' fill='#00ff00'/></svg>");
+  SDL_Surface* s = Render(R"(
+    {"name": "Red", "rect": [20, 20, 400, 100], "components": [{"type": "Image", "sprite": "art/red.png"}]},
+    {"name": "Veil", "rect": [20, 20, 100, 100], "components": [{"type": "Image", "color": [0, 0, 1, 0.5]}]},
+    {"name": "Dot", "rect": [200, 20, 100, 100], "components": [{"type": "Image", "sprite": "art/dot.svg"}]},
+    {"name": "Faded", "rect": [320, 20, 100, 100], "components": [{"type": "CanvasGroup", "alpha": 0.5}],
+     "children": [{"name": "White", "fill": true, "components": [{"type": "Image", "sprite": "art/white.svg"}]}]}
+  )");
+  ASSERT_NE(s, nullptr);
+  const Rgb veiled = PixelAt(s, 70, 70);
+  EXPECT_NEAR(veiled.r, 128, 3);
+  EXPECT_NEAR(veiled.b, 128, 3);
+  EXPECT_EQ(PixelAt(s, 250, 70), (Rgb{0, 255, 0}));
+  EXPECT_EQ(PixelAt(s, 203, 23), (Rgb{255, 0, 0})) << "the dot's transparent corner";
+  const Rgb faded = PixelAt(s, 370, 70);
+  EXPECT_NEAR(faded.g, 128, 3) << "an opaque picture at half opacity is blended";
+  EXPECT_EQ(faded.r, 255);
+}
+
 TEST_F(RenderTest, MissingPictureIsAPlaceholderLoggedOnce) {
   sdl_testing::LogCapture log;
   SDL_Surface* s = Render(R"(
