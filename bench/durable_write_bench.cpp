@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -167,21 +169,32 @@ void RecordRatio(benchmark::State& state, const std::string& key, const Pairs& p
                 verdict);
 }
 
+// The page size in a database file's header (big-endian at byte 16; 1 means 65536).
+long PageSize(const std::filesystem::path& database) {
+  std::ifstream in(database, std::ios::binary);
+  unsigned char header[18] = {};
+  if (!in.read(reinterpret_cast<char*>(header), sizeof header)) throw std::runtime_error("no header in " + database.string());
+  const long size = header[16] << 8 | header[17];
+  return size == 1 ? 65536 : size;
+}
+
 // Besides the pair, where the difference goes: SQLite's own work before the
-// commit's I/O, and a bare write shaped like the WAL frame a commit appends
-// (a 24-byte header and a 4 KiB page, so two 4 KiB blocks of the file where
-// the bare write covers one).
+// commit's I/O, and a bare write shaped like the WAL frames a commit appends
+// (a 24-byte header and a page each, laid end to end after the WAL's 32-byte
+// header, so a frame often spans two 4 KiB blocks of the file where the bare
+// write covers one).
 void BM_DurableWriteFlagList(benchmark::State& state) {
   Guarded(state, "durable_write", [&] {
     bench::ScratchFolder folder("durable-write");
     Progress progress;
     bench::BareFile bare(folder.Path() / "bare.bin");
-    constexpr long kFrameBytes = 24 + 4096;
-    constexpr int kFrames = 100;
-    bench::BareFile frameShaped(folder.Path() / "frame-shaped.bin", 32 + kFrames * kFrameBytes);
-    const std::string header(24, 'h');
-    std::string page(4096, 'p');
     OpenedStore opened = OpenStore(folder.Path(), progress);
+    const long pageBytes = PageSize(opened.store->Info().databasePath);
+    const long frameBytes = 24 + pageBytes;
+    constexpr int kFrames = 100;
+    bench::BareFile frameShaped(folder.Path() / "frame-shaped.bin", 32 + kFrames * frameBytes);
+    const std::string header(24, 'h');
+    std::string page(static_cast<std::size_t>(pageBytes), 'p');
     Samples beforeCommit, shaped;
     int frame = 0;
     const Pairs pairs = RunPairs(
@@ -189,7 +202,7 @@ void BM_DurableWriteFlagList(benchmark::State& state) {
         [&](const Writes& w, bool measured) {
           const FrameTimes times = StoreFrame(*opened.store, w);
           page.replace(0, w.front().second.size(), w.front().second);
-          const long offset = 32 + (frame++ % kFrames) * kFrameBytes;
+          const long offset = 32 + (frame++ % kFrames) * frameBytes;
           const double shapedMicros = bench::TimeMicros([&] { frameShaped.Write({header, page}, offset); });
           if (measured) {
             beforeCommit.Add(times.beforeCommit);
@@ -204,11 +217,11 @@ void BM_DurableWriteFlagList(benchmark::State& state) {
     const double sqliteWork = beforeCommit.Median();
     RecordRatio(state, "durable_write", pairs, "save store", 1.3,
                 "; of the " + bench::Micros(more) + ": " + bench::Micros(shape) +
-                    " the shape of a WAL frame (24 + 4096 bytes over two 4 KiB blocks; a bare write of that shape "
-                    "took " +
+                    " the shape of a WAL frame (24 + " + std::to_string(pageBytes) +
+                    " bytes, end to end from byte 32; a bare write of that shape took " +
                     bench::Micros(shaped.Median()) + "), " + bench::Micros(sqliteWork) +
                     " SQLite's work before the commit's I/O, " + bench::Micros(more - shape - sqliteWork) +
-                    " the rest of the commit (locks, WAL index); the session's first idle frame made room for "
+                    " the rest of the commit (writing the frame, its checksums, the WAL index); the session's first idle frame made room for "
                     "the WAL in " +
                     bench::Millis(opened.firstIdleMicros));
   });

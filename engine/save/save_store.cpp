@@ -121,7 +121,8 @@ int StepLookup(sqlite3_stmt* stmt, std::string_view file, std::string_view key) 
 // over from the beginning. The room is kept: no journal_size_limit, so nothing
 // cuts the WAL back.
 constexpr sqlite3_int64 kReservedWalBytes = 512 * 1024;
-// About a quarter of the room, at one 4 KiB page per commit.
+constexpr int kPageBytes = 2048;
+// A small part of the room, at a page or two per commit.
 constexpr int kCheckpointFrames = 32;
 // A game that never leaves a frame without writes still gets its WAL
 // checkpointed, on the commit path as SQLite itself would.
@@ -208,6 +209,23 @@ SaveStore::ConnectResult SaveStore::Connect(std::string& reason) {
   // Until the file has passed its checks, closing must not checkpoint: that
   // would write the -wal into a damaged file before it is kept aside.
   sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+
+  // One game owns its save: the connection keeps its file locks from the
+  // first read to the close, and the WAL index lives in its own memory, not
+  // in a -shm file shared with other processes. Each frame's commit then
+  // takes no locks and touches no shared index, which is about a fifth of
+  // its cost beside the disk's own flush. Must come before the first read,
+  // which is what takes the lock. A second game on the same folder finds it
+  // locked and plays without saving (see Open).
+  rc = sqlite3_exec(db, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) return fail("locking mode", rc);
+  // A commit appends a 24-byte frame header and a page to the WAL, end to
+  // end. With 4 KiB pages every frame straddles two blocks of the disk; with
+  // 2 KiB pages every other one fits in one, and the flag list's row (the
+  // largest the game saves often) still fits in a page. Only a new database
+  // takes it; an existing one keeps the page size it was made with.
+  rc = sqlite3_exec(db, ("PRAGMA page_size=" + std::to_string(kPageBytes)).c_str(), nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) return fail("page size", rc);
 
   // One problem is enough to decide, and keeps the log line short.
   std::string verdict;

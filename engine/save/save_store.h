@@ -36,6 +36,8 @@ class SaveStore {
   // with one log line, and a fresh one is created. A database that merely
   // cannot be opened now (locked, no permission, I/O error) is left as it is:
   // null is returned with one log line and the game plays without saving.
+  // An open store holds its database locked until it is destroyed, so that
+  // is what a second store on the same folder meets.
   static std::unique_ptr<SaveStore> Open(const std::filesystem::path& folder,
                                          std::string_view dbName = "moonbay.db");
   ~SaveStore();

@@ -107,9 +107,11 @@ class CrashConsistency : public ::testing::Test {
 
   fs::path Database(const TempDir& saves) const { return saves.path / "moonbay.db"; }
 
+  // The game holds its database locked while it runs; between commands its
+  // files on the disk are whole, so a copy of them reads as the game left them.
   StoreDump Live(const TempDir& saves) {
     std::string error;
-    auto dump = StoreDump::Read(Database(saves), error);
+    auto dump = StoreDump::ReadCopy(Database(saves), work.path / "live", error);
     EXPECT_TRUE(dump) << error;
     return dump.value_or(StoreDump{});
   }

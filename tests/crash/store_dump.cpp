@@ -21,6 +21,9 @@ std::optional<StoreDump> StoreDump::Read(const fs::path& database, std::string& 
     return std::nullopt;
   }
   sqlite3_busy_timeout(db, 5000);
+  // A reader leaves the files as it found them: no checkpoint on close, which
+  // would also cost a sync per read.
+  sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
   sqlite3_stmt* stmt = nullptr;
   StoreDump dump;
   int rc = sqlite3_prepare_v2(db, "SELECT file, key, tag, payload FROM kv", -1, &stmt, nullptr);

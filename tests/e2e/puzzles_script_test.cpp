@@ -110,7 +110,9 @@ TEST(PuzzlesScript, OnePuzzleOfEachKindIsSolvedByTapsAlone) {
   for (std::size_t i = 0; i < a.size(); ++i) {
     EXPECT_TRUE(a[i]["ok"].get<bool>()) << s.lines[i] << ": " << a[i];
     const std::string& line = s.lines[i];
-    if (line.rfind("tap ", 0) == 0) EXPECT_EQ(a[i]["hit"], line.substr(4)) << "every tap reaches its button: " << line;
+    if (line.rfind("tap ", 0) == 0) {
+      EXPECT_EQ(a[i]["hit"], line.substr(4)) << "every tap reaches its button: " << line;
+    }
   }
 
   EXPECT_TRUE(TappableTypes(a[sortState]).count("EventButton"));

@@ -12,6 +12,7 @@
 #include "game/state/easy_save_manager.h"
 #include "reliability_support.h"
 #include "tests/support/engine_fixture.h"
+#include "tests/support/store_copy.h"
 
 namespace reliability {
 namespace {
@@ -52,8 +53,7 @@ class SaveFaultTest : public testing_support::EngineTest {
 
   DataManager& Data() { return *DataManager::Instance(); }
 
-  // What the store holds now, read through a second connection: only
-  // committed frames are there.
+  // What the store's files hold now: only committed frames are there.
   struct Stored {
     ItemList items;
     FlagList flags;
@@ -61,7 +61,7 @@ class SaveFaultTest : public testing_support::EngineTest {
     bool repaired = false;
   };
   Stored ReadBack() {
-    auto other = engine::SaveStore::Open(folder.path);
+    auto other = testing_support::OpenCopyOfStore(folder.path, copy.path);
     Stored s;
     if (!other) {
       ADD_FAILURE() << "the store does not open beside the game";
@@ -76,6 +76,7 @@ class SaveFaultTest : public testing_support::EngineTest {
 
   FaultVfs vfs;  // before the store, which must do its I/O through it
   testing_support::TempDir folder;
+  testing_support::TempDir copy;
   std::unique_ptr<engine::SaveStore> saveStore = engine::SaveStore::Open(folder.path);
 };
 
@@ -111,8 +112,20 @@ TEST_F(SaveFaultTest, FailingFramesAreLoggedOnceEachAndTheFirstWriteAfterSavesAW
     EXPECT_TRUE(Data().BelongItem(ItemTypes::Item002)) << "the game plays on with what the player did";
     const Stored during = ReadBack();
     EXPECT_FALSE(during.repaired);
-    EXPECT_EQ(during.items, Items()) << "no failed write is in the store";
-    EXPECT_EQ(during.flags, Flags({{LogicFlags::LogicFlag001, LogicStatus::Clear}}));
+    const FlagList flags001 = Flags({{LogicFlags::LogicFlag001, LogicStatus::Clear}});
+    if (fault.call == DiskCall::Sync) {
+      // A failed sync leaves its frame's bytes with the kernel, which may yet
+      // write them: the disk holds the last committed frame or, whole, the
+      // last one that failed (each failed frame overwrote the one before).
+      const bool committed = during.items == Items() && during.flags == flags001;
+      const bool lastFailed = during.items == Items() &&
+                              during.flags == Flags({{LogicFlags::LogicFlag001, LogicStatus::Clear},
+                                                     {LogicFlags::LogicFlag002, LogicStatus::Clear}});
+      EXPECT_TRUE(committed || lastFailed);
+    } else {
+      EXPECT_EQ(during.items, Items()) << "no failed write is in the store";
+      EXPECT_EQ(during.flags, flags001);
+    }
 
     vfs.Clear();
     {
@@ -173,9 +186,14 @@ TEST_F(SaveFaultTest, AFaultAtAnyCallOfACommitLeavesTheLastCommittedStore) {
       EXPECT_EQ(log.lines.size(), 1u);
       const Stored now = ReadBack();
       EXPECT_FALSE(now.repaired);
-      EXPECT_EQ(now.items, before.items);
-      EXPECT_EQ(now.flags, before.flags);
-      EXPECT_TRUE(now.note == before.note) << "the note is the one committed before";
+      const bool asBefore = now.items == before.items && now.flags == before.flags && now.note == before.note;
+      // After a failed sync the frame's bytes may still reach the disk (see
+      // above): then the whole frame is there.
+      const bool wholeFrame = fault.call == DiskCall::Sync &&
+                              now.items == Items({{ItemTypes::Item005, ItemStatus::Belonging}}) &&
+                              now.flags == Flags({{static_cast<LogicFlags>(nth % 200), LogicStatus::Clear}}) &&
+                              now.note == note(nth + 1);
+      EXPECT_TRUE(asBefore || wholeFrame) << "the store is the one committed before";
     }
     EXPECT_GE(failedFrames, fault.call == DiskCall::Sync ? 1 : 10);
     // No leftover of the failed commits is replayed: the next ones read back whole.

@@ -1,5 +1,5 @@
 // The save is readable by the user alone: the folder the store creates is
-// 0700 and the database with its -wal and -shm 0600, whatever the umask.
+// 0700 and the database with its -wal 0600, whatever the umask.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -36,7 +36,7 @@ TEST(SavePermissions, TheStoreCreatesItsFolderAndFilesForTheUserAlone) {
   ASSERT_NE(store, nullptr);
   ASSERT_EQ(Put(*store, "is_data_created", true), engine::WriteResult::Written);
   EXPECT_EQ(Mode(folder), 0700u);
-  for (const char* file : {"moonbay.db", "moonbay.db-wal", "moonbay.db-shm"}) EXPECT_EQ(Mode(folder / file), 0600u) << file;
+  for (const char* file : {"moonbay.db", "moonbay.db-wal"}) EXPECT_EQ(Mode(folder / file), 0600u) << file;
 }
 
 TEST(SavePermissions, AFolderThatExistsKeepsItsModeAndAFreshDatabaseAfterDamageIsPrivate) {

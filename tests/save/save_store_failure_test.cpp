@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+
 #include "engine/save/save_store.h"
 #include "fault_vfs.h"
 #include "save_test_support.h"
@@ -188,34 +191,31 @@ TEST_F(SaveStoreDiskTest, AValueOverSqlitesLimitFailsAndRollsItsFrameBack) {
   EXPECT_EQ(Payload(*store, "slot1", "lamp"), "on");
 }
 
-// A second process (here a second connection) holding the write lock is the
-// other way a write fails for real: sqlite answers SQLITE_BUSY.
-TEST(SaveStoreLockTest, WritesFailWhileAnotherWriterHoldsTheDatabaseAndRecoverAfter) {
+// One game owns its save: while a store is open, a second one on the same
+// folder (another process; here a second connection) does not open, says so
+// in one line and moves nothing aside, and the first one saves on.
+TEST(SaveStoreLockTest, ASecondStoreOnAFolderInUseDoesNotOpenAndTheFirstSavesOn) {
   savetest::TempDir dir;
   auto store = SaveStore::Open(dir.Path());
-  auto other = SaveStore::Open(dir.Path());
   ASSERT_NE(store, nullptr);
-  ASSERT_NE(other, nullptr);
-  other->BeginFrame();
-  ASSERT_EQ(other->Write("slot1", "door", "string", "open"), WriteResult::Queued);
-
+  ASSERT_EQ(store->Write("slot1", "door", "string", "open"), WriteResult::Written);
   {
     savetest::LogCapture log;
-    EXPECT_EQ(store->Write("slot1", "lamp", "string", "on"), WriteResult::Failed);
+    EXPECT_EQ(SaveStore::Open(dir.Path()), nullptr);
     ASSERT_EQ(log.lines.size(), 1u);
-    EXPECT_TRUE(Mentions(log.lines[0], {"slot1", "lamp", "locked"})) << log.lines[0].text;
+    EXPECT_TRUE(Mentions(log.lines[0], {"moonbay.db", "locked"})) << log.lines[0].text;
   }
-  {
-    savetest::LogCapture log;
-    store->BeginFrame();
-    EXPECT_EQ(store->Write("slot1", "lamp", "string", "on"), WriteResult::Failed);
-    EXPECT_FALSE(store->CommitFrame());
-    EXPECT_EQ(log.lines.size(), 2u);
-  }
+  std::vector<std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) files.push_back(entry.path().filename());
+  std::sort(files.begin(), files.end());
+  EXPECT_EQ(files, (std::vector<std::string>{"moonbay.db", "moonbay.db-wal"}));
 
-  ASSERT_TRUE(other->CommitFrame());
   EXPECT_EQ(store->Write("slot1", "lamp", "string", "on"), WriteResult::Written);
-  EXPECT_EQ(Payload(*store, "slot1", "door"), "open");
+  store.reset();
+  auto again = SaveStore::Open(dir.Path());
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(Payload(*again, "slot1", "door"), "open");
+  EXPECT_EQ(Payload(*again, "slot1", "lamp"), "on");
 }
 
 }  // namespace

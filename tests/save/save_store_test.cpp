@@ -6,6 +6,7 @@
 
 #include "engine/save/save_codec.h"
 #include "save_test_support.h"
+#include "tests/support/store_copy.h"
 
 namespace {
 
@@ -29,8 +30,11 @@ class SaveStoreTest : public ::testing::Test {
     store = SaveStore::Open(dir.Path());
     return store != nullptr;
   }
+  // What the store's files hold now, the store staying open.
+  std::unique_ptr<SaveStore> OnDisk() { return testing_support::OpenCopyOfStore(dir.Path(), copy.Path()); }
 
   savetest::TempDir dir;
+  savetest::TempDir copy;
   std::unique_ptr<SaveStore> store = SaveStore::Open(dir.Path());
 };
 
@@ -148,10 +152,10 @@ TEST_F(SaveStoreTest, TypedValuesReadBackOnlyAsTheTypeTheyWereSavedWith) {
   EXPECT_EQ(Take<std::string>(*store, "muted"), std::nullopt);
 }
 
-TEST_F(SaveStoreTest, FrameWritesAreSeenInsideTheFrameAndByOthersOnlyAfterCommit) {
-  auto observer = SaveStore::Open(dir.Path());
-  ASSERT_NE(observer, nullptr);
+TEST_F(SaveStoreTest, FrameWritesAreSeenInsideTheFrameAndOnTheDiskOnlyAfterCommit) {
   EXPECT_EQ(store->Write("slot1", "door", "string", "shut"), WriteResult::Written);
+  auto observer = OnDisk();
+  ASSERT_NE(observer, nullptr);
   EXPECT_EQ(Get(*observer, "slot1", "door"), TagAndPayload("string", "shut"));
 
   store->BeginFrame();
@@ -162,11 +166,15 @@ TEST_F(SaveStoreTest, FrameWritesAreSeenInsideTheFrameAndByOthersOnlyAfterCommit
   EXPECT_EQ(Get(*store, "slot1", "door"), TagAndPayload("string", "open"));
   EXPECT_TRUE(store->KeyExists("slot2", "lamp"));
   EXPECT_TRUE(store->FileExists("slot2"));
+  observer = OnDisk();
+  ASSERT_NE(observer, nullptr);
   EXPECT_EQ(Get(*observer, "slot1", "door"), TagAndPayload("string", "shut"));
   EXPECT_FALSE(observer->FileExists("slot2"));
 
   EXPECT_TRUE(store->CommitFrame());
   EXPECT_FALSE(store->InFrame());
+  observer = OnDisk();
+  ASSERT_NE(observer, nullptr);
   EXPECT_EQ(Get(*observer, "slot1", "door"), TagAndPayload("string", "open"));
   EXPECT_EQ(Get(*observer, "slot2", "lamp"), TagAndPayload("bool", "1"));
 }
@@ -194,7 +202,7 @@ TEST_F(SaveStoreTest, FramesCanFollowEachOtherAndWritesResumeAutocommitAfter) {
   EXPECT_TRUE(store->CommitFrame());  // nothing written
   EXPECT_EQ(store->Write("slot1", "after", "int", "1"), WriteResult::Written);
 
-  auto observer = SaveStore::Open(dir.Path());
+  auto observer = OnDisk();
   ASSERT_NE(observer, nullptr);
   EXPECT_EQ(Get(*observer, "slot1", "frame"), TagAndPayload("int", "2"));
   EXPECT_TRUE(observer->KeyExists("slot1", "after"));
