@@ -21,6 +21,7 @@
 #include "bench/figures.h"
 #include "bench/guarded.h"
 #include "bench/samples.h"
+#include "bench/save_probe.h"
 #include "engine/save/save_codec.h"
 #include "engine/save/save_store.h"
 
@@ -95,6 +96,7 @@ OpenedStore OpenStore(const std::filesystem::path& folder, const Progress& progr
 
 struct FrameTimes {
   double save = 0;          // the frame that writes, from its first write to the end of its commit
+  double saveSync = 0;      // of that, waiting in fdatasync: the disk's part
   double beforeCommit = 0;  // of that, the writes: SQLite's work, before any I/O
   double idle = 0;          // the store's upkeep on the idle frame after it
 };
@@ -103,6 +105,7 @@ struct FrameTimes {
 // is followed by frames without writes, which is where the store checkpoints.
 FrameTimes StoreFrame(engine::SaveStore& store, const Writes& writes) {
   FrameTimes times;
+  const double syncedBefore = bench::SyncMicrosSoFar();
   times.save = bench::TimeMicros([&] {
     times.beforeCommit = bench::TimeMicros([&] {
       store.BeginFrame();
@@ -112,6 +115,7 @@ FrameTimes StoreFrame(engine::SaveStore& store, const Writes& writes) {
     });
     if (!store.CommitFrame()) throw std::runtime_error("a frame commit failed");
   });
+  times.saveSync = bench::SyncMicrosSoFar() - syncedBefore;
   times.idle = bench::TimeMicros([&] {
     store.BeginFrame();
     store.CommitFrame();
@@ -318,12 +322,15 @@ void BM_NoCheckpointStall(benchmark::State& state) {
     Progress progress;
     bench::BareFile bareFile(folder.Path() / "bare.bin");
     OpenedStore opened = OpenStore(folder.Path(), progress);
-    Samples writes, bare, upkeep, afterUpkeep;
+    Samples writes, bare, upkeep, afterUpkeep, besideSync;
+    double slowest = 0, slowestSync = 0;
     bool upkeepBefore = false;
     for (auto _ : state) {
       const Writes w = progress.NextFlagChange();
       const FrameTimes times = StoreFrame(*opened.store, w);
       writes.Add(times.save);
+      besideSync.Add(times.save - times.saveSync);
+      if (times.save > slowest) slowest = times.save, slowestSync = times.saveSync;
       if (upkeepBefore) afterUpkeep.Add(times.save);
       // An idle frame with nothing to do takes about a microsecond; one that
       // checkpoints does disk I/O.
@@ -336,7 +343,9 @@ void BM_NoCheckpointStall(benchmark::State& state) {
                 "; " + std::to_string(upkeep.Count()) + " idle frames checkpointed (median " +
                     bench::Micros(upkeep.Median()) + ", slowest " + bench::Micros(upkeep.Max()) +
                     "), the saves right after them: median " + bench::Micros(afterUpkeep.Median()) + ", slowest " +
-                    bench::Micros(afterUpkeep.Max()),
+                    bench::Micros(afterUpkeep.Max()) + "; the slowest save waited " + bench::Micros(slowestSync) +
+                    " of its time in fdatasync; beside fdatasync the saves took median " +
+                    bench::Micros(besideSync.Median()) + ", slowest " + bench::Micros(besideSync.Max()),
                 true);
   });
 }
