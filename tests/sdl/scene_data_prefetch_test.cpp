@@ -10,6 +10,7 @@
 namespace {
 
 using sdl_testing::PixelAt;
+using sdl_testing::Hex;
 using sdl_testing::Rgb;
 
 TEST(SceneManifestTest, NamesThePicturesAndObjectsInEachObjectsComponentsThroughIncludes) {
@@ -95,12 +96,6 @@ constexpr std::size_t kFullScreen = 720 * 1280 * 4;
 constexpr int kViews = 10;
 
 Rgb Colour(int i) { return {25 * i, 250 - 20 * i, (i % 2) * 255}; }
-
-std::string Hex(Rgb c) {
-  char s[16];
-  std::snprintf(s, sizeof s, "#%02x%02x%02x", c.r, c.g, c.b);
-  return s;
-}
 
 // Full-screen views under one parent, V0 shown, drawn frame by frame as a
 // window draws them; V0's data names art/frame.svg and links to V8.

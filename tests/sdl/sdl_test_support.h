@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -56,6 +57,13 @@ inline void WriteSolidPng(const std::filesystem::path& file, int w, int h, Rgb c
   SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, static_cast<Uint8>(c.r), static_cast<Uint8>(c.g), static_cast<Uint8>(c.b), 255));
   IMG_SavePNG(s, file.c_str());
   SDL_FreeSurface(s);
+}
+
+// "#rrggbb", as SVG fills are written.
+inline std::string Hex(Rgb c) {
+  char s[32];
+  std::snprintf(s, sizeof s, "#%02x%02x%02x", c.r, c.g, c.b);
+  return s;
 }
 
 inline std::string SolidSvg(int w, int h, const std::string& fill) {

@@ -10,18 +10,13 @@
 namespace {
 
 using sdl_testing::PixelAt;
+using sdl_testing::Hex;
 using sdl_testing::Rgb;
 
 constexpr std::size_t kFullScreen = 720 * 1280 * 4;
 constexpr int kViews = 12;
 
 Rgb ViewColour(int i) { return {20 * i + 10, 200 - 10 * i, (i % 2) * 255}; }
-
-std::string Hex(Rgb c) {
-  char s[8];
-  std::snprintf(s, sizeof s, "#%02x%02x%02x", c.r, c.g, c.b);
-  return s;
-}
 
 // Full-screen views side by side under one parent, as the game's rooms are,
 // drawn frame by frame as a window draws them.
