@@ -75,11 +75,15 @@ TEST_F(TextureTourTest, TouringMorePicturesThanFitStaysWithinTheBudget) {
 TEST_F(TextureTourTest, ANeighbouringViewIsFetchedAheadAndShownInItsFirstFrame) {
   Build(kFullScreen * 6);
   ASSERT_TRUE(DrawUntilSettled());
+  // Until the plan is in: V0 and the four nearest views the budget leaves
+  // room for. The decode threads finish in any order, so V1 is only sure to
+  // be there once all four are.
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (scene->Textures().ResidentCount() < 3 && std::chrono::steady_clock::now() < deadline) {
+  while (scene->Textures().ResidentCount() < 5 && std::chrono::steady_clock::now() < deadline) {
     SDL_Delay(5);
     scene->Draw(*runtime);
   }
+  ASSERT_EQ(scene->Textures().ResidentCount(), 5u);
   Show(1);
   scene->Draw(*runtime);
   EXPECT_EQ(scene->PendingPictures(), 0);
