@@ -7,15 +7,18 @@
 
 #include <functional>
 
-#include "fault_vfs.h"
 #include "game/state/data_manager.h"
 #include "game/state/easy_save_manager.h"
 #include "reliability_support.h"
 #include "tests/support/engine_fixture.h"
+#include "tests/support/fault_vfs.h"
 #include "tests/support/store_copy.h"
 
 namespace reliability {
 namespace {
+
+using testing_support::DiskCall;
+using testing_support::FaultVfs;
 
 const char* kProgressScene =
     R"({"name": "Progress", "objects": [{"name": "Data", "components": [{"type": "DataManager", "filePath": "progress"}]}]})";

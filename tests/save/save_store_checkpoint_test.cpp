@@ -8,10 +8,12 @@
 #include "engine/data/scene_loader.h"
 #include "engine/data/type_registry.h"
 #include "engine/save/save_store.h"
-#include "fault_vfs.h"
+#include "tests/support/fault_vfs.h"
 #include "save_test_support.h"
 
 namespace {
+
+using testing_support::DiskCall;
 
 namespace fs = std::filesystem;
 using engine::SaveStore;
@@ -29,7 +31,7 @@ class SaveStoreCheckpointTest : public ::testing::Test {
   }
   std::uintmax_t WalSize() const { return fs::file_size(dir.Path() / "moonbay.db-wal"); }
 
-  savetest::FaultVfs vfs;
+  testing_support::FaultVfs vfs;
   savetest::TempDir dir;
   std::unique_ptr<SaveStore> store = SaveStore::Open(dir.Path());
 };
@@ -40,19 +42,19 @@ TEST_F(SaveStoreCheckpointTest, CommitsLeaveCheckpointsToTheNextIdleFrame) {
   store->Idle();
   vfs.ResetCalls();
   for (int n = 0; n < 100; ++n) ASSERT_NO_FATAL_FAILURE(SaveFrame(n));
-  EXPECT_EQ(vfs.Calls().databaseWrites, 0);
+  EXPECT_EQ(vfs.DatabaseWrites(), 0);
 
   store->Idle();
-  EXPECT_GT(vfs.Calls().databaseWrites, 0);
+  EXPECT_GT(vfs.DatabaseWrites(), 0);
   vfs.ResetCalls();
   store->Idle();  // nothing new to checkpoint
-  EXPECT_EQ(vfs.Calls().writes, 0);
+  EXPECT_EQ(vfs.Calls(DiskCall::Write), 0);
 
   // Starting the WAL over syncs its new header: the idle frame did that too,
   // so the next save costs its one sync, as every other save does.
   ASSERT_NO_FATAL_FAILURE(SaveFrame(100));
-  EXPECT_EQ(vfs.Calls().syncs, 1);
-  EXPECT_EQ(vfs.Calls().databaseWrites, 0);
+  EXPECT_EQ(vfs.Calls(DiskCall::Sync), 1);
+  EXPECT_EQ(vfs.DatabaseWrites(), 0);
 }
 
 // A commit that grows the WAL costs a second flush on ext4; with idle frames
@@ -80,7 +82,7 @@ TEST_F(SaveStoreCheckpointTest, WithIdleFramesBetweenSavesTheWalNeverGrows) {
 TEST_F(SaveStoreCheckpointTest, AGameWithoutIdleFramesStillGetsItsWalCheckpointed) {
   vfs.ResetCalls();
   for (int n = 0; n < 1100; ++n) ASSERT_NO_FATAL_FAILURE(SaveFrame(n));
-  EXPECT_GT(vfs.Calls().databaseWrites, 0);
+  EXPECT_GT(vfs.DatabaseWrites(), 0);
 }
 
 TEST_F(SaveStoreCheckpointTest, IdleUpkeepOnAFullDiskWarnsOnceAndLosesNothing) {
@@ -102,7 +104,7 @@ TEST_F(SaveStoreCheckpointTest, IdleUpkeepOnAFullDiskWarnsOnceAndLosesNothing) {
   ASSERT_NO_FATAL_FAILURE(SaveFrame(40));
   vfs.ResetCalls();
   store->Idle();
-  EXPECT_GT(vfs.Calls().databaseWrites, 0);
+  EXPECT_GT(vfs.DatabaseWrites(), 0);
   store.reset();
   store = SaveStore::Open(dir.Path());
   ASSERT_NE(store, nullptr);
@@ -125,7 +127,7 @@ class Saver final : public engine::Component {
 };
 
 TEST(SaveStoreInRuntime, OnlyFramesThatSavedNothingRunTheStoresUpkeep) {
-  savetest::FaultVfs vfs;
+  testing_support::FaultVfs vfs;
   savetest::TempDir dir;
   auto store = SaveStore::Open(dir.Path() / "saves");
   ASSERT_NE(store, nullptr);
@@ -138,11 +140,11 @@ TEST(SaveStoreInRuntime, OnlyFramesThatSavedNothingRunTheStoresUpkeep) {
 
   vfs.ResetCalls();
   for (int i = 0; i < 100; ++i) runtime.Step(1.0f / 60);
-  EXPECT_EQ(vfs.Calls().databaseWrites, 0);
+  EXPECT_EQ(vfs.DatabaseWrites(), 0);
 
   saver->saving = false;
   runtime.Step(1.0f / 60);
-  EXPECT_GT(vfs.Calls().databaseWrites, 0);
+  EXPECT_GT(vfs.DatabaseWrites(), 0);
   EXPECT_EQ(store->Read("slot1", "frame")->payload, "100");
 }
 

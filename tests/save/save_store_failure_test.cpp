@@ -6,10 +6,12 @@
 #include <filesystem>
 
 #include "engine/save/save_store.h"
-#include "fault_vfs.h"
+#include "tests/support/fault_vfs.h"
 #include "save_test_support.h"
 
 namespace {
+
+using testing_support::DiskCall;
 
 using engine::SaveStore;
 using engine::WriteResult;
@@ -35,7 +37,7 @@ class SaveStoreDiskTest : public ::testing::Test {
     return store != nullptr;
   }
 
-  savetest::FaultVfs vfs;  // before the store, which must do its I/O through it
+  testing_support::FaultVfs vfs;  // before the store, which must do its I/O through it
   savetest::TempDir dir;
   std::unique_ptr<SaveStore> store = SaveStore::Open(dir.Path());
 };
@@ -43,16 +45,16 @@ class SaveStoreDiskTest : public ::testing::Test {
 TEST_F(SaveStoreDiskTest, WrittenMeansSyncedWhileQueuedWritesWaitForTheCommit) {
   vfs.ResetCalls();
   ASSERT_EQ(store->Write("slot1", "door", "string", "open"), WriteResult::Written);
-  EXPECT_GE(vfs.Calls().syncs, 1);
+  EXPECT_GE(vfs.Calls(DiskCall::Sync), 1);
 
   store->BeginFrame();
   vfs.ResetCalls();
   ASSERT_EQ(store->Write("slot1", "a", "int", "1"), WriteResult::Queued);
   ASSERT_EQ(store->Write("slot1", "b", "int", "2"), WriteResult::Queued);
-  EXPECT_EQ(vfs.Calls().writes, 0);
-  EXPECT_EQ(vfs.Calls().syncs, 0);
+  EXPECT_EQ(vfs.Calls(DiskCall::Write), 0);
+  EXPECT_EQ(vfs.Calls(DiskCall::Sync), 0);
   ASSERT_TRUE(store->CommitFrame());
-  EXPECT_GE(vfs.Calls().syncs, 1);
+  EXPECT_GE(vfs.Calls(DiskCall::Sync), 1);
 }
 
 TEST_F(SaveStoreDiskTest, AFrameWithoutWritesNeverTouchesTheDisk) {
@@ -61,10 +63,9 @@ TEST_F(SaveStoreDiskTest, AFrameWithoutWritesNeverTouchesTheDisk) {
     store->BeginFrame();
     EXPECT_TRUE(store->CommitFrame());
   }
-  const savetest::DiskCalls calls = vfs.Calls();
-  EXPECT_EQ(calls.writes, 0);
-  EXPECT_EQ(calls.syncs, 0);
-  EXPECT_EQ(calls.locks, 0);
+  EXPECT_EQ(vfs.Calls(DiskCall::Write), 0);
+  EXPECT_EQ(vfs.Calls(DiskCall::Sync), 0);
+  EXPECT_EQ(vfs.Calls(DiskCall::Lock), 0);
 }
 
 TEST_F(SaveStoreDiskTest, AWriteOnAFullDiskFailsWithOneLineAndTheNextOneSucceeds) {

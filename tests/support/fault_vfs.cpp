@@ -1,15 +1,16 @@
-#include "fault_vfs.h"
+#include "tests/support/fault_vfs.h"
 
 #include <sqlite3.h>
 
 #include <array>
 #include <stdexcept>
 
-namespace reliability {
+namespace testing_support {
 namespace {
 
 struct ShimFile {
   sqlite3_file base;
+  bool mainDatabase;
   sqlite3_file* real;  // lives right after this struct, in the space sqlite allocated
 };
 
@@ -24,7 +25,8 @@ struct Armed {
 sqlite3_vfs* realVfs = nullptr;
 sqlite3_vfs shimVfs;
 Armed armed;
-std::array<int, 3> calls{};
+std::array<int, 4> calls{};
+int databaseWrites = 0;
 int injected = 0;
 
 // Counts the call and answers the error it must fail with, or SQLITE_OK.
@@ -40,13 +42,15 @@ int Fault(DiskCall call) {
   return armed.error;
 }
 
-sqlite3_file* Real(sqlite3_file* file) { return reinterpret_cast<ShimFile*>(file)->real; }
+ShimFile* Shim(sqlite3_file* file) { return reinterpret_cast<ShimFile*>(file); }
+sqlite3_file* Real(sqlite3_file* file) { return Shim(file)->real; }
 
 int Close(sqlite3_file* f) { return Real(f)->pMethods->xClose(Real(f)); }
 int Read(sqlite3_file* f, void* buffer, int amount, sqlite3_int64 offset) {
   return Real(f)->pMethods->xRead(Real(f), buffer, amount, offset);
 }
 int Write(sqlite3_file* f, const void* buffer, int amount, sqlite3_int64 offset) {
+  if (Shim(f)->mainDatabase) ++databaseWrites;
   if (const int rc = Fault(DiskCall::Write)) return rc;
   return Real(f)->pMethods->xWrite(Real(f), buffer, amount, offset);
 }
@@ -56,7 +60,10 @@ int Sync(sqlite3_file* f, int flags) {
   return Real(f)->pMethods->xSync(Real(f), flags);
 }
 int FileSize(sqlite3_file* f, sqlite3_int64* size) { return Real(f)->pMethods->xFileSize(Real(f), size); }
-int Lock(sqlite3_file* f, int level) { return Real(f)->pMethods->xLock(Real(f), level); }
+int Lock(sqlite3_file* f, int level) {
+  if (const int rc = Fault(DiskCall::Lock)) return rc;
+  return Real(f)->pMethods->xLock(Real(f), level);
+}
 int Unlock(sqlite3_file* f, int level) { return Real(f)->pMethods->xUnlock(Real(f), level); }
 int CheckReservedLock(sqlite3_file* f, int* out) { return Real(f)->pMethods->xCheckReservedLock(Real(f), out); }
 int FileControl(sqlite3_file* f, int op, void* arg) { return Real(f)->pMethods->xFileControl(Real(f), op, arg); }
@@ -65,7 +72,10 @@ int DeviceCharacteristics(sqlite3_file* f) { return Real(f)->pMethods->xDeviceCh
 int ShmMap(sqlite3_file* f, int region, int size, int extend, void volatile** out) {
   return Real(f)->pMethods->xShmMap(Real(f), region, size, extend, out);
 }
-int ShmLock(sqlite3_file* f, int offset, int n, int flags) { return Real(f)->pMethods->xShmLock(Real(f), offset, n, flags); }
+int ShmLock(sqlite3_file* f, int offset, int n, int flags) {
+  if (const int rc = Fault(DiskCall::Lock)) return rc;
+  return Real(f)->pMethods->xShmLock(Real(f), offset, n, flags);
+}
 void ShmBarrier(sqlite3_file* f) { Real(f)->pMethods->xShmBarrier(Real(f)); }
 int ShmUnmap(sqlite3_file* f, int deleteFlag) { return Real(f)->pMethods->xShmUnmap(Real(f), deleteFlag); }
 int Fetch(sqlite3_file* f, sqlite3_int64 offset, int amount, void** out) {
@@ -81,11 +91,12 @@ const sqlite3_io_methods shimMethods = {
 };
 
 int Open(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* outFlags) {
-  auto* shim = reinterpret_cast<ShimFile*>(file);
+  auto* shim = Shim(file);
   shim->base.pMethods = nullptr;
   if (const int rc = Fault(DiskCall::Open)) return rc;
   shim->real = reinterpret_cast<sqlite3_file*>(shim + 1);
   shim->real->pMethods = nullptr;
+  shim->mainDatabase = (flags & SQLITE_OPEN_MAIN_DB) != 0;
   const int rc = realVfs->xOpen(realVfs, name, shim->real, flags, outFlags);
   // sqlite closes a file whose methods are set even when the open failed.
   shim->base.pMethods = shim->real->pMethods != nullptr ? &shimMethods : nullptr;
@@ -102,11 +113,11 @@ FaultVfs::FaultVfs() {
   // are called through, so a copy with its own xOpen forwards everything else.
   shimVfs = *realVfs;
   shimVfs.pNext = nullptr;
-  shimVfs.zName = "moonbay-reliability-fault";
+  shimVfs.zName = "moonbay-test-fault";
   shimVfs.szOsFile = static_cast<int>(sizeof(ShimFile)) + realVfs->szOsFile;
   shimVfs.xOpen = Open;
   armed = {};
-  calls = {};
+  ResetCalls();
   injected = 0;
   sqlite3_vfs_register(&shimVfs, 1);
 }
@@ -121,7 +132,16 @@ void FaultVfs::FailAt(DiskCall call, int nth, int sqliteError, Lasting lasting) 
   armed = Armed{true, call, nth, sqliteError, lasting};
 }
 void FaultVfs::Clear() { armed = {}; }
+void FaultVfs::SetDiskFull(bool full) {
+  if (full) FailAt(DiskCall::Write, 1, SQLITE_FULL, Lasting::UntilCleared);
+  else Clear();
+}
 int FaultVfs::Calls(DiskCall call) const { return calls[static_cast<int>(call)]; }
+int FaultVfs::DatabaseWrites() const { return databaseWrites; }
+void FaultVfs::ResetCalls() {
+  calls = {};
+  databaseWrites = 0;
+}
 int FaultVfs::Injected() const { return injected; }
 
-}  // namespace reliability
+}  // namespace testing_support
