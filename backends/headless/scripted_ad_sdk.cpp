@@ -156,30 +156,23 @@ engine::AdTestControl::Outcome ScriptedAdSdk::Reward() {
   return rewarded->GrantReward() ? Outcome::Done : Outcome::NothingShown;
 }
 
-engine::AdTestControl::Outcome ScriptedAdSdk::Close() {
+bool ScriptedAdSdk::EndShownAd(bool failed) {
   for (Interstitial* ad : interstitials)
     if (ad->state == AdState::Shown) {
-      ad->LeaveScreen(ad->adClosed);
-      return Outcome::Done;
+      ad->LeaveScreen(failed ? ad->adFailedToShow : ad->adClosed);
+      return true;
     }
   if (rewarded->state == AdState::Shown) {
-    rewarded->LeaveScreen(rewarded->adClosed);
-    return Outcome::Done;
+    rewarded->LeaveScreen(failed ? rewarded->adFailedToShow : rewarded->adClosed);
+    return true;
   }
-  return Outcome::NothingShown;
+  return false;
 }
 
+engine::AdTestControl::Outcome ScriptedAdSdk::Close() { return EndShownAd(false) ? Outcome::Done : Outcome::NothingShown; }
+
 void ScriptedAdSdk::FailShow() {
-  for (Interstitial* ad : interstitials)
-    if (ad->state == AdState::Shown) {
-      ad->LeaveScreen(ad->adFailedToShow);
-      return;
-    }
-  if (rewarded->state == AdState::Shown) {
-    rewarded->LeaveScreen(rewarded->adFailedToShow);
-    return;
-  }
-  failNextShow = true;
+  if (!EndShownAd(true)) failNextShow = true;
 }
 
 engine::AdTestControl::Status ScriptedAdSdk::CurrentStatus() const {

@@ -47,6 +47,9 @@ class ScriptedAdSdk final : public engine::AdSdk, public engine::AdTestControl {
   class Banner;
   class Interstitial;
   class RewardedVideo;
+  // Takes the ad on screen away, reporting it closed or failed to show;
+  // false when none is shown.
+  bool EndShownAd(bool failed);
   std::vector<Banner*> banners;
   std::vector<Interstitial*> interstitials;
   std::unique_ptr<RewardedVideo> rewarded;

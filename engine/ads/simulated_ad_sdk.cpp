@@ -295,30 +295,23 @@ AdTestControl::Outcome SimulatedAdSdk::Reward() {
   return Outcome::Done;
 }
 
-AdTestControl::Outcome SimulatedAdSdk::Close() {
+bool SimulatedAdSdk::EndShownAd(bool failed) {
   for (Interstitial* i : interstitials)
     if (i->state == AdState::Shown) {
-      i->LeaveScreen(i->adClosed);
-      return Outcome::Done;
+      i->LeaveScreen(failed ? i->adFailedToShow : i->adClosed);
+      return true;
     }
   if (rewarded->state == AdState::Shown) {
-    rewarded->LeaveScreen(rewarded->adClosed);
-    return Outcome::Done;
+    rewarded->LeaveScreen(failed ? rewarded->adFailedToShow : rewarded->adClosed);
+    return true;
   }
-  return Outcome::NothingShown;
+  return false;
 }
 
+AdTestControl::Outcome SimulatedAdSdk::Close() { return EndShownAd(false) ? Outcome::Done : Outcome::NothingShown; }
+
 void SimulatedAdSdk::FailShow() {
-  for (Interstitial* i : interstitials)
-    if (i->state == AdState::Shown) {
-      i->LeaveScreen(i->adFailedToShow);
-      return;
-    }
-  if (rewarded->state == AdState::Shown) {
-    rewarded->LeaveScreen(rewarded->adFailedToShow);
-    return;
-  }
-  failNextShow = true;
+  if (!EndShownAd(true)) failNextShow = true;
 }
 
 AdTestControl::Status SimulatedAdSdk::CurrentStatus() const {

@@ -47,6 +47,9 @@ class SimulatedAdSdk final : public AdSdk, public AdTestControl {
   class Banner;
   class Interstitial;
   class RewardedVideo;
+  // Takes the ad on screen away, reporting it closed or failed to show;
+  // false when none is shown.
+  bool EndShownAd(bool failed);
   class Clock;
 
   // The loads finish on the frames of this object's clock component.

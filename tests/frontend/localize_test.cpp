@@ -50,7 +50,9 @@ TEST_F(LocalizeTest, ALabelShowsTheFirstEntryOfTheDeviceLanguageElseTheDefaultEn
     EXPECT_EQ(Label("/Twice").text, "premier") << "the earlier of two entries wins, or the default is the first";
     EXPECT_EQ(Label("/Empty").text, "scene");
     EXPECT_EQ(Label("/Empty").font, "scene-font");
-    if (c.language == "fr" || c.language == "zz") EXPECT_EQ(Label("/OutOfRange").text, "scene") << c.language;
+    if (c.language == "fr" || c.language == "zz") {
+      EXPECT_EQ(Label("/OutOfRange").text, "scene") << c.language;
+    }
   }
 }
 

@@ -226,7 +226,9 @@ TEST(DamagedSave, EachStartsWithItsMessageOrRepairKeepsTheOriginalAndNeverCrashe
     ASSERT_EQ(answers.size(), 2u) << run.out;
     EXPECT_EQ(answers[0]["ok"], true);
 
-    if (c.message.empty()) EXPECT_EQ(run.err, "") << "an undamaged or recoverable save starts without a word";
+    if (c.message.empty()) {
+      EXPECT_EQ(run.err, "") << "an undamaged or recoverable save starts without a word";
+    }
     for (const auto& part : c.message) EXPECT_TRUE(Contains(run.err, part)) << part << "\n" << run.err;
 
     // Files sqlite made beside the damaged one while looking at it go aside with it.
