@@ -480,12 +480,12 @@ class Checker {
     if (!init) return;
     auto reach = [](const std::string& start, std::map<std::string, std::vector<std::string>>& edges) {
       std::set<std::string> seen{start};
-      std::deque<std::string> todo{start};
-      while (!todo.empty()) {
-        const std::string at = todo.front();
-        todo.pop_front();
+      std::deque<std::string> frontier{start};
+      while (!frontier.empty()) {
+        const std::string at = frontier.front();
+        frontier.pop_front();
         for (const auto& next : edges[at])
-          if (seen.insert(next).second) todo.push_back(next);
+          if (seen.insert(next).second) frontier.push_back(next);
       }
       return seen;
     };

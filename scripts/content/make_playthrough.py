@@ -100,15 +100,15 @@ class Player:
         if self.view == code:
             return
         before = {self.view: None}
-        todo = collections.deque([self.view])
-        while todo:
-            at = todo.popleft()
+        frontier = collections.deque([self.view])
+        while frontier:
+            at = frontier.popleft()
             if at == code:
                 break
             for path, dest, seconds in self.edges(at):
                 if dest not in before:
                     before[dest] = (at, path, seconds)
-                    todo.append(dest)
+                    frontier.append(dest)
         if code not in before:
             raise ValueError("no way from %s to %s" % (self.view, code))
         way = []
