@@ -10,8 +10,8 @@ using stage_testing::StageTest;
 using view_testing::Sounds;
 using S = ItemStatus;
 
-ItemTypes I(int number) { return static_cast<ItemTypes>(number - 1); }
-LogicFlags F(int number) { return static_cast<LogicFlags>(number - 1); }
+using stage_testing::I;
+using stage_testing::F;
 
 class FirstAreaDisplay : public stage_testing::DisplayTest {};
 

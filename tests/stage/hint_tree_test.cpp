@@ -222,8 +222,8 @@ const std::array<Row, 38> kRows{{
      "Enter the shape of the vase on the ceiling fence.(Check the position of the flowers in the picture.)"},
 }};
 
-ItemTypes I(int number) { return static_cast<ItemTypes>(number - 1); }
-LogicFlags F(int number) { return static_cast<LogicFlags>(number - 1); }
+using stage_testing::I;
+using stage_testing::F;
 
 class HintTreeTest : public stage_testing::StageTest {
  protected:

@@ -9,7 +9,7 @@ using stage_testing::StageTest;
 using view_testing::Sounds;
 using S = ItemStatus;
 
-ItemTypes I(int number) { return static_cast<ItemTypes>(number - 1); }
+using stage_testing::I;
 
 const std::string kDialog = "/Game/ItemDialog";
 const std::vector<std::string> kActionButtons{"Lemon", "Teacup", "Match", "Bag"};

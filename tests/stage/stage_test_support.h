@@ -14,6 +14,10 @@
 
 namespace stage_testing {
 
+// Items and flags by the numbers the stage's content uses: Item001 is 1.
+inline ItemTypes I(int number) { return static_cast<ItemTypes>(number - 1); }
+inline LogicFlags F(int number) { return static_cast<LogicFlags>(number - 1); }
+
 // Put on the clear dialog by a test: records, each time the dialog shows,
 // whether the stage's cleared mark was already in the collection file.
 class MarkProbe : public engine::Component {
