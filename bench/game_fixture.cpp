@@ -19,7 +19,7 @@ std::string ReadText(const fs::path& file) {
 }  // namespace
 
 std::string GameContent::Describe() const {
-  const nlohmann::json list = nlohmann::json::parse(ReadText(dir / "scenes.json"));
+  const nlohmann::json list = nlohmann::json::parse(ReadText(dir / "scenes.json"), nullptr, true, true);
   return fs::relative(dir, MOONBAY_SOURCE_DIR).string() + "/ (game scene " + std::to_string(gameScene) + ": " +
          list["scenes"].at(gameScene).get<std::string>() + ")";
 }
@@ -28,7 +28,7 @@ GameContent FindGameContent() {
   for (const char* name : {"content", "tests/fixtures/stage_house", "tests/fixtures/game_screen"}) {
     const fs::path dir = fs::path(MOONBAY_SOURCE_DIR) / name;
     if (!fs::exists(dir / "scenes.json")) continue;
-    const nlohmann::json list = nlohmann::json::parse(ReadText(dir / "scenes.json"), nullptr, false);
+    const nlohmann::json list = nlohmann::json::parse(ReadText(dir / "scenes.json"), nullptr, false, true);
     if (list.is_discarded() || !list.contains("scenes")) continue;
     int index = 0;
     for (const auto& file : list["scenes"]) {

@@ -97,7 +97,7 @@ std::string Numbered(const char* prefix, int n) {
 Json ReadJson(const fs::path& file) {
   std::ifstream in(file);
   if (!in) throw std::runtime_error("cannot read " + file.string());
-  return Json::parse(in);
+  return Json::parse(in, nullptr, true, true);
 }
 
 // A few busy objects at the scene's root; and for a test fixture, views

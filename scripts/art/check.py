@@ -5,12 +5,14 @@
 
 - every SVG parses, uses only shapes nanosvg draws (no text, images, gradients, filters) and has
   the size of its kind (views and view frames 720 x 960, item icons 200 x 200);
-- every picture is named in docs/puzzles.md or content/art/puzzles.json, and every picture either
+- every picture is named in docs/puzzles.md or content/stage/puzzles.json, and every picture either
   of them names exists;
-- every puzzle answer fits its dials, and no two puzzles share a flag;
 - every spot lies inside its view and outside the arrow zones;
 - every sound is 16-bit mono 22050 Hz PCM shorter than 0.5 s, and every sound name the doc or the
   spot notes use exists.
+
+Whether each answer fits its dials is a rule of the game's content check (`moonbay --check`), which
+reads the scenes the answers end up in.
 """
 import json
 import os
@@ -22,6 +24,7 @@ import xml.etree.ElementTree as ET
 ROOT = sys.argv[1] if len(sys.argv) > 1 else os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 ART = os.path.join(ROOT, "content", "art")
 SOUNDS = os.path.join(ROOT, "content", "sounds")
+STAGE = os.path.join(ROOT, "content", "stage")
 DOC = os.path.join(ROOT, "docs", "puzzles.md")
 ALLOWED = {"svg", "g", "rect", "circle", "ellipse", "line", "polyline", "polygon", "path"}
 ZONES = [(0, 540, 80, 80), (640, 540, 80, 80), (310, 980, 100, 80)]   # canvas rects of the arrows
@@ -69,27 +72,6 @@ def check_names(pictures, doc, puzzles, problems):
         problems.append("%s: not named in docs/puzzles.md" % rel)
 
 
-def check_puzzles(puzzles, problems):
-    flags = {}
-    for p in puzzles:
-        where = "puzzle of step %d (%s)" % (p["step"], p["view"])
-        if p["flag"] in flags:
-            problems.append("%s: shares %s with step %d" % (where, p["flag"], flags[p["flag"]]))
-        flags[p["flag"]] = p["step"]
-        if p["kind"] == "OrderLogicButton":
-            types = {b["type"] for b in p["buttons"]}
-            for a in p["answers"]:
-                if a not in types:
-                    problems.append("%s: answer %s is no button" % (where, a))
-            continue
-        if len(p["answers"]) != len(p["dials"]):
-            problems.append("%s: %d answers for %d dials" % (where, len(p["answers"]), len(p["dials"])))
-        for d, a in zip(p["dials"], p["answers"]):
-            values = [v for k, v in d.items() if isinstance(v, list)][0]
-            if not 0 <= a < len(values):
-                problems.append("%s: dial %s answer %d outside its %d values" % (where, d["name"], a, len(values)))
-
-
 def check_spots(spots, problems):
     for view, items in spots.items():
         for s in items:
@@ -130,11 +112,10 @@ def check_sounds(doc, spots, problems):
 def main():
     problems = []
     doc = open(DOC).read()
-    puzzles = json.load(open(os.path.join(ART, "puzzles.json")))
-    spots = json.load(open(os.path.join(ART, "spots.json")))
+    puzzles = json.load(open(os.path.join(STAGE, "puzzles.json")))["puzzles"]
+    spots = json.load(open(os.path.join(STAGE, "spots.json")))
     pictures = check_svgs(problems)
     check_names(pictures, doc, puzzles, problems)
-    check_puzzles(puzzles, problems)
     check_spots(spots, problems)
     check_sounds(doc, spots, problems)
     for p in problems:

@@ -1,10 +1,13 @@
 #!/usr/bin/env python3
-"""Writes every picture of Moonbay into content/art/ and the tap-spot table.
+"""Writes every picture of Moonbay into content/art/.
 
-    python3 scripts/art/make_art.py            # writes content/art/** and content/art/spots.json
-    python3 scripts/art/make_art.py --docs     # also refreshes the spot tables in docs/puzzles.md
+    python3 scripts/art/make_art.py          # writes content/art/**
+    python3 scripts/art/make_art.py OUT      # writes OUT/content/art/** instead (the generated-files test)
 
-Standard library only. The output is committed; the build never runs this.
+It reads the stage's data folder, content/stage/, and fails when the drawings and the data disagree:
+a spot the drawing places that spots.json does not list (or the other way round), or a puzzle whose
+clue, as drawn, gives another answer than puzzles.json. Each picture starts with a comment naming this
+script. Standard library only. The output is committed; the build never runs this.
 """
 import json
 import os
@@ -25,25 +28,39 @@ for name in ("views02", "views34", "anims", "dials", "ui"):
     if os.path.exists(os.path.join(HERE, name + ".py")):
         MODULES.append(__import__(name))
 
-SECTIONS = {"spots": None, "answers": None}
+STAGE = os.path.join(ROOT, "content", "stage")
+MARK = "<!-- Written by scripts/art/make_art.py: edit the drawing scripts, then run it again. -->\n"
 
 
-def spot_tables():
-    out = []
-    for view in sorted(reg.SPOTS):
-        out.append("\n**%s**\n" % view)
-        out.append("| spot | x, y, w, h (canvas) | what it is |")
-        out.append("|---|---|---|")
-        for s in reg.SPOTS[view]:
-            x, y, w, h = s["rect"]
-            out.append("| %s | %d, %d, %d, %d | %s |" % (s["name"], x, y, w, h, s["note"]))
-    return "\n".join(out) + "\n"
+def load(name):
+    with open(os.path.join(STAGE, name), encoding="utf-8") as fh:
+        return json.load(fh)
+
+
+def check_spots(data):
+    """The data folder owns the tap rects; the drawing only names the spots it draws a thing for."""
+    problems, moved = [], []
+    for view in sorted(set(reg.SPOTS) | set(data)):
+        drawn = {s["name"]: s["rect"] for s in reg.SPOTS.get(view, [])}
+        listed = {s["name"]: s["rect"] for s in data.get(view, [])}
+        for name in sorted(set(drawn) - set(listed)):
+            problems.append("%s/%s is drawn but not in spots.json (add it: rect %s)" % (view, name, drawn[name]))
+        for name in sorted(set(listed) - set(drawn)):
+            problems.append("%s/%s is in spots.json but no drawing shows it" % (view, name))
+        moved += ["%s/%s" % (view, n) for n in sorted(set(drawn) & set(listed)) if drawn[n] != listed[n]]
+    if problems:
+        raise SystemExit("content/stage/spots.json:\n  " + "\n  ".join(problems))
+    if moved:
+        print("spots whose tap rect in spots.json differs from where the drawing puts the thing: " + ", ".join(moved))
 
 
 def main():
+    out = os.path.abspath(sys.argv[1]) if len(sys.argv) > 1 else ROOT
     for m in MODULES:
         m.build()
-    art = os.path.join(ROOT, "content", "art")
+    check_spots(load("spots.json"))
+    puzzles.check(load("puzzles.json")["puzzles"])
+    art = os.path.join(out, "content", "art")
     for rel, text in sorted(reg.FILES.items()):
         try:
             ET.fromstring(text)  # every picture must be well-formed XML
@@ -54,10 +71,7 @@ def main():
         full = os.path.join(art, rel)
         os.makedirs(os.path.dirname(full), exist_ok=True)
         with open(full, "w") as fh:
-            fh.write(text)
-    with open(os.path.join(art, "spots.json"), "w") as fh:
-        json.dump(reg.SPOTS, fh, indent=1, sort_keys=True)
-        fh.write("\n")
+            fh.write(MARK + text)
     # remove pictures that the script no longer draws
     known = set(reg.FILES)
     for dirpath, _, files in os.walk(art):
@@ -65,17 +79,6 @@ def main():
             rel = os.path.relpath(os.path.join(dirpath, fn), art)
             if fn.endswith(".svg") and rel not in known:
                 os.remove(os.path.join(dirpath, fn))
-    puzzles.write(ROOT)
-    if "--docs" in sys.argv:
-        doc = os.path.join(ROOT, "docs", "puzzles.md")
-        text = open(doc).read()
-        for key, body in (("spots", spot_tables()), ("answers", puzzles.summary())):
-            begin = "<!-- %s:begin (written by scripts/art/make_art.py --docs) -->" % key
-            end = "<!-- %s:end -->" % key
-            a, b = text.index(begin), text.index(end)
-            text = text[:a + len(begin)] + "\n" + body + text[b:]
-        with open(doc, "w") as fh:
-            fh.write(text)
     print("%d pictures, %d views with spots" % (len(reg.FILES), len(reg.SPOTS)))
 
 

@@ -1,9 +1,8 @@
-"""The stage's code and order puzzles, with answers computed from the data that draws their clues.
+"""The answers of the stage's code and order puzzles as the drawn clues give them.
 
-Written to content/art/puzzles.json for the scene author; the design doc explains each one.
+content/stage/puzzles.json holds the puzzles (dials, values, answers); make_art.py checks that
+each answer there is the one its clue shows, so a changed answer needs its clue redrawn.
 """
-import json
-import os
 
 import views01 as a1
 import views02 as a2
@@ -96,15 +95,15 @@ def table():
     ]
 
 
-def write(root):
-    with open(os.path.join(root, "content", "art", "puzzles.json"), "w") as fh:
-        json.dump(table(), fh, indent=1)
-        fh.write("\n")
-
-
-def summary():
-    rows = ["| step | view | flag | kind | dials | answer (index per dial, or order) |", "|---|---|---|---|---|---|"]
-    for p in table():
-        n = len(p.get("dials", p.get("buttons", [])))
-        rows.append("| %d | %s | %s | %s | %d | %s |" % (p["step"], p["view"], p["flag"], p["kind"], n, ", ".join(str(a) for a in p["answers"])))
-    return "\n".join(rows) + "\n"
+def check(data):
+    by_view = {p["view"]: p for p in data}
+    problems = []
+    for drawn in table():
+        listed = by_view.get(drawn["view"])
+        if listed is None:
+            problems.append("step %d (%s): the drawings hold its clue, and puzzles.json has no puzzle there" % (drawn["step"], drawn["view"]))
+        elif listed["answers"] != drawn["answers"]:
+            problems.append("step %d (%s): the clue as drawn gives %s, puzzles.json says %s" % (
+                drawn["step"], drawn["view"], drawn["answers"], listed["answers"]))
+    if problems:
+        raise SystemExit("content/stage/puzzles.json:\n  " + "\n  ".join(problems))

@@ -4,8 +4,9 @@
     python3 scripts/content/make_playthrough.py [ROOT]
 
 The script plays the whole game by taps, as a player would: from an empty
-save at the loading scene through the stage select and the title, all 38
-steps of the stage in the order the hint tree expects, a hint in every area,
+save at the loading scene through the stage select and the title, every
+step of the stage in the order of content/stage/steps.json (the order the
+hint tree expects), a hint in every area,
 the clear dialog, and back to the stage select. Each tap names the object it
 means to hit; the walk between views follows the graph that make_scenes.py
 builds (arrows, zoom spots no controller hides, and the doors once open), and
@@ -41,6 +42,7 @@ ARROWS = {"left": "/Game/UI/Left", "right": "/Game/UI/Right", "down": "/Game/UI/
 SLOT = "/Game/Items/Bar/Slot%d"
 DIALOG = "/Game/Items/ItemDialog/Panel/"
 HINT = "/Game/HintDialog/"
+STEPS = scenes.load("steps.json")["steps"]
 
 
 def q(value):
@@ -235,50 +237,12 @@ def play():
     p.expect("/view", "V01_01")
     p.expect("/flags/LogicFlag018", "Clear")
 
-    steps = [
-        (1, "the cake's height opens the top drawer near the entrance", step1),
-        (2, "the key opens the middle drawer: the sugar", step2),
-        (3, "the table mouse takes the sugar", step3),
-        (4, "the sugar order opens the first room's top drawer: the copper gear", step4),
-        (5, "the vine's rotation opens the bottom drawer near the entrance: the silver gear", step5),
-        (6, "both gears under the model", step6),
-        (7, "the chick's flags open the chest left of the sofa: the iron key", step7),
-        (8, "the iron key opens the door to the fireplace room", step8),
-        (9, "the windows and bees open the first room's bottom drawer: the scissors", step9),
-        (10, "the sofa mouse takes the scissors", step10),
-        (11, "the foam's length opens the green chest: the nail puller", step11),
-        (12, "the dreamt book opens the chest right of the sofa: the dart", step12),
-        (13, "the dart bursts the balloon", step13),
-        (14, "the hat's tags order the photos on the navy blue door", step14),
-        (15, "the lemon on the wooden box", step15),
-        (16, "the knife under the green chest's lid", step16),
-        (17, "the knife cuts the lemon", step17),
-        (18, "the armours' holes open the wooden box: the teacup", step18),
-        (19, "the table mouse pours a cup of tea", step19),
-        (20, "the cut lemon into the tea", step20),
-        (21, "the desk mouse takes the lemon tea", step21),
-        (22, "the erasers' sizes open the fireplace room's top drawer: the cloak", step22),
-        (23, "the sofa mouse takes the cloak", step23),
-        (24, "the cloak's buttons open the small box: the match", step24),
-        (25, "the match is lit", step25),
-        (26, "the nail puller opens the nailed box: the firewood", step26),
-        (27, "firewood and the lit match in the fireplace", step27),
-        (28, "the floor and the map give the pins of the shelf's box: the magnifying glass", step28),
-        (29, "the sofa mouse takes the glass", step29),
-        (30, "the poles' angles open the fireplace room's bottom drawer: the nippers", step30),
-        (31, "the nippers free the bag under the statues", step31),
-        (32, "the bag holds a candy", step32),
-        (33, "the sofa mouse trades the candy for the silver key", step33),
-        (34, "the silver key opens the middle drawer: the screwdriver", step34),
-        (35, "the screwdriver opens the fence above the fire", step35),
-        (36, "the pencil on the ladder", step36),
-        (37, "the desk mouse takes the pencil", step37),
-        (38, "the vases by the drawing on the ceiling fence: the stage is cleared", step38),
-    ]
+    # The steps, their order and titles come from the data folder; each has its taps below.
+    steps = [(entry["step"], entry["title"], globals()["step%d" % entry["step"]]) for entry in STEPS]
     for number, what, run in steps:
         p.block("step %d: %s" % (number, what))
         run(p)
-        if number < 38:
+        if number < STEPS[-1]["step"]:
             p.goto("01_01")
     finish(p)
     resume(p)
@@ -592,6 +556,7 @@ def main():
         "# The whole stage by taps, from an empty save. Written by scripts/content/make_playthrough.py;",
         "# tests/e2e/playthrough_test.cpp runs it, once straight and once with a restart after every step.",
     ]
+    os.makedirs(os.path.join(root, "tests", "e2e"), exist_ok=True)
     with open(os.path.join(root, "tests", "e2e", "playthrough.script"), "w", encoding="utf-8") as f:
         f.write("\n".join(header + play()) + "\n")
 

@@ -3,10 +3,10 @@
 
     python3 scripts/content/make_scenes.py [ROOT]
 
-Reads content/art/spots.json (the tap rectangles of every view) and
-content/art/puzzles.json (the dials, values and answers of every code and
-order puzzle), both written by scripts/art/make_art.py from docs/puzzles.md,
-and writes:
+Reads the stage's data folder, content/stage/ (the tap rectangles of every
+view in spots.json; the dials, values and answers of every code and order
+puzzle in puzzles.json; the items, their icons and the views where each is
+found and used in items.json), and writes:
 
     content/scenes.json                 the scene list: 0 loading, 1 stage select, 2 the stage
     content/scenes/loading.json
@@ -15,6 +15,11 @@ and writes:
     content/scenes/moonbay/title.json   the title screen and its dialogs
     content/scenes/moonbay/dialogs.json the item, hint, clear and review dialogs
     content/scenes/moonbay/area0N.json  the views of each area
+
+Every file it writes starts with a comment naming this script (the scene
+reader skips comments). `python3 scripts/content/make_scenes.py OUT` writes
+under OUT/content instead (the generated-files test compares that with the
+committed files).
 
 Standard library only. The build does not run this script: its output is
 committed beside it. scripts/content/make_playthrough.py imports HOUSE from
@@ -38,13 +43,20 @@ STAGE_SCENE = 2
 SELECT_SCENE = 1
 
 
+STAGE = os.path.join(ROOT, "content", "stage")   # the data folder: read from the repository, wherever the output goes
+MARK = "// Written by scripts/content/make_scenes.py from content/stage/: edit those, then run it again.\n"
+
+
 def load(name):
-    with open(os.path.join(CONTENT, "art", name), encoding="utf-8") as f:
+    with open(os.path.join(STAGE, name), encoding="utf-8") as f:
         return json.load(f)
 
 
 SPOTS = load("spots.json")
-PUZZLES = {p["view"]: p for p in load("puzzles.json")}
+PUZZLES = {p["view"]: p for p in load("puzzles.json")["puzzles"]}
+ITEMS = load("items.json")["items"]
+DIALOG = "item dialog"   # where the item dialog's recipes make and use items (its code, not a view)
+GOT, USED = {}, {}       # item -> views whose records give it / take it, as the areas build them
 
 
 # ---------------------------------------------------------------- basics
@@ -245,6 +257,7 @@ def get_view(code, item, spot_name, name, sound="item", before=None, after=None,
     b.children.extend(extra_children(b) if extra_children else [])
     before = before or vpic(code + "_before")
     after = after or vpic(code + "_after")
+    GOT.setdefault(item, set()).add(code)
     ctrl = {"type": "GetRoomManager", "getParam": {"ItemType": item, "BeforeSprite": before, "AfterSprite": after,
                                                    "GetButton": b.path(name), "AnimeParamList": []}}
     return make_view(b, ctrl, before, down=down or parent_code(code))
@@ -255,6 +268,7 @@ def get_after_flag_view(code, flag, item, lock_dest, item_spot, item_name, sound
     b = ViewBuilder(code)
     b.children.append(b.zoom("Lock", spot(code, "lock"), lock_dest, always=False))
     b.children.append(b.event(item_name, spot(code, item_spot), sound))
+    GOT.setdefault(item, set()).add(code)
     ctrl = {"type": "GetAfterFlagRoomManager",
             "flagParam": {"LogicFlag": flag, "BeforeSprite": vpic(code + "_closed")},
             "getParam": {"ItemType": item, "BeforeSprite": vpic(code + "_open"), "AfterSprite": vpic(code + "_empty"),
@@ -381,13 +395,22 @@ def keyhole_view(code, item, dest, anime):
     """A keyhole close-up: the key's use plays the turn and opens the drawer's view."""
     b = ViewBuilder(code)
     b.children.append(b.event("Keyhole", spot(code, "keyhole"), "key"))
+    USED.setdefault(item, set()).add(code)
     ctrl = {"type": "MoveAfterUseRoomManager", "destinationRoom": view_path(dest),
             "useParam": {"ItemType": item, "BeforeSprite": vpic(code), "AfterSprite": vpic(code),
                          "UseButton": b.path("Keyhole"), "RemoveItem": True, "AnimeParamList": anime}}
     return make_view(b, ctrl, vpic(code), down=parent_code(code))
 
 
+def code_of(button_path):
+    """The view code of a spot path (/Game/Rooms/V01_02_02/Talk -> 01_02_02)."""
+    return button_path.split("/")[3][1:]
+
+
 def use_param(item, button_path, before=None, after=None, anime=(), got=None):
+    USED.setdefault(item, set()).add(code_of(button_path))
+    if got:
+        GOT.setdefault(got, set()).add(code_of(button_path))
     p = {"ItemType": item}
     if before:
         p["BeforeSprite"] = before
@@ -402,6 +425,8 @@ def use_param(item, button_path, before=None, after=None, anime=(), got=None):
 
 
 def get_param(item, button_path, before=None, after=None):
+    if button_path:
+        GOT.setdefault(item, set()).add(code_of(button_path))
     p = {"ItemType": item}
     if before:
         p["BeforeSprite"] = before
@@ -741,9 +766,6 @@ def area04():
 
 # ---------------------------------------------------------------- screens and dialogs
 
-ITEM_COUNT = 25
-
-
 def managers():
     slots = ["/Game/Items/Bar/Slot%d" % i for i in range(6)]
     return obj("Managers", None, [], [
@@ -753,7 +775,7 @@ def managers():
                              "hintButton": "/Game/UI/Hint", "initRoom": view_path("01_01")}]),
         obj("Screens", None, [{"type": "ScreenManager", "titleScreen": "/Title", "gameScreen": "/Game"}]),
         obj("Items", None, [{"type": "ItemManager", "itemButtons": slots,
-                             "itemImages": ["art/items/item%02d.svg" % i for i in range(1, ITEM_COUNT + 1)]}]),
+                             "itemImages": ["art/" + it["icon"] for it in ITEMS]}]),
         obj("Review", None, [{"type": "ReviewManager"}]),
     ])
 
@@ -986,10 +1008,31 @@ def stage_select_scene():
         fader()]}
 
 
+def check_items():
+    """Every item is found and used where content/stage/items.json says, and nowhere else."""
+    problems = []
+    for n, it in enumerate(ITEMS):
+        item = it["item"]
+        if item != "Item%03d" % (n + 1):
+            problems.append("entry %d is %s: the list runs Item001, Item002, ... in order" % (n + 1, item))
+        for key, built in (("found", GOT), ("used", USED)):
+            want = set(it[key]) - {DIALOG}
+            have = built.pop(item, set())
+            if want != have:
+                problems.append("%s %s in %s, but the scenes have it %s in %s" % (
+                    item, key, ", ".join(sorted(want)) or "no view", key, ", ".join(sorted(have)) or "no view"))
+    for built, key in ((GOT, "found"), (USED, "used")):
+        for item, views in sorted(built.items()):
+            problems.append("%s is %s in %s, and items.json does not list it" % (item, key, ", ".join(sorted(views))))
+    if problems:
+        raise SystemExit("content/stage/items.json:\n  " + "\n  ".join(problems))
+
+
 def write(rel, data):
     path = os.path.join(CONTENT, rel)
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "w", encoding="utf-8") as f:
+        f.write(MARK)
         f.write(json.dumps(data, indent=1, ensure_ascii=False))
         f.write("\n")
 
@@ -1004,8 +1047,10 @@ def main():
     write("scenes/moonbay.json", stage_scene())
     write("scenes/moonbay/title.json", [title_screen()])
     write("scenes/moonbay/dialogs.json", [hint_dialog(), clear_dialog(), review_dialog()])
-    for name, build in AREAS:
-        write("scenes/moonbay/%s.json" % name, build())
+    areas = [(name, build()) for name, build in AREAS]
+    check_items()
+    for name, views in areas:
+        write("scenes/moonbay/%s.json" % name, views)
 
 
 def build_house():

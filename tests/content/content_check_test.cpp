@@ -37,7 +37,7 @@ class SpoiledStage : public ::testing::Test {
     std::filesystem::create_directory_symlink(from / "sounds", content / "sounds");
   }
 
-  json Read(const std::string& file) { return json::parse(ReadAll(content / "scenes" / file)); }
+  json Read(const std::string& file) { return json::parse(ReadAll(content / "scenes" / file), nullptr, true, true); }
   void Write(const std::string& file, const json& doc) { std::ofstream(content / "scenes" / file) << doc.dump(1); }
 
   // The object at `path` (names from a root of the file) and its component `type`.

@@ -45,7 +45,7 @@ std::string ProgressFile() {
     }
   };
   for (const auto& entry : fs::recursive_directory_iterator(testing_support::SourcePath("content/scenes")))
-    if (entry.path().extension() == ".json") walk(walk, json::parse(std::ifstream(entry.path()), nullptr, false));
+    if (entry.path().extension() == ".json") walk(walk, json::parse(std::ifstream(entry.path()), nullptr, false, true));
   return found;
 }
 

@@ -71,7 +71,7 @@ ContentFacts ReadContentFacts() {
     }
   };
   for (const auto& entry : fs::recursive_directory_iterator(SourcePath("content/scenes")))
-    if (entry.path().extension() == ".json") walk(walk, json::parse(std::ifstream(entry.path()), nullptr, false));
+    if (entry.path().extension() == ".json") walk(walk, json::parse(std::ifstream(entry.path()), nullptr, false, true));
   return facts;
 }
 

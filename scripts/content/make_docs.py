@@ -1,0 +1,96 @@
+#!/usr/bin/env python3
+"""Writes the tables of docs/puzzles.md from the stage's data folder, content/stage/.
+
+    python3 scripts/content/make_docs.py          # rewrites the generated tables of docs/puzzles.md
+    python3 scripts/content/make_docs.py OUT      # writes OUT/docs/puzzles.md instead
+
+Each table sits between `<!-- NAME:begin (...) -->` and `<!-- NAME:end -->`; the prose around them
+is hand-written and kept as it is. Standard library only.
+"""
+import json
+import os
+import sys
+
+ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+STAGE = os.path.join(ROOT, "content", "stage")
+DOC = os.path.join("docs", "puzzles.md")
+
+
+def load(name):
+    with open(os.path.join(STAGE, name), encoding="utf-8") as f:
+        return json.load(f)
+
+
+def flags():
+    data = load("flags.json")
+    rows = ["| flag | use |", "|---|---|"] + ["| %s | %s |" % (f["flag"], f["use"]) for f in data["flags"]]
+    return "\n".join(rows) + "\n\n" + data["unused"] + "\n"
+
+
+def steps():
+    rows = ["| step | where (views) | needs → gives | what the player does |", "|---|---|---|---|"]
+    for s in load("steps.json")["steps"]:
+        rows.append("| %d | %s | %s → %s | %s |" % (s["step"], s["where"], s["needs"], s["gives"], s["does"]))
+    return "\n".join(rows) + "\n"
+
+
+def items():
+    listed = load("items.json")["items"]
+    half = (len(listed) + 1) // 2
+    rows = ["| item | icon | item | icon |", "|---|---|---|---|"]
+    for i in range(half):
+        left = listed[i]
+        right = listed[i + half] if i + half < len(listed) else None
+        cells = ["%s %s" % (left["item"], left["name"]), left["icon"]]
+        cells += ["%s %s" % (right["item"], right["name"]), right["icon"]] if right else ["", ""]
+        rows.append("|" + "|".join(" %s " % c if c else " " for c in cells) + "|")
+    rows += ["", "| item | found in | used in |", "|---|---|---|"]
+    rows += ["| %s %s | %s | %s |" % (it["item"], it["name"], ", ".join(it["found"]) or "—", ", ".join(it["used"]) or "—")
+             for it in listed]
+    return "\n".join(rows) + "\n"
+
+
+def answers():
+    rows = ["| step | view | flag | kind | dials | answer (index per dial, or order) |", "|---|---|---|---|---|---|"]
+    for p in load("puzzles.json")["puzzles"]:
+        n = len(p.get("dials", p.get("buttons", [])))
+        rows.append("| %d | %s | %s | %s | %d | %s |" % (p["step"], p["view"], p["flag"], p["kind"], n,
+                                                          ", ".join(str(a) for a in p["answers"])))
+    return "\n".join(rows) + "\n"
+
+
+def spots():
+    out = []
+    data = load("spots.json")
+    for view in sorted(data):
+        out.append("\n**%s**\n" % view)
+        out.append("| spot | x, y, w, h (canvas) | what it is |")
+        out.append("|---|---|---|")
+        for s in data[view]:
+            x, y, w, h = s["rect"]
+            out.append("| %s | %d, %d, %d, %d | %s |" % (s["name"], x, y, w, h, s["note"]))
+    return "\n".join(out) + "\n"
+
+
+SECTIONS = (("flags", flags), ("steps", steps), ("items", items), ("answers", answers), ("spots", spots))
+
+
+def main():
+    out = os.path.abspath(sys.argv[1]) if len(sys.argv) > 1 else ROOT
+    with open(os.path.join(ROOT, DOC), encoding="utf-8") as f:
+        text = f.read()
+    for key, table in SECTIONS:
+        begin = "<!-- %s:begin (written by scripts/content/make_docs.py from content/stage/) -->" % key
+        end = "<!-- %s:end -->" % key
+        if begin not in text or end not in text:
+            raise SystemExit("%s: the markers of the %s table are missing (%s ... %s)" % (DOC, key, begin, end))
+        a, b = text.index(begin), text.index(end)
+        text = text[:a + len(begin)] + "\n" + table() + text[b:]
+    path = os.path.join(out, DOC)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(text)
+
+
+if __name__ == "__main__":
+    main()
