@@ -56,7 +56,8 @@ int RunHeadless(const Options& options, std::istream& commands, std::ostream& an
   });
 #endif
   const bool fromScript = !options.script.empty();
-  return headless::RunAutomation(automation, commands, answers, fromScript);
+  return headless::RunAutomation(automation, commands, answers, fromScript,
+                                 fromScript ? options.script : std::string("standard input"));
 }
 
 int RunCheck(const Options& options, std::ostream& out) {

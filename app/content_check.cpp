@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/data/enum_traits.h"
+#include "engine/data/scene_files.h"
 #include "engine/data/scene_loader.h"
 #include "game/puzzles/order_button_types.h"
 #include "game/stage/vorn_04_01_manager.h"
@@ -76,9 +77,11 @@ struct Node {
 
 class SceneDoc {
  public:
-  SceneDoc(const std::filesystem::path& contentDir, const std::string& file) : contentDir(contentDir) {
-    const Json* doc = Read(file);
-    if (doc && doc->is_object() && doc->contains("objects")) List((*doc)["objects"], nullptr, file, 0);
+  // The loader has already reported anything malformed; such parts are skipped.
+  SceneDoc(const std::filesystem::path& contentDir, const std::string& file) : reader(contentDir) {
+    std::string error;
+    const Json* doc = reader.Read(file, error);
+    if (doc && doc->is_object() && doc->contains("objects")) List((*doc)["objects"], nullptr, file);
   }
 
   const Node* Find(const std::string& path) const {
@@ -89,43 +92,24 @@ class SceneDoc {
   const std::vector<std::unique_ptr<Node>>& Nodes() const { return nodes; }
 
  private:
-  std::string Display(const std::string& file) const { return (contentDir / file).lexically_normal().string(); }
-
-  const Json* Read(const std::string& file) {
-    Json doc;
-    std::string error;
-    if (!engine::ReadJsonFile(contentDir / file, Display(file), doc, error)) return nullptr;
-    docs.push_back(std::make_unique<Json>(std::move(doc)));
-    return docs.back().get();
-  }
-
-  // The loader has already reported anything malformed; such parts are skipped.
-  void List(const Json& list, const Node* parent, const std::string& file, int depth) {
-    if (!list.is_array() || depth > 16) return;
-    for (const Json& item : list) {
-      if (!item.is_object()) continue;
-      if (item.contains("include")) {
-        const auto included =
-            (std::filesystem::path(file).parent_path() / Str(&item["include"])).lexically_normal().string();
-        if (const Json* doc = Read(included)) List(*doc, parent, included, depth + 1);
-        continue;
-      }
+  void List(const Json& list, const Node* parent, const std::string& file) {
+    reader.EachObject(list, file, parent ? parent->path : "", [&](const Json& item, const std::string& in, const std::string&) {
+      if (!item.is_object()) return;
       const std::string name = Str(Field(item, "name"));
-      if (name.empty()) continue;
+      if (name.empty()) return;
       auto node = std::make_unique<Node>();
       node->path = (parent ? parent->path : std::string()) + "/" + name;
-      node->file = Display(file);
+      node->file = reader.Display(in);
       node->data = &item;
       node->parent = parent;
       const Node* added = node.get();
       byPath.emplace(node->path, added);
       nodes.push_back(std::move(node));
-      if (item.contains("children")) List(item["children"], added, file, depth);
-    }
+      if (item.contains("children")) List(item["children"], added, in);
+    });
   }
 
-  std::filesystem::path contentDir;
-  std::vector<std::unique_ptr<Json>> docs;
+  engine::SceneFileReader reader;
   std::vector<std::unique_ptr<Node>> nodes;
   std::map<std::string, const Node*> byPath;
 };

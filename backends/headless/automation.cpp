@@ -219,9 +219,51 @@ Json Automation::ExecuteCommand(const std::string& line) {
   return Fail("unknown command " + verb);
 }
 
-int RunAutomation(Automation& automation, std::istream& in, std::ostream& out, bool stopOnFailure) {
+namespace {
+
+// std::getline with a bound: false at the end of the input, or when the line
+// runs past `limit` (then `tooLong` is set and the rest is left unread).
+bool ReadBoundedLine(std::istream& in, std::string& line, std::size_t limit, bool& tooLong) {
+  line.clear();
+  tooLong = false;
+  std::istream::sentry ok(in, true);
+  if (!ok) return false;
+  std::streambuf* buffer = in.rdbuf();
+  for (;;) {
+    const int c = buffer->sbumpc();
+    if (c == std::char_traits<char>::eof()) {
+      in.setstate(line.empty() ? std::ios::eofbit | std::ios::failbit : std::ios::eofbit);
+      return !line.empty();
+    }
+    if (c == '\n') return true;
+    if (line.size() == limit) {
+      tooLong = true;
+      return false;
+    }
+    line.push_back(static_cast<char>(c));
+  }
+}
+
+}  // namespace
+
+int RunAutomation(Automation& automation, std::istream& in, std::ostream& out, bool stopOnFailure,
+                  const std::string& source) {
   std::string line;
-  while (!automation.Finished() && std::getline(in, line)) {
+  bool tooLong = false;
+  int number = 0;
+  while (!automation.Finished()) {
+    const bool read = ReadBoundedLine(in, line, kMaxCommandLineBytes, tooLong);
+    ++number;
+    if (tooLong) {
+      out << Json{{"ok", false},
+                  {"error", source + ": line " + std::to_string(number) + " is longer than the limit of " +
+                                std::to_string(kMaxCommandLineBytes) + " bytes for a command"}}
+                 .dump(-1, ' ', false, Json::error_handler_t::replace)
+          << "\n"
+          << std::flush;
+      return 1;
+    }
+    if (!read) break;
     const auto first = line.find_first_not_of(" \t\r");
     if (first == std::string::npos || line[first] == '#') continue;
     Json answer = automation.Execute(line);

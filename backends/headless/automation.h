@@ -56,8 +56,15 @@ class Automation {
   bool failed = false;
 };
 
+// A command line longer than this ends the run with an error answer and
+// status 1: an endless line must not take the memory with it.
+constexpr std::size_t kMaxCommandLineBytes = 4u << 20;
+
 // Runs commands from `in` until it ends or the game finishes; with
-// stopOnFailure, the first failing command ends the run. Returns the exit status.
-int RunAutomation(Automation& automation, std::istream& in, std::ostream& out, bool stopOnFailure);
+// stopOnFailure, the first failing command ends the run. Returns the exit
+// status. `source` names the input in messages (the script's file, or
+// standard input).
+int RunAutomation(Automation& automation, std::istream& in, std::ostream& out, bool stopOnFailure,
+                  const std::string& source = "standard input");
 
 }  // namespace headless

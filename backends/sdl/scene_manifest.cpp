@@ -4,15 +4,12 @@
 #include <cctype>
 
 #include "backends/sdl/content_path.h"
-#include "engine/data/scene_loader.h"
+#include "engine/data/scene_files.h"
 
 namespace sdl {
 namespace {
 
 using Json = nlohmann::json;
-
-// Deeper than any scene nests its includes; a file that includes itself stops here.
-constexpr int kMaxDepth = 16;
 
 bool NamesPicture(const std::string& value) {
   const auto dot = value.rfind('.');
@@ -37,11 +34,11 @@ void Collect(const Json& value, SceneManifest::Entry& entry) {
 
 SceneManifest SceneManifest::Read(const std::filesystem::path& contentDir, const std::string& sceneFile) {
   SceneManifest manifest;
-  Json doc;
+  if (!ContentFile(contentDir, sceneFile)) return manifest;
+  engine::SceneFileReader reader(contentDir);
   std::string error;
-  const auto file = ContentFile(contentDir, sceneFile);
-  if (file && engine::ReadJsonFile(*file, sceneFile, doc, error) && doc.is_object() && doc.contains("objects"))
-    manifest.AddList(contentDir, sceneFile, doc["objects"], "", 0);
+  const Json* doc = reader.Read(sceneFile, error);
+  if (doc && doc->is_object() && doc->contains("objects")) manifest.AddList(reader, sceneFile, (*doc)["objects"], "");
   return manifest;
 }
 
@@ -50,22 +47,12 @@ const SceneManifest::Entry* SceneManifest::Find(const std::string& path) const {
   return found == entries.end() ? nullptr : &found->second;
 }
 
-void SceneManifest::AddList(const std::filesystem::path& contentDir, const std::string& file, const Json& list,
-                            const std::string& parentPath, int depth) {
-  if (!list.is_array() || depth > kMaxDepth) return;
-  for (const Json& item : list) {
-    if (!item.is_object()) continue;
-    if (const auto include = item.find("include"); include != item.end() && include->is_string()) {
-      const std::string included =
-          (std::filesystem::path(file).parent_path() / include->get<std::string>()).lexically_normal().string();
-      Json doc;
-      std::string error;
-      if (const auto path = ContentFile(contentDir, included); path && engine::ReadJsonFile(*path, included, doc, error))
-        AddList(contentDir, included, doc, parentPath, depth + 1);
-      continue;
-    }
+void SceneManifest::AddList(engine::SceneFileReader& reader, const std::string& file, const Json& list,
+                            const std::string& parentPath) {
+  reader.EachObject(list, file, parentPath, [&](const Json& item, const std::string& in, const std::string&) {
+    if (!item.is_object()) return;
     const auto name = item.find("name");
-    if (name == item.end() || !name->is_string()) continue;
+    if (name == item.end() || !name->is_string()) return;
     const std::string path = parentPath + "/" + name->get<std::string>();
     if (const auto components = item.find("components"); components != item.end()) {
       Entry entry;
@@ -76,9 +63,8 @@ void SceneManifest::AddList(const std::filesystem::path& contentDir, const std::
         into.references.insert(into.references.end(), entry.references.begin(), entry.references.end());
       }
     }
-    if (const auto children = item.find("children"); children != item.end())
-      AddList(contentDir, file, *children, path, depth);
-  }
+    if (const auto children = item.find("children"); children != item.end()) AddList(reader, in, *children, path);
+  });
 }
 
 }  // namespace sdl

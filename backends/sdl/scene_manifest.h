@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/data/scene_files.h"
+
 namespace sdl {
 
 // What the scene data of each object names besides its own Image: pictures
@@ -15,7 +17,8 @@ namespace sdl {
 // ahead; it cannot learn them from the running objects, whose fields belong
 // to the game.
 //
-// Read from the scene file and its includes, by the loader's format: a string
+// Read from the scene file and its includes by the loader's own reader
+// (engine::SceneFileReader, the same includes and limits): a string
 // in a component that names a picture file (.svg, .png, .jpg, .jpeg, .bmp) is
 // a picture, one that starts with '/' is an object path. A file that cannot be
 // read adds nothing: the loader has reported it already, and fetching ahead is
@@ -34,8 +37,8 @@ class SceneManifest {
   std::size_t Size() const { return entries.size(); }
 
  private:
-  void AddList(const std::filesystem::path& contentDir, const std::string& file, const nlohmann::json& list,
-               const std::string& parentPath, int depth);
+  void AddList(engine::SceneFileReader& reader, const std::string& file, const nlohmann::json& list,
+               const std::string& parentPath);
 
   std::unordered_map<std::string, Entry> entries;
 };

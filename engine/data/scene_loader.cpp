@@ -1,8 +1,6 @@
 #include "engine/data/scene_loader.h"
 
-#include <fstream>
 #include <set>
-#include <sstream>
 
 #include "engine/core/runtime.h"
 #include "engine/data/field_io.h"
@@ -11,40 +9,33 @@
 namespace engine {
 namespace {
 
-constexpr int kMaxIncludeDepth = 16;
 // Far deeper than any view tree; the build recurses per level, and a file
 // nesting thousands of objects would otherwise end on a stack overflow.
 constexpr int kMaxObjectDepth = 256;
-
-void LineAndColumn(const std::string& text, std::size_t byte, std::size_t& line, std::size_t& column) {
-  line = 1;
-  column = 1;
-  for (std::size_t i = 0; i < byte && i < text.size(); ++i) {
-    if (text[i] == '\n') {
-      ++line;
-      column = 1;
-    } else {
-      ++column;
-    }
-  }
-}
 
 class SceneBuild {
  public:
   SceneBuild(Runtime& runtime, const TypeRegistry& types, const std::filesystem::path& contentDir,
              const std::string& file)
-      : runtime(runtime), types(types), contentDir(contentDir), ctx(types, Display(file)) {
+      : runtime(runtime),
+        types(types),
+        reader(contentDir,
+               [this](const std::string& in, const std::string& where, const std::string& what) {
+                 ctx.ErrorInFile(in, where, what);
+               }),
+        ctx(types, reader.Display(file)) {
     ctx.resolvePath = [this](std::string_view path) { return Resolve(path); };
   }
 
   BuiltScene Run(const std::string& file) {
     BuiltScene result;
-    Json doc;
     std::string error;
-    if (!ReadJsonFile(contentDir / file, Display(file), doc, error)) {
+    const Json* read = reader.Read(file, error);
+    if (!read) {
       result.errors.push_back(error);
       return result;
     }
+    const Json& doc = *read;
     if (!doc.is_object()) {
       ctx.Error("/", "a scene file holds an object with \"name\" and \"objects\"");
     } else {
@@ -54,7 +45,7 @@ class SceneBuild {
       if (!doc.contains("objects") || !doc["objects"].is_array())
         ctx.Error("/objects", "missing the array of objects");
       else
-        BuildList(doc["objects"], nullptr, file, 0);
+        BuildList(doc["objects"], nullptr, file);
     }
     ctx.RunDeferred();
     if (!ctx.Errors().empty()) {
@@ -66,7 +57,6 @@ class SceneBuild {
   }
 
  private:
-  std::string Display(const std::string& file) const { return (contentDir / file).lexically_normal().string(); }
 
   GameObject* Resolve(std::string_view path) const {
     if (!path.empty() && path.front() == '/') path.remove_prefix(1);
@@ -82,60 +72,15 @@ class SceneBuild {
     return current;
   }
 
-  // Included files must stay inside the content folder.
-  bool IncludePath(const std::string& from, const std::string& include, std::string& out, const std::string& where) {
-    const std::filesystem::path rel(include);
-    if (include.empty() || rel.is_absolute()) {
-      ctx.ErrorInFile(Display(from), where, "include \"" + include + "\" must be a relative path");
-      return false;
-    }
-    const auto joined = (std::filesystem::path(from).parent_path() / rel).lexically_normal();
-    if (joined.empty() || *joined.begin() == "..") {
-      ctx.ErrorInFile(Display(from), where, "include \"" + include + "\" leaves the content folder");
-      return false;
-    }
-    out = joined.string();
-    return true;
+  void BuildList(const Json& list, GameObject* parent, const std::string& file) {
+    reader.EachObject(list, file, parent ? parent->Path() : "",
+                      [&](const Json& item, const std::string& in, const std::string& where) {
+                        BuildObject(item, parent, in, where);
+                      });
   }
 
-  void BuildList(const Json& list, GameObject* parent, const std::string& file, int depth) {
-    const std::string base = parent ? parent->Path() : "";
-    for (std::size_t i = 0; i < list.size(); ++i) {
-      const Json& item = list[i];
-      const std::string where = base + "/[" + std::to_string(i) + "]";
-      if (item.is_object() && item.contains("include")) {
-        if (!item["include"].is_string() || item.size() != 1) {
-          ctx.ErrorInFile(Display(file), where, "an include entry is {\"include\": \"file.json\"}");
-          continue;
-        }
-        std::string included;
-        if (!IncludePath(file, item["include"].get<std::string>(), included, where)) continue;
-        if (depth >= kMaxIncludeDepth || including.count(included)) {
-          ctx.ErrorInFile(Display(file), where, "include \"" + included + "\" includes itself");
-          continue;
-        }
-        Json doc;
-        std::string error;
-        if (!ReadJsonFile(contentDir / included, Display(included), doc, error)) {
-          ctx.ErrorInFile(Display(file), where, error);
-          continue;
-        }
-        if (!doc.is_array()) {
-          ctx.ErrorInFile(Display(included), "/", "an included file holds an array of objects");
-          continue;
-        }
-        including.insert(included);
-        BuildList(doc, parent, included, depth + 1);
-        including.erase(included);
-        continue;
-      }
-      BuildObject(item, parent, file, where, depth);
-    }
-  }
-
-  void BuildObject(const Json& item, GameObject* parent, const std::string& file, const std::string& where,
-                   int depth) {
-    const std::string display = Display(file);
+  void BuildObject(const Json& item, GameObject* parent, const std::string& file, const std::string& where) {
+    const std::string display = reader.Display(file);
     if (!item.is_object()) {
       ctx.ErrorInFile(display, where, "expected an object, got " + JsonKind(item));
       return;
@@ -188,7 +133,7 @@ class SceneBuild {
         ctx.Error(path + ".children", "objects nest deeper than " + std::to_string(kMaxObjectDepth) + " levels");
       else {
         ++nesting;
-        BuildList(children, object, file, depth);
+        BuildList(children, object, file);
         --nesting;
       }
     }
@@ -279,49 +224,13 @@ class SceneBuild {
 
   Runtime& runtime;
   const TypeRegistry& types;
-  const std::filesystem::path& contentDir;
+  SceneFileReader reader;  // before ctx, which names the scene file as the reader displays it
   LoadContext ctx;
   std::vector<std::unique_ptr<GameObject>> roots;
-  std::set<std::string> including;
   int nesting = 0;
 };
 
 }  // namespace
-
-bool ReadJsonFile(const std::filesystem::path& path, const std::string& displayName, Json& out, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = displayName + ": cannot be read";
-    return false;
-  }
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  const std::string text = buffer.str();
-  try {
-    out = Json::parse(text, nullptr, true, true);
-  } catch (const Json::parse_error& e) {
-    std::size_t line = 0, column = 0;
-    LineAndColumn(text, e.byte == 0 ? 0 : e.byte - 1, line, column);
-    std::string what = e.what();
-    // nlohmann's message starts with its own "[json.exception.parse_error.101] parse error at ...:".
-    const auto detail = what.rfind(": ");
-    error = displayName + ":" + std::to_string(line) + ":" + std::to_string(column) +
-            ": malformed JSON: " + (detail == std::string::npos ? what : what.substr(detail + 2));
-    return false;
-  } catch (const Json::out_of_range& e) {
-    // A number beyond a double ("1e999") is no parse error to nlohmann and
-    // carries no position; its text, quoted in the message, finds it.
-    const std::string what = e.what();
-    const auto open = what.find('\''), close = what.rfind('\'');
-    const std::string number = open < close ? what.substr(open + 1, close - open - 1) : std::string();
-    std::size_t line = 0, column = 0;
-    LineAndColumn(text, number.empty() ? 0 : text.find(number), line, column);
-    error = displayName + ":" + std::to_string(line) + ":" + std::to_string(column) + ": malformed JSON: number " +
-            number + " is out of range";
-    return false;
-  }
-  return true;
-}
 
 SceneLoader::SceneLoader(const TypeRegistry& types, std::filesystem::path contentDir)
     : types(types), contentDir(std::move(contentDir)) {}
@@ -334,6 +243,7 @@ std::vector<std::string> SceneLoader::ReadSceneList() {
   if (!ReadJsonFile(contentDir / "scenes.json", display, doc, error)) return {error};
   if (!doc.is_object() || !doc.contains("scenes") || !doc["scenes"].is_array())
     return {display + ": expected {\"scenes\": [\"scenes/first.json\", ...]}"};
+  if (doc["scenes"].empty()) return {display + ": /scenes: the list is empty: the game has no scene to start"};
   std::vector<std::string> errors;
   for (std::size_t i = 0; i < doc["scenes"].size(); ++i) {
     const Json& s = doc["scenes"][i];

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/game_object.h"
+#include "engine/data/scene_files.h"
 
 namespace engine {
 
@@ -53,9 +54,5 @@ class SceneLoader {
   std::filesystem::path contentDir;
   std::vector<std::string> sceneFiles;
 };
-
-// Reads a JSON file; on failure returns the message with line and column.
-bool ReadJsonFile(const std::filesystem::path& path, const std::string& displayName, nlohmann::json& out,
-                  std::string& error);
 
 }  // namespace engine

@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <fstream>
+#include <functional>
 #include <map>
 
+#include "engine/data/scene_files.h"
 #include "reliability_support.h"
 
 namespace reliability {
@@ -19,6 +22,7 @@ struct BrokenContent {
   std::map<std::string, std::string> files;  // relative to the content folder; scenes.json defaults to scenes/s.json
   std::string file;                          // the file the message names, relative to the content folder
   std::string message;                       // the rest of the first error line
+  std::function<void(const fs::path& content)> prepare = {};  // what plain text cannot make: links, huge files
 };
 
 std::string Scene(const std::string& objects) { return R"({"name": "s", "objects": [)" + objects + "]}"; }
@@ -138,6 +142,27 @@ std::vector<BrokenContent> Cases() {
        "/scenes[0]: \"/etc/passwd\" is not inside the content folder"},
       {"a scene list naming a missing file", {{"scenes.json", R"({"scenes": ["scenes/gone.json"]})"}},
        "scenes/gone.json", "cannot be read"},
+      {"an empty scene list", {{"scenes.json", R"({"scenes": []})"}}, "scenes.json",
+       "/scenes: the list is empty: the game has no scene to start"},
+
+      // Only plain files within the size limit are read: an endless one ends at once.
+      {"a scene file that never ends", {}, "scenes/s.json",
+       "is not a regular file (a device, pipe or socket); content files are plain files",
+       [](const fs::path& content) { fs::create_symlink("/dev/zero", content / "scenes/s.json"); }},
+      {"an included file that never ends",
+       {{"scenes/s.json", Scene(R"({"name": "A", "children": [{"include": "area.json"}]})")}}, "scenes/s.json",
+       "/A/[0]: CONTENT/scenes/area.json: is not a regular file (a device, pipe or socket); content files are plain files",
+       [](const fs::path& content) { fs::create_symlink("/dev/zero", content / "scenes/area.json"); }},
+      {"a scene file that is a folder", {}, "scenes/s.json",
+       "is not a regular file (a folder); content files are plain files",
+       [](const fs::path& content) { fs::create_directories(content / "scenes/s.json"); }},
+      {"a scene file past the size limit", {}, "scenes/s.json",
+       "is larger than the limit of " + std::to_string(engine::kMaxContentFileBytes >> 20) + " MiB for a content file",
+       [](const fs::path& content) {
+         fs::create_directories(content / "scenes");
+         { std::ofstream(content / "scenes/s.json") << Scene(""); }
+         fs::resize_file(content / "scenes/s.json", engine::kMaxContentFileBytes + 1);  // sparse: quick to make
+       }},
   };
 }
 
@@ -149,6 +174,8 @@ TEST(BrokenScene, CheckAndStartRefuseEachWithFilePathAndFieldAndNeverCrash) {
     const std::string contentText = content.lexically_normal().string();
     if (!c.files.count("scenes.json")) work.Write("content/scenes.json", R"({"scenes": ["scenes/s.json"]})");
     for (const auto& [file, text] : c.files) work.Write("content/" + file, text);
+    fs::create_directories(content / "scenes");
+    if (c.prepare) c.prepare(content);
     work.Write("outside.json", R"([{"name": "Outside"}])");
 
     std::string message = c.message;

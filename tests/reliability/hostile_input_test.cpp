@@ -2,6 +2,7 @@
 // refused with one clear line, and the program neither crashes nor hangs.
 #include <gtest/gtest.h>
 
+#include "backends/headless/automation.h"
 #include "reliability_support.h"
 
 namespace reliability {
@@ -41,6 +42,48 @@ TEST(HostileOptions, EachBadOptionIsRefusedWithOneLineBeforeAnythingStarts) {
     EXPECT_EQ(run.exitStatus, 2);
     EXPECT_EQ(run.err, "moonbay: " + c.message + "\n");
     EXPECT_EQ(run.out, "") << "nothing ran";
+  }
+}
+
+// A script that is no plain file, or a line that never ends, ends the run at
+// once with its message and status 1 (the limits keep memory small).
+TEST(HostileScript, NoPlainFileOrAnEndlessLineEndsWithItsMessageAndStatusOne) {
+  TempDir work;
+  const std::string tiny = SourcePath("tests/fixtures/tiny");
+  const std::string endless(headless::kMaxCommandLineBytes + 1, 'x');
+  work.Write("endless.script", "state\n" + endless);
+  const std::string endlessFile = (work.path / "endless.script").string();
+  fs::create_directories(work.path / "a folder");
+  const std::string folder = (work.path / "a folder").string();
+  struct Case {
+    std::vector<std::string> script;  // --script FILE, or none: the input comes on standard input
+    std::string input;
+    std::string err;
+    std::vector<std::string> answers;  // the "error" of the last answer, after the others' "ok"
+  };
+  const std::string tooLong = " is longer than the limit of " + std::to_string(headless::kMaxCommandLineBytes) +
+                              " bytes for a command";
+  const std::vector<Case> cases = {
+      {{"--script", folder}, "", "moonbay: the script " + folder + " is a folder; --script takes a file\n", {}},
+      {{"--script", "/dev/zero"}, "", "moonbay: the script /dev/zero is not a regular file; --script takes a file\n", {}},
+      {{"--script", endlessFile}, "", "", {"", endlessFile + ": line 2" + tooLong}},
+      {{}, "state\n" + endless, "", {"", "standard input: line 2" + tooLong}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.script.empty() ? "standard input" : c.script.back());
+    std::vector<std::string> args = {"--headless", "--content", tiny, "--save-dir", (work.path / "saves").string()};
+    args.insert(args.end(), c.script.begin(), c.script.end());
+    const auto run = RunMoonbay(args, c.input, work);
+    ExpectNoCrashReport(run);
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_EQ(run.err, c.err);
+    const auto answers = run.Answers();
+    ASSERT_EQ(answers.size(), c.answers.size()) << run.out.substr(0, 200);
+    for (std::size_t i = 0; i + 1 < answers.size(); ++i) EXPECT_EQ(answers[i]["ok"], true);
+    if (!answers.empty()) {
+      EXPECT_EQ(answers.back()["ok"], false);
+      EXPECT_EQ(answers.back()["error"], c.answers.back());
+    }
   }
 }
 

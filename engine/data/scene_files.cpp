@@ -1,0 +1,161 @@
+#include "engine/data/scene_files.h"
+
+#include <algorithm>
+#include <fstream>
+
+namespace engine {
+namespace {
+
+using Json = nlohmann::json;
+
+void LineAndColumn(const std::string& text, std::size_t byte, std::size_t& line, std::size_t& column) {
+  line = 1;
+  column = 1;
+  for (std::size_t i = 0; i < byte && i < text.size(); ++i) {
+    if (text[i] == '\n') {
+      ++line;
+      column = 1;
+    } else {
+      ++column;
+    }
+  }
+}
+
+std::string Mebibytes(std::uintmax_t bytes) { return std::to_string(bytes >> 20) + " MiB"; }
+
+}  // namespace
+
+bool ReadContentFile(const std::filesystem::path& path, const std::string& displayName, std::string& text,
+                     std::string& error) {
+  std::error_code ec;
+  const auto status = std::filesystem::status(path, ec);
+  if (ec || !std::filesystem::exists(status)) {
+    error = displayName + ": cannot be read";
+    return false;
+  }
+  if (!std::filesystem::is_regular_file(status)) {
+    error = displayName + ": is not a regular file (" +
+            (std::filesystem::is_directory(status) ? std::string("a folder") : std::string("a device, pipe or socket")) +
+            "); content files are plain files";
+    return false;
+  }
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = displayName + ": cannot be read";
+    return false;
+  }
+  // Read in bounded pieces, whatever the size says: a file may grow while read.
+  text.clear();
+  char buffer[1 << 16];
+  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+    text.append(buffer, static_cast<std::size_t>(in.gcount()));
+    if (text.size() > kMaxContentFileBytes) {
+      error = displayName + ": is larger than the limit of " + Mebibytes(kMaxContentFileBytes) + " for a content file";
+      text.clear();
+      return false;
+    }
+  }
+  return true;
+}
+
+bool ReadJsonFile(const std::filesystem::path& path, const std::string& displayName, Json& out, std::string& error) {
+  std::string text;
+  if (!ReadContentFile(path, displayName, text, error)) return false;
+  try {
+    out = Json::parse(text, nullptr, true, true);
+  } catch (const Json::parse_error& e) {
+    std::size_t line = 0, column = 0;
+    LineAndColumn(text, e.byte == 0 ? 0 : e.byte - 1, line, column);
+    std::string what = e.what();
+    // nlohmann's message starts with its own "[json.exception.parse_error.101] parse error at ...:".
+    const auto detail = what.rfind(": ");
+    error = displayName + ":" + std::to_string(line) + ":" + std::to_string(column) +
+            ": malformed JSON: " + (detail == std::string::npos ? what : what.substr(detail + 2));
+    return false;
+  } catch (const Json::out_of_range& e) {
+    // A number beyond a double ("1e999") is no parse error to nlohmann and
+    // carries no position; its text, quoted in the message, finds it.
+    const std::string what = e.what();
+    const auto open = what.find('\''), close = what.rfind('\'');
+    const std::string number = open < close ? what.substr(open + 1, close - open - 1) : std::string();
+    std::size_t line = 0, column = 0;
+    LineAndColumn(text, number.empty() ? 0 : text.find(number), line, column);
+    error = displayName + ":" + std::to_string(line) + ":" + std::to_string(column) + ": malformed JSON: number " +
+            number + " is out of range";
+    return false;
+  }
+  return true;
+}
+
+SceneFileReader::SceneFileReader(std::filesystem::path contentDir, Report report)
+    : contentDir(std::move(contentDir)), report(std::move(report)) {}
+
+std::string SceneFileReader::Display(const std::string& file) const {
+  return (contentDir / file).lexically_normal().string();
+}
+
+void SceneFileReader::Problem(const std::string& file, const std::string& where, const std::string& what) const {
+  if (report) report(file, where, what);
+}
+
+const Json* SceneFileReader::Read(const std::string& file, std::string& error) {
+  Json doc;
+  if (!ReadJsonFile(contentDir / file, Display(file), doc, error)) return nullptr;
+  documents.push_back(std::make_unique<Json>(std::move(doc)));
+  return documents.back().get();
+}
+
+bool SceneFileReader::IncludePath(const std::string& from, const std::string& include, std::string& out,
+                                  const std::string& where) {
+  const std::filesystem::path rel(include);
+  if (include.empty() || rel.is_absolute()) {
+    Problem(Display(from), where, "include \"" + include + "\" must be a relative path");
+    return false;
+  }
+  const auto joined = (std::filesystem::path(from).parent_path() / rel).lexically_normal();
+  if (joined.empty() || *joined.begin() == "..") {
+    Problem(Display(from), where, "include \"" + include + "\" leaves the content folder");
+    return false;
+  }
+  out = joined.string();
+  return true;
+}
+
+void SceneFileReader::EachObject(const Json& list, const std::string& file, const std::string& base,
+                                 const Visit& visit) {
+  if (!list.is_array()) return;
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const Json& item = list[i];
+    const std::string where = base + "/[" + std::to_string(i) + "]";
+    if (!item.is_object() || !item.contains("include")) {
+      visit(item, file, where);
+      continue;
+    }
+    if (!item["include"].is_string() || item.size() != 1) {
+      Problem(Display(file), where, "an include entry is {\"include\": \"file.json\"}");
+      continue;
+    }
+    std::string included;
+    if (!IncludePath(file, item["include"].get<std::string>(), included, where)) continue;
+    if (static_cast<int>(including.size()) >= kMaxIncludeDepth ||
+        std::find(including.begin(), including.end(), included) != including.end()) {
+      Problem(Display(file), where, "include \"" + included + "\" includes itself");
+      continue;
+    }
+    std::string error;
+    const Json* doc = Read(included, error);
+    if (!doc) {
+      Problem(Display(file), where, error);
+      continue;
+    }
+    if (!doc->is_array()) {
+      Problem(Display(included), "/", "an included file holds an array of objects");
+      continue;
+    }
+    including.push_back(included);
+    EachObject(*doc, included, base, visit);
+    including.pop_back();
+  }
+}
+
+}  // namespace engine
