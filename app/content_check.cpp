@@ -137,6 +137,7 @@ class Checker {
 
   void Scene(const SceneDoc& doc) {
     Assets(doc);
+    Expected(doc);
     Puzzles(doc);
     Flags(doc);
     House(doc);
@@ -237,6 +238,24 @@ class Checker {
       if (key == "font" && hasFontTable && !fonts.count(s))
         Problem(n, type, where, "font \"" + s + "\" is not in fonts.json");
     }
+  }
+
+  // -- the values that the types' code declares it relies on
+  void Expected(const SceneDoc& doc) {
+    for (const auto& n : doc.Nodes())
+      for (const Json& c : n->Components())
+        for (const engine::TypeInfo* t = c.is_object() ? types.Find(TypeName(c)) : nullptr; t; t = t->base)
+          for (const engine::ExpectedValue& e : t->expected) {
+            const Json* value = &c;
+            for (std::size_t at = 0; value && at <= e.field.size();) {
+              const std::size_t dot = std::min(e.field.find('.', at), e.field.size());
+              value = value->is_object() ? Field(*value, e.field.substr(at, dot - at).c_str()) : nullptr;
+              at = dot + 1;
+            }
+            const std::string got = value ? e.nameOf(*value) : "unset";
+            if (got != e.value)
+              Problem(*n, TypeName(c), e.field, "is " + got + "; the code of " + t->name + " expects " + e.value);
+          }
   }
 
   // -- puzzles
@@ -511,45 +530,6 @@ class Checker {
 
   // -- the stage: what its controllers and hint tree bind
   void Stage(const SceneDoc& doc) {
-    struct Bound {
-      const char* type;
-      const char* field;
-      const char* item;
-      const char* gives;
-    };
-    static const Bound kBound[] = {
-        {"Vorn_01_01_01_02_Manager", "useGear1Param", "Item003", nullptr},
-        {"Vorn_01_01_01_02_Manager", "useGear2Param", "Item004", nullptr},
-        {"Vorn_01_02_02_Manager", "useParam", "Item001", nullptr},
-        {"Vorn_01_02_02_Manager", "useTeacupParam", "Item011", "Item013"},
-        {"Vorn_01_04_03_Manager", "useScissors", "Item006", nullptr},
-        {"Vorn_01_04_03_Manager", "useCloak", "Item016", nullptr},
-        {"Vorn_01_04_03_Manager", "useGlass", "Item019", nullptr},
-        {"Vorn_01_04_03_Manager", "useCandy", "Item021", "Item022"},
-        {"Vorn_02_01_01_Manager", "getParam", "Item007", nullptr},
-        {"Vorn_02_01_01_01_Manager", "getParam", "Item008", nullptr},
-        {"Vorn_02_03_03_Manager", "useWoodsParam", "Item015", nullptr},
-        {"Vorn_02_03_03_Manager", "useMatchParam", "Item018", nullptr},
-        {"Vorn_02_03_03_02_Manager", "useParam", "Item023", nullptr},
-        {"Vorn_02_03_03_02_Manager", "getParam", "Item024", nullptr},
-        {"Vorn_02_04_02_Manager", "useTeaParam", "Item014", nullptr},
-        {"Vorn_02_04_02_Manager", "usePenParam", "Item024", nullptr},
-        {"Vorn_03_Manager", "getLemonParam", "Item010", nullptr},
-        {"Vorn_03_Manager", "usePenchParam", "Item020", nullptr},
-        {"Vorn_03_01_Manager", "getLemonParam", "Item010", nullptr},
-        {"Vorn_03_01_Manager", "getTeaCupParam", "Item011", nullptr},
-    };
-    for (const Bound& b : kBound)
-      EachComponent(doc, b.type, [&](const Node& n, const Json& c) {
-        const Json* record = Field(c, b.field);
-        const std::string item = record ? EnumValue(Field(*record, "ItemType"), ItemTypes::Item001) : "unset";
-        if (item != b.item)
-          Problem(n, b.type, std::string(b.field) + ".ItemType",
-                  "is " + item + "; the stage's code and hints expect " + b.item);
-        if (b.gives && (!record || EnumValue(Field(*record, "ItemGotAfterUsed"), ItemTypes::None) != b.gives))
-          Problem(n, b.type, std::string(b.field) + ".ItemGotAfterUsed", std::string("must give ") + b.gives);
-      });
-
     // Locks lead to the puzzles that open them.
     auto lock = [&](const Node& n, const Json& c, const char* zoomField, const std::string& want,
                     const std::string& what) {
@@ -559,10 +539,6 @@ class Checker {
                 "leads to a puzzle that sets " + (got.empty() ? std::string("no flag") : got) + ", but " + what +
                     " waits for " + want);
     };
-    EachComponent(doc, "Vorn_01_01_02_Manager", [&](const Node& n, const Json& c) {
-      if (const std::string top = EnumValue(Field(c, "topLogic"), LogicFlags::LogicFlag001); top != "LogicFlag003")
-        Problem(n, "Vorn_01_01_02_Manager", "topLogic", "is " + top + "; the sugar-order puzzle's flag is LogicFlag003");
-    });
     for (const char* chest : {"Vorn_01_01_02_Manager", "Vorn_01_03_03_Manager", "Vorn_02_02_02_02_Manager"})
       EachComponent(doc, chest, [&](const Node& n, const Json& c) {
         lock(n, c, "zoomTopBeforeButton", EnumValue(Field(c, "topLogic"), LogicFlags::LogicFlag001), "topLogic");

@@ -38,6 +38,15 @@ struct RecordInfo {
   std::vector<FieldInfo> fields;
 };
 
+// A scene value the type's own code relies on: code that tests an item or a
+// flag by name declares it once, in its registration, and the content check
+// compares every scene with the declarations.
+struct ExpectedValue {
+  std::string field;  // a field, or a field of a record field: "useParam.ItemType"
+  std::string value;  // the value as a scene names it
+  std::function<std::string(const Json&)> nameOf;  // a scene's value as a name ("" when it names none)
+};
+
 struct TypeInfo {
   std::string name;
   std::string baseName;
@@ -47,6 +56,7 @@ struct TypeInfo {
   std::function<void*(Component&)> cast;                // to the declaring class, or null if not one
   std::vector<FieldInfo> fields;
   std::vector<MethodInfo> methods;
+  std::vector<ExpectedValue> expected;
 
   const FieldInfo* FindField(std::string_view fieldName, const TypeInfo** declaredBy = nullptr) const;
   const MethodInfo* FindMethod(std::string_view methodName, const TypeInfo** declaredBy = nullptr) const;
@@ -70,6 +80,9 @@ class TypeBuilder {
   TypeBuilder& Method(std::string name, void (Owner::*method)(A));
   // A field with a reader of its own (for example a list of bound calls).
   TypeBuilder& CustomField(std::string name, FieldReader read, FieldFlag flag = FieldFlag::Optional);
+  // Declares that the type's code relies on the scene setting `field` to `value` (an enumeration).
+  template <typename E>
+  TypeBuilder& Expects(std::string field, E value);
 
  private:
   TypeRegistry& registry;
@@ -148,6 +161,18 @@ TypeBuilder<T>& TypeBuilder<T>::Field(std::string name, F Owner::*member, FieldF
 template <typename T>
 TypeBuilder<T>& TypeBuilder<T>::CustomField(std::string name, FieldReader read, FieldFlag flag) {
   info.fields.push_back(FieldInfo{std::move(name), flag == FieldFlag::Required, std::move(read)});
+  return *this;
+}
+
+template <typename T>
+template <typename E>
+TypeBuilder<T>& TypeBuilder<T>::Expects(std::string field, E value) {
+  static_assert(std::is_enum_v<E>);
+  info.expected.push_back(ExpectedValue{std::move(field), EnumName(value), [](const Json& v) -> std::string {
+                                          // Enumerations may be written as names or as numbers.
+                                          if (v.is_number_integer()) return EnumName(static_cast<E>(v.get<int>()));
+                                          return v.is_string() ? v.get<std::string>() : std::string();
+                                        }});
   return *this;
 }
 

@@ -9,7 +9,10 @@ void Vorn_01_01_01_02_Manager::Register(engine::TypeRegistry& registry) {
       .Field("g2Image", &Vorn_01_01_01_02_Manager::g2Image)
       .Field("onImage", &Vorn_01_01_01_02_Manager::onImage)
       .Field("useGear1Param", &Vorn_01_01_01_02_Manager::useGear1Param)
-      .Field("useGear2Param", &Vorn_01_01_01_02_Manager::useGear2Param);
+      .Field("useGear2Param", &Vorn_01_01_01_02_Manager::useGear2Param)
+      // The items and flags its code and the hints test by name; the content check holds scenes to them.
+      .Expects("useGear1Param.ItemType", ItemTypes::Item003)
+      .Expects("useGear2Param.ItemType", ItemTypes::Item004);
 }
 
 void Vorn_01_01_01_02_Manager::OnEnable() {

@@ -10,7 +10,9 @@ void Vorn_01_01_02_Manager::Register(engine::TypeRegistry& registry) {
       .Field("zoomTopAfterButton", &Vorn_01_01_02_Manager::zoomTopAfterButton, FieldFlag::Required)
       .Field("btmLogic", &Vorn_01_01_02_Manager::btmLogic)
       .Field("zoomBtmBeforeButton", &Vorn_01_01_02_Manager::zoomBtmBeforeButton, FieldFlag::Required)
-      .Field("zoomBtmAfterButton", &Vorn_01_01_02_Manager::zoomBtmAfterButton, FieldFlag::Required);
+      .Field("zoomBtmAfterButton", &Vorn_01_01_02_Manager::zoomBtmAfterButton, FieldFlag::Required)
+      // The items and flags its code and the hints test by name; the content check holds scenes to them.
+      .Expects("topLogic", LogicFlags::LogicFlag003);
 }
 
 void Vorn_01_01_02_Manager::UpdateScreen() {

@@ -6,7 +6,11 @@ void Vorn_01_02_02_Manager::Register(engine::TypeRegistry& registry) {
   registry.Add<Vorn_01_02_02_Manager>("Vorn_01_02_02_Manager", "UseAfterTalkManager")
       .Field("inputSugerButton", &Vorn_01_02_02_Manager::inputSugerButton, engine::FieldFlag::Required)
       .Field("animeInputAnimeList", &Vorn_01_02_02_Manager::animeInputAnimeList)
-      .Field("useTeacupParam", &Vorn_01_02_02_Manager::useTeacupParam);
+      .Field("useTeacupParam", &Vorn_01_02_02_Manager::useTeacupParam)
+      // The items and flags its code and the hints test by name; the content check holds scenes to them.
+      .Expects("useParam.ItemType", ItemTypes::Item001)
+      .Expects("useTeacupParam.ItemType", ItemTypes::Item011)
+      .Expects("useTeacupParam.ItemGotAfterUsed", ItemTypes::Item013);
 }
 
 void Vorn_01_02_02_Manager::OnEnable() {

@@ -21,7 +21,13 @@ void Vorn_01_04_03_Manager::Register(engine::TypeRegistry& registry) {
       .Field("buttonZoomButton", &M::buttonZoomButton)
       .Field("useGlass", &M::useGlass)
       .Field("buttonPaperButton", &M::buttonPaperButton)
-      .Field("useCandy", &M::useCandy);
+      .Field("useCandy", &M::useCandy)
+      // The items and flags its code and the hints test by name; the content check holds scenes to them.
+      .Expects("useScissors.ItemType", ItemTypes::Item006)
+      .Expects("useCloak.ItemType", ItemTypes::Item016)
+      .Expects("useGlass.ItemType", ItemTypes::Item019)
+      .Expects("useCandy.ItemType", ItemTypes::Item021)
+      .Expects("useCandy.ItemGotAfterUsed", ItemTypes::Item022);
 }
 
 void Vorn_01_04_03_Manager::OnEnable() {

@@ -6,7 +6,9 @@ void Vorn_02_01_01_01_Manager::Register(engine::TypeRegistry& registry) {
   registry.Add<Vorn_02_01_01_01_Manager>("Vorn_02_01_01_01_Manager", "GetRoomManager")
       .Field("closeSprite", &Vorn_02_01_01_01_Manager::closeSprite)
       .Field("openButton", &Vorn_02_01_01_01_Manager::openButton, engine::FieldFlag::Required)
-      .Field("isOpen", &Vorn_02_01_01_01_Manager::isOpen);
+      .Field("isOpen", &Vorn_02_01_01_01_Manager::isOpen)
+      // The items and flags its code and the hints test by name; the content check holds scenes to them.
+      .Expects("getParam.ItemType", ItemTypes::Item008);
 }
 
 void Vorn_02_01_01_01_Manager::OnEnable() {

@@ -6,7 +6,10 @@ void Vorn_02_03_03_Manager::Register(engine::TypeRegistry& registry) {
   registry.Add<Vorn_02_03_03_Manager>("Vorn_02_03_03_Manager", "BaseRoomManager")
       .Field("useWoodsParam", &Vorn_02_03_03_Manager::useWoodsParam)
       .Field("useMatchParam", &Vorn_02_03_03_Manager::useMatchParam)
-      .Field("zoomFloorButton", &Vorn_02_03_03_Manager::zoomFloorButton);
+      .Field("zoomFloorButton", &Vorn_02_03_03_Manager::zoomFloorButton)
+      // The items and flags its code and the hints test by name; the content check holds scenes to them.
+      .Expects("useWoodsParam.ItemType", ItemTypes::Item015)
+      .Expects("useMatchParam.ItemType", ItemTypes::Item018);
 }
 
 void Vorn_02_03_03_Manager::OnEnable() {

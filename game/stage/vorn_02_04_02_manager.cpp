@@ -18,7 +18,10 @@ void Vorn_02_04_02_Manager::Register(engine::TypeRegistry& registry) {
       .Field("eraserZoomButton", &M::eraserZoomButton)
       .Field("usePenParam", &M::usePenParam)
       .Field("balloonPen", &M::balloonPen)
-      .Field("hintZoomButton", &M::hintZoomButton);
+      .Field("hintZoomButton", &M::hintZoomButton)
+      // The items and flags its code and the hints test by name; the content check holds scenes to them.
+      .Expects("useTeaParam.ItemType", ItemTypes::Item014)
+      .Expects("usePenParam.ItemType", ItemTypes::Item024);
 }
 
 void Vorn_02_04_02_Manager::OnEnable() {

@@ -6,7 +6,10 @@ void Vorn_03_01_Manager::Register(engine::TypeRegistry& registry) {
   registry.Add<Vorn_03_01_Manager>("Vorn_03_01_Manager", "BaseRoomManager")
       .Field("getLemonParam", &Vorn_03_01_Manager::getLemonParam)
       .Field("logicButton", &Vorn_03_01_Manager::logicButton, engine::FieldFlag::Required)
-      .Field("getTeaCupParam", &Vorn_03_01_Manager::getTeaCupParam);
+      .Field("getTeaCupParam", &Vorn_03_01_Manager::getTeaCupParam)
+      // The items and flags its code and the hints test by name; the content check holds scenes to them.
+      .Expects("getLemonParam.ItemType", ItemTypes::Item010)
+      .Expects("getTeaCupParam.ItemType", ItemTypes::Item011);
 }
 
 void Vorn_03_01_Manager::OnEnable() {

@@ -113,7 +113,18 @@ TEST_F(SpoiledStage, EachFaultIsNamedWithItsFileObjectAndField) {
        [](json& d) {
          Component(Object(d, {"V01_01_01_02"}), "Vorn_01_01_01_02_Manager")["useGear1Param"]["ItemType"] = "Item004";
        },
-       "Vorn_01_01_01_02_Manager.useGear1Param.ItemType: is Item004; the stage's code and hints expect Item003"},
+       "Vorn_01_01_01_02_Manager.useGear1Param.ItemType: is Item004; the code of Vorn_01_01_01_02_Manager expects "
+       "Item003"},
+      {"a bound item written as a number", "moonbay/area01.json",
+       [](json& d) { Component(Object(d, {"V01_01_01_02"}), "Vorn_01_01_01_02_Manager")["useGear2Param"]["ItemType"] = 2; },
+       "Vorn_01_01_01_02_Manager.useGear2Param.ItemType: is Item003; the code of Vorn_01_01_01_02_Manager expects "
+       "Item004"},
+      {"a bound gift removed", "moonbay/area01.json",
+       [](json& d) { Component(Object(d, {"V01_04_03"}), "Vorn_01_04_03_Manager")["useCandy"].erase("ItemGotAfterUsed"); },
+       "Vorn_01_04_03_Manager.useCandy.ItemGotAfterUsed: is unset; the code of Vorn_01_04_03_Manager expects Item022"},
+      {"a bound flag changed", "moonbay/area01.json",
+       [](json& d) { Component(Object(d, {"V01_01_02"}), "Vorn_01_01_02_Manager")["topLogic"] = "LogicFlag004"; },
+       "Vorn_01_01_02_Manager.topLogic: is LogicFlag004; the code of Vorn_01_01_02_Manager expects LogicFlag003"},
       {"a lock leading to another puzzle", "moonbay/area02.json",
        [](json& d) {
          Component(Object(d, {"V02_01_01", "Lock"}), "ZoomButton")["destinationRoom"] = "/Game/Rooms/V02_02_02_02_01";
