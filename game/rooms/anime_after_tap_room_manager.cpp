@@ -16,10 +16,6 @@ void AnimeAfterTapRoomManager::OnEnable() {
 
 void AnimeAfterTapRoomManager::UpdateScreen() { SetViewSprite(defaultSprite); }
 
-void AnimeAfterTapRoomManager::OnDisable() {
-  RemoveClickHandler(animeButton, EventButton::ClickHandler::Bind(this, &AnimeAfterTapRoomManager::TapAnime));
-}
-
 void AnimeAfterTapRoomManager::TapAnime(EventButton& eventButton) {
   PlayClickSound(eventButton);
   StartAnimation(animeParam);

@@ -9,7 +9,6 @@ class AnimeAfterTapRoomManager : public BaseRoomManager {
  protected:
   void OnEnable() override;
   void UpdateScreen() override;
-  void OnDisable() override;
   virtual void TapAnime(EventButton& eventButton);
 
  private:

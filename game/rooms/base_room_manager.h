@@ -27,8 +27,12 @@ class BaseRoomManager : public engine::Component {
 
  protected:
   void OnEnable() override;
+  // Removes the click handlers added since the view was enabled, each by
+  // RemoveClickHandler (which takes every equal handler off its button), so a
+  // view never lists by hand what it subscribed.
+  void OnDisable() override;
   virtual void UpdateScreen() = 0;
-  // A missing button is skipped.
+  // A missing button is skipped. The handler is recorded for OnDisable.
   virtual void AddClickHandler(engine::Ref<EventButton> button, EventButton::ClickHandler handler);
   virtual void RemoveClickHandler(engine::Ref<EventButton> button, EventButton::ClickHandler handler);
   // OnAnimeStart at once, then the frames (the game UI hidden and locked),
@@ -65,4 +69,6 @@ class BaseRoomManager : public engine::Component {
  private:
   // A gift that cannot enter the bar would be lost: the whole use is refused.
   static bool GiftFits(const UseParameter& param);
+
+  std::vector<std::pair<engine::Ref<EventButton>, EventButton::ClickHandler>> addedClickHandlers;
 };

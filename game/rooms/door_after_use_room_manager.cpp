@@ -16,11 +16,6 @@ void DoorAfterUseRoomManager::OnEnable() {
 
 void DoorAfterUseRoomManager::OnAnimeEnd() { MoveTo(destinationRoom); }
 
-void DoorAfterUseRoomManager::OnDisable() {
-  UseRoomManager::OnDisable();
-  RemoveClickHandler(openButton, EventButton::ClickHandler::Bind(this, &DoorAfterUseRoomManager::Open));
-}
-
 void DoorAfterUseRoomManager::Open(EventButton& eventButton) {
   PlayClickSound(eventButton);
   StartAnimation(useParam.AnimeParamList);

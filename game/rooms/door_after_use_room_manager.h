@@ -12,7 +12,6 @@ class DoorAfterUseRoomManager : public UseRoomManager {
  protected:
   void OnEnable() override;
   void OnAnimeEnd() override;
-  void OnDisable() override;
   virtual void Open(EventButton& eventButton);
 
  private:

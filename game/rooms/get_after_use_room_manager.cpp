@@ -22,11 +22,6 @@ void GetAfterUseRoomManager::UpdateScreen() {
   SetShown(useParam.UseButton, !used);
 }
 
-void GetAfterUseRoomManager::OnDisable() {
-  RemoveClickHandler(getParam.GetButton, EventButton::ClickHandler::Bind(this, &GetAfterUseRoomManager::GetItem));
-  RemoveClickHandler(useParam.UseButton, EventButton::ClickHandler::Bind(this, &GetAfterUseRoomManager::UseItem));
-}
-
 void GetAfterUseRoomManager::GetItem(EventButton& eventButton) { ClickGetButton(getParam, eventButton); }
 
 void GetAfterUseRoomManager::UseItem(EventButton& eventButton) { ClickUseButton(useParam, eventButton); }

@@ -10,7 +10,6 @@ class GetAfterUseRoomManager : public BaseRoomManager {
   // Redraws, then registers the pick-up and the use, in this order.
   void OnEnable() override;
   void UpdateScreen() override;
-  void OnDisable() override;
   virtual void GetItem(EventButton& eventButton);
   virtual void UseItem(EventButton& eventButton);
 

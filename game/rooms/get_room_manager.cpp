@@ -22,10 +22,6 @@ void GetRoomManager::UpdateScreen() {
   SetShown(afterInputUI, taken);
 }
 
-void GetRoomManager::OnDisable() {
-  RemoveClickHandler(getParam.GetButton, EventButton::ClickHandler::Bind(this, &GetRoomManager::GetItem));
-}
-
 void GetRoomManager::GetItem(EventButton& eventButton) { ClickGetButton(getParam, eventButton); }
 
 void GetAfterFlagRoomManager::Register(engine::TypeRegistry& registry) {

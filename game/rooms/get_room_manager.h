@@ -11,7 +11,6 @@ class GetRoomManager : public BaseRoomManager {
   // Redraws, then registers.
   void OnEnable() override;
   void UpdateScreen() override;
-  void OnDisable() override;
   virtual void GetItem(EventButton& eventButton);
 
   GetParameter getParam;

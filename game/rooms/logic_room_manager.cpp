@@ -17,6 +17,7 @@ void LogicBaseRoomManager::OnEnable() {
 }
 
 void LogicBaseRoomManager::OnDisable() {
+  BaseRoomManager::OnDisable();
   if (LogicCheckBaseButton* check = logicCheckButton.Get())
     check->Corrected.Remove(LogicCheckBaseButton::CorrectHandler::Bind(this, &LogicBaseRoomManager::Correct));
 }

@@ -25,10 +25,6 @@ void MoveAfterAnimeRoomManager::OnAnimeStart() { SetShown(moveButton, false); }
 
 void MoveAfterAnimeRoomManager::OnAnimeEnd() { MoveTo(destinationRoom); }
 
-void MoveAfterAnimeRoomManager::OnDisable() {
-  RemoveClickHandler(moveButton, EventButton::ClickHandler::Bind(this, &MoveAfterAnimeRoomManager::Move));
-}
-
 void MoveAfterAnimeRoomManager::Move(EventButton& eventButton) {
   PlayClickSound(eventButton);
   StartAnimation(animeParam);

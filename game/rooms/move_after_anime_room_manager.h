@@ -13,7 +13,6 @@ class MoveAfterAnimeRoomManager : public BaseRoomManager {
   void UpdateScreen() override;
   void OnAnimeStart() override;
   void OnAnimeEnd() override;
-  void OnDisable() final;
   virtual void Move(EventButton& eventButton);
 
   engine::Sprite defaultImage;

@@ -38,6 +38,7 @@ void MoveAfterOrderLogicRoomManager::OnEnable() {
 }
 
 void MoveAfterOrderLogicRoomManager::OnDisable() {
+  BaseRoomManager::OnDisable();
   for (const auto& button : orderButtons)
     if (OrderLogicButton* b = button.Get())
       b->Clicked.Remove(OrderLogicButton::ClickHandler::Bind(this, &MoveAfterOrderLogicRoomManager::TapOrderButton));

@@ -47,11 +47,6 @@ void SortRoomManager::UpdateScreen() {
 
 void SortRoomManager::OnAnimeStart() { DisableSort(); }
 
-void SortRoomManager::OnDisable() {
-  for (const SortParameter& plate : sortParams)
-    RemoveClickHandler(plate.SortButton, EventButton::ClickHandler::Bind(this, &SortRoomManager::OnSortClicked));
-}
-
 void SortRoomManager::OnSortClicked(EventButton& eventButton) {
   for (const SortParameter& plate : sortParams)
     if (plate.SortButton.Get() == &eventButton) OnPlateClicked(plate.SortLogicFlag, eventButton);
@@ -157,11 +152,6 @@ void GetAfterSortRoomManager::UpdateScreen() {
   }
   SetViewSprite(picture);
   SetShown(getParam.GetButton, picture == getParam.BeforeSprite);
-}
-
-void GetAfterSortRoomManager::OnDisable() {
-  SortRoomManager::OnDisable();
-  RemoveClickHandler(getParam.GetButton, EventButton::ClickHandler::Bind(this, &GetAfterSortRoomManager::GetItem));
 }
 
 void GetAfterSortRoomManager::GetItem(EventButton& eventButton) { ClickGetButton(getParam, eventButton); }

@@ -21,7 +21,6 @@ class SortRoomManager : public BaseRoomManager {
   void OnEnable() override;
   void UpdateScreen() override;
   void OnAnimeStart() override;
-  void OnDisable() override;
   // Every plate on the tapped spot gets the tap, not only the first.
   virtual void OnSortClicked(EventButton& eventButton);
   virtual void OnPlateClicked(LogicFlags flag, EventButton& eventButton);
@@ -56,7 +55,6 @@ class GetAfterSortRoomManager : public SortRoomManager {
  protected:
   void OnEnable() override;
   void UpdateScreen() override;
-  void OnDisable() override;
   virtual void GetItem(EventButton& eventButton);
 
   GetParameter getParam;  // its GetButton is optional

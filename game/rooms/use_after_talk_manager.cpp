@@ -26,11 +26,6 @@ void UseAfterTalkManager::UpdateScreen() {
 
 void UseAfterTalkManager::OnAnimeStart() { SetShown(balloon, false); }
 
-void UseAfterTalkManager::OnDisable() {
-  UseRoomManager::OnDisable();
-  RemoveClickHandler(talkButton, EventButton::ClickHandler::Bind(this, &UseAfterTalkManager::Talk));
-}
-
 void UseAfterTalkManager::Talk(EventButton& eventButton) {
   PlayClickSound(eventButton);
   DataManager::Instance()->SaveFlagStatus(talkFlag, LogicStatus::Clear);

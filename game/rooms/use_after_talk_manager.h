@@ -12,7 +12,6 @@ class UseAfterTalkManager : public UseRoomManager {
   void OnEnable() override;
   void UpdateScreen() override;
   void OnAnimeStart() override;
-  void OnDisable() override;
   virtual void Talk(EventButton& eventButton);
 
   engine::Ref<EventButton> talkButton;

@@ -22,10 +22,6 @@ void UseRoomManager::UpdateScreen() {
   SetShown(afterInputUI, used);
 }
 
-void UseRoomManager::OnDisable() {
-  RemoveClickHandler(useParam.UseButton, EventButton::ClickHandler::Bind(this, &UseRoomManager::UseItem));
-}
-
 void UseRoomManager::UseItem(EventButton& eventButton) { ClickUseButton(useParam, eventButton); }
 
 void FlagAfterUseRoomManager::Register(engine::TypeRegistry& registry) {

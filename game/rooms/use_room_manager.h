@@ -10,7 +10,6 @@ class UseRoomManager : public BaseRoomManager {
   // The base activation (redraw), then registers.
   void OnEnable() override;
   void UpdateScreen() override;
-  void OnDisable() override;
   virtual void UseItem(EventButton& eventButton);
 
   UseParameter useParam;

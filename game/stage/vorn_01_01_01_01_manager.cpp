@@ -19,10 +19,6 @@ void Vorn_01_01_01_01_Manager::OnEnable() {
 
 void Vorn_01_01_01_01_Manager::UpdateScreen() { SetViewSprite(defaultSprite); }
 
-void Vorn_01_01_01_01_Manager::OnDisable() {
-  RemoveClickHandler(switchButton, EventButton::ClickHandler::Bind(this, &Vorn_01_01_01_01_Manager::pushSwitch));
-}
-
 void Vorn_01_01_01_01_Manager::pushSwitch(EventButton& eventButton) {
   PlayClickSound(eventButton);
   const DataManager& data = *DataManager::Instance();

@@ -11,7 +11,6 @@ class Vorn_01_01_01_01_Manager : public BaseRoomManager {
  protected:
   void OnEnable() override;
   void UpdateScreen() override;
-  void OnDisable() override;
   virtual void pushSwitch(EventButton& eventButton);
 
   engine::Sprite defaultSprite;

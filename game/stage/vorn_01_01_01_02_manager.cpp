@@ -29,13 +29,6 @@ void Vorn_01_01_01_02_Manager::UpdateScreen() {
   SetShown(useGear2Param.UseButton, !gear2);
 }
 
-void Vorn_01_01_01_02_Manager::OnDisable() {
-  RemoveClickHandler(useGear1Param.UseButton,
-                     EventButton::ClickHandler::Bind(this, &Vorn_01_01_01_02_Manager::useGear1));
-  RemoveClickHandler(useGear2Param.UseButton,
-                     EventButton::ClickHandler::Bind(this, &Vorn_01_01_01_02_Manager::useGear2));
-}
-
 void Vorn_01_01_01_02_Manager::useGear1(EventButton& eventButton) { ClickUseButton(useGear1Param, eventButton); }
 
 void Vorn_01_01_01_02_Manager::useGear2(EventButton& eventButton) { ClickUseButton(useGear2Param, eventButton); }

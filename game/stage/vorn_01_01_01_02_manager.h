@@ -10,7 +10,6 @@ class Vorn_01_01_01_02_Manager : public BaseRoomManager {
  protected:
   void OnEnable() override;
   void UpdateScreen() override;
-  void OnDisable() override;
   virtual void useGear1(EventButton& eventButton);
   virtual void useGear2(EventButton& eventButton);
 

@@ -25,13 +25,6 @@ void Vorn_01_02_02_Manager::UpdateScreen() {
   SetShown(useTeacupParam.UseButton, Taken(useTeacupParam.ItemType) && !WasItemUsed(useTeacupParam));
 }
 
-void Vorn_01_02_02_Manager::OnDisable() {
-  UseAfterTalkManager::OnDisable();
-  RemoveClickHandler(inputSugerButton, EventButton::ClickHandler::Bind(this, &Vorn_01_02_02_Manager::inputSuger));
-  RemoveClickHandler(useTeacupParam.UseButton,
-                     EventButton::ClickHandler::Bind(this, &Vorn_01_02_02_Manager::useTeacup));
-}
-
 // Whatever list the scene set on the sugar spot, the sugar order is what plays.
 void Vorn_01_02_02_Manager::UseItem(EventButton& eventButton) {
   useParam.AnimeParamList = animeInputAnimeList;

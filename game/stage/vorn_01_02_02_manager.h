@@ -13,7 +13,6 @@ class Vorn_01_02_02_Manager : public UseAfterTalkManager {
  protected:
   void OnEnable() override;
   void UpdateScreen() override;
-  void OnDisable() override;
   void UseItem(EventButton& eventButton) override;
   virtual void inputSuger(EventButton& eventButton);
   virtual void useTeacup(EventButton& eventButton);

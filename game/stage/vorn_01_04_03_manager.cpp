@@ -70,15 +70,6 @@ void Vorn_01_04_03_Manager::UpdateScreen() {
 
 void Vorn_01_04_03_Manager::OnAnimeStart() { SetShown(balloon, false); }
 
-void Vorn_01_04_03_Manager::OnDisable() {
-  using M = Vorn_01_04_03_Manager;
-  RemoveClickHandler(talkButton, EventButton::ClickHandler::Bind(this, &M::Talk));
-  RemoveClickHandler(useScissors.UseButton, EventButton::ClickHandler::Bind(this, &M::UseScissors));
-  RemoveClickHandler(useCloak.UseButton, EventButton::ClickHandler::Bind(this, &M::UseCloak));
-  RemoveClickHandler(useGlass.UseButton, EventButton::ClickHandler::Bind(this, &M::UseGlass));
-  RemoveClickHandler(useCandy.UseButton, EventButton::ClickHandler::Bind(this, &M::UseCandy));
-}
-
 void Vorn_01_04_03_Manager::Talk(EventButton& eventButton) {
   PlayClickSound(eventButton);
   DataManager::Instance()->SaveFlagStatus(talkFlag, LogicStatus::Clear);

@@ -15,7 +15,6 @@ class Vorn_01_04_03_Manager : public BaseRoomManager {
   void OnEnable() override;
   void UpdateScreen() override;
   void OnAnimeStart() override;
-  void OnDisable() override;
   virtual void Talk(EventButton& eventButton);
   virtual void UseScissors(EventButton& eventButton);
   virtual void UseCloak(EventButton& eventButton);

@@ -27,11 +27,6 @@ void Vorn_02_01_01_01_Manager::UpdateScreen() {
   SetShown(openButton, !isOpen);
 }
 
-void Vorn_02_01_01_01_Manager::OnDisable() {
-  GetRoomManager::OnDisable();
-  RemoveClickHandler(openButton, EventButton::ClickHandler::Bind(this, &Vorn_02_01_01_01_Manager::Open));
-}
-
 void Vorn_02_01_01_01_Manager::Open(EventButton& eventButton) {
   PlayClickSound(eventButton);
   isOpen = true;

@@ -12,7 +12,6 @@ class Vorn_02_01_01_01_Manager : public GetRoomManager {
   // Shuts the lid, then the pick-up's activation, then listens to the lid.
   void OnEnable() override;
   void UpdateScreen() override;
-  void OnDisable() override;
   virtual void Open(EventButton& eventButton);
 
   engine::Sprite closeSprite;

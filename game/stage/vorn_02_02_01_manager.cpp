@@ -28,10 +28,6 @@ void Vorn_02_02_01_Manager::UpdateScreen() {
 
 void Vorn_02_02_01_Manager::OnAnimeEnd() { MoveTo(destRoom); }
 
-void Vorn_02_02_01_Manager::OnDisable() {
-  RemoveClickHandler(openButton, EventButton::ClickHandler::Bind(this, &Vorn_02_02_01_Manager::openDoor));
-}
-
 void Vorn_02_02_01_Manager::openDoor(EventButton& eventButton) {
   PlayClickSound(eventButton);
   StartAnimation(openAnimeList);

@@ -14,7 +14,6 @@ class Vorn_02_02_01_Manager : public BaseRoomManager {
   void OnEnable() override;
   void UpdateScreen() override;
   void OnAnimeEnd() override;
-  void OnDisable() override;
   virtual void openDoor(EventButton& eventButton);
 
   engine::Sprite defaultSprite;

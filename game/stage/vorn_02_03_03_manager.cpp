@@ -27,13 +27,6 @@ void Vorn_02_03_03_Manager::UpdateScreen() {
   SetShown(zoomFloorButton, match);
 }
 
-void Vorn_02_03_03_Manager::OnDisable() {
-  RemoveClickHandler(useWoodsParam.UseButton,
-                     EventButton::ClickHandler::Bind(this, &Vorn_02_03_03_Manager::useWoods));
-  RemoveClickHandler(useMatchParam.UseButton,
-                     EventButton::ClickHandler::Bind(this, &Vorn_02_03_03_Manager::useMatch));
-}
-
 void Vorn_02_03_03_Manager::useWoods(EventButton& eventButton) { ClickUseButton(useWoodsParam, eventButton); }
 
 void Vorn_02_03_03_Manager::useMatch(EventButton& eventButton) { ClickUseButton(useMatchParam, eventButton); }

@@ -11,7 +11,6 @@ class Vorn_02_03_03_Manager : public BaseRoomManager {
  protected:
   void OnEnable() override;
   void UpdateScreen() override;
-  void OnDisable() override;
   virtual void useWoods(EventButton& eventButton);
   virtual void useMatch(EventButton& eventButton);
 

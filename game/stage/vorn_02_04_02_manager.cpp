@@ -52,13 +52,6 @@ void Vorn_02_04_02_Manager::OnAnimeStart() {
   SetShown(balloonPen, false);
 }
 
-void Vorn_02_04_02_Manager::OnDisable() {
-  using M = Vorn_02_04_02_Manager;
-  RemoveClickHandler(sleepAnimeButton, EventButton::ClickHandler::Bind(this, &M::Sleeping));
-  RemoveClickHandler(useTeaParam.UseButton, EventButton::ClickHandler::Bind(this, &M::UseTea));
-  RemoveClickHandler(usePenParam.UseButton, EventButton::ClickHandler::Bind(this, &M::UsePen));
-}
-
 void Vorn_02_04_02_Manager::Sleeping(EventButton& eventButton) {
   PlayClickSound(eventButton);
   StartAnimation(sleepAnimeParam);

@@ -14,7 +14,6 @@ class Vorn_02_04_02_Manager : public BaseRoomManager {
   void OnEnable() override;
   void UpdateScreen() override;
   void OnAnimeStart() override;
-  void OnDisable() override;
   virtual void Sleeping(EventButton& eventButton);
   virtual void UseTea(EventButton& eventButton);
   virtual void UsePen(EventButton& eventButton);

@@ -31,12 +31,6 @@ void Vorn_03_01_Manager::UpdateScreen() {
   SetShown(getTeaCupParam.GetButton, unlocked && !teacup);
 }
 
-void Vorn_03_01_Manager::OnDisable() {
-  RemoveClickHandler(getLemonParam.GetButton, EventButton::ClickHandler::Bind(this, &Vorn_03_01_Manager::GetLemon));
-  RemoveClickHandler(getTeaCupParam.GetButton,
-                     EventButton::ClickHandler::Bind(this, &Vorn_03_01_Manager::GetTeaCup));
-}
-
 void Vorn_03_01_Manager::GetLemon(EventButton& eventButton) { ClickGetButton(getLemonParam, eventButton); }
 
 void Vorn_03_01_Manager::GetTeaCup(EventButton& eventButton) { ClickGetButton(getTeaCupParam, eventButton); }

@@ -11,7 +11,6 @@ class Vorn_03_01_Manager : public BaseRoomManager {
  protected:
   void OnEnable() override;
   void UpdateScreen() override;
-  void OnDisable() override;
   virtual void GetLemon(EventButton& eventButton);
   virtual void GetTeaCup(EventButton& eventButton);
 

@@ -154,6 +154,18 @@ TEST_F(BaseRoomTest, HandlersLiveOnlyWhileTheViewIsActiveAndOnlyOnce) {
   EXPECT_EQ(Take(), (Trace{"GetItem Spot", "OnAnimeStart", "OnAnimeEnd"})) << "entered twice, registered once";
 }
 
+TEST_F(BaseRoomTest, LeavingTakesOffTheViewsOwnHandlersAndNoOneElses) {
+  Boot(PickView("Pick", "[]"));
+  auto& spot = Get<EventButton>("/Game/Rooms/Pick/Spot");
+  int foreignTaps = 0;
+  spot.Clicked.Add(EventButton::ClickHandler::Function(&foreignTaps, [&](EventButton&) { ++foreignTaps; }));
+  Enter("/Game/Rooms/Pick");
+  Enter("/Game/Rooms/Lobby");
+  spot.OnClicked();
+  EXPECT_EQ(Take(), Trace{}) << "the view's handler left with it";
+  EXPECT_EQ(foreignTaps, 1) << "a handler the view did not add stays";
+}
+
 TEST_F(BaseRoomTest, AUseRemovesAndFlagsThenSoundsThenGivesThenAnimates) {
   Boot(UseView("Use", "TracingUseView", R"(, "UsedFlag": "LogicFlag004", "ItemGotAfterUsed": "Item005")"));
   Give(ItemTypes::Item003);
