@@ -75,7 +75,7 @@ class PuzzleButtonTest : public view_testing::ViewTest {
  public:
   using ViewTest::Get;
   std::string P(const std::string& dial) { return kPanel + "/" + dial; }
-  engine::Transform& TargetOf(const std::string& dial) { return Object(P(dial) + "/Target").transform(); }
+  engine::Transform& TargetOf(const std::string& dial) { return At(P(dial) + "/Target").transform(); }
 
  protected:
   void SetUp() override {

@@ -71,9 +71,9 @@ class SaveFaultTest : public testing_support::EngineTest {
       return s;
     }
     s.repaired = other->Info().movedAsideTo.has_value();
-    s.items = Get<ItemList>(*other, "item_status").value_or(ItemList{});
-    s.flags = Get<FlagList>(*other, "flag_status").value_or(FlagList{});
-    s.note = Get<std::string>(*other, "note", "Collection").value_or("");
+    s.items = reliability::Get<ItemList>(*other, "item_status").value_or(ItemList{});
+    s.flags = reliability::Get<FlagList>(*other, "flag_status").value_or(FlagList{});
+    s.note = reliability::Get<std::string>(*other, "note", "Collection").value_or("");
     return s;
   }
 
@@ -232,7 +232,7 @@ TEST(SaveOpenFault, AnUnopenableSaveIsLeftAloneTheGamePlaysOnAndTheNextStartFind
     vfs.Clear();
     if (vfs.Injected() == injected) {
       ASSERT_NE(store, nullptr);
-      EXPECT_EQ(Get<SlotList>(*store, "item_belonging"), Slots({{0, ItemTypes::Item002}}));
+      EXPECT_EQ(reliability::Get<SlotList>(*store, "item_belonging"), Slots({{0, ItemTypes::Item002}}));
       break;
     }
     ++failedOpens;

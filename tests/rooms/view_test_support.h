@@ -127,30 +127,9 @@ class ViewTest : public testing_support::EngineTest {
     sound.calls.clear();
   }
 
-  engine::GameObject& Object(const std::string& path) {
-    engine::GameObject* o = runtime->FindPath(path);
-    EXPECT_NE(o, nullptr) << path;
-    if (!o) throw std::runtime_error("no object at " + path);
-    return *o;
-  }
-  template <typename T>
-  T& Get(const std::string& path) {
-    T* c = Object(path).GetComponent<T>();
-    if (!c) throw std::runtime_error("no such component at " + path);
-    return *c;
-  }
-  bool Shown(const std::string& path) { return Object(path).ActiveInHierarchy(); }
+  bool Shown(const std::string& path) { return At(path).ActiveInHierarchy(); }
   std::string Picture(const std::string& viewPath) { return Get<engine::Image>(viewPath).sprite.id; }
 
-  // A tap on the centre of the object, in the taps phase of one frame; returns
-  // the path of the button that was clicked, or "" when none was.
-  std::string Tap(const std::string& path) {
-    const engine::Vec3 p = Object(path).transform().Position();
-    runtime->GetInput().QueueTap({p.x, p.y});
-    Frames(1);
-    const auto& taps = runtime->LastFrameTaps();
-    return taps.empty() ? "" : taps.front().clickedPath;
-  }
   void Wait(float seconds) { Frames(static_cast<int>(std::ceil(seconds * 60.0f - 1e-3f))); }
 
   void Enter(const std::string& viewPath) { RoomManager::Instance()->MoveRoom(&Get<Room>(viewPath)); }

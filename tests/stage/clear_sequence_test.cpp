@@ -11,7 +11,7 @@ class ClearSequenceTest : public StageTest {
  protected:
   void StartWithProbe() {
     StartGame();
-    Object("/Game/ClearDialog").AddComponent<MarkProbe>();
+    At("/Game/ClearDialog").AddComponent<MarkProbe>();
   }
 };
 
@@ -42,7 +42,7 @@ TEST_F(ClearSequenceTest, EverySolveWritesTheMarkAndShowsTheDialogAgain) {
   StartWithProbe();
   for (int solve = 0; solve < 2; ++solve) {
     EasySaveManager::Save("Moonbay", false, "Collection");
-    Object("/Game/ClearDialog").SetActive(false);
+    At("/Game/ClearDialog").SetActive(false);
     EnterView("Lobby");
     EnterView("V04_01");
     Tap(kCheck);

@@ -261,8 +261,8 @@ class HintTreeTest : public stage_testing::StageTest {
     Get<HintYesButton>("/Game/HintDialog/Confirm/Yes").onComplete(true);
     Seen seen{Get<engine::Text>("/Game/HintDialog/Hint/HintText").text,
                 Get<engine::Text>("/Game/HintDialog/Hint/AnswerText").text,
-                Object("/Game/HintDialog/Hint/AnswerButton").ActiveSelf(),
-                Object("/Game/HintDialog/Hint/Close").transform().localPosition.x};
+                At("/Game/HintDialog/Hint/AnswerButton").ActiveSelf(),
+                At("/Game/HintDialog/Hint/Close").transform().localPosition.x};
     GameManager::Instance()->HideHintDialog();
     return seen;
   }

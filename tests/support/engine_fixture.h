@@ -5,6 +5,7 @@
 #include <fstream>
 #include <memory>
 #include <random>
+#include <stdexcept>
 #include <string>
 
 #include "app/app.h"
@@ -65,6 +66,31 @@ class EngineTest : public ::testing::Test {
   }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) runtime->Step(1.0f / 60.0f);
+  }
+
+  // The object at `path` of the running scene. Missing, the test fails and
+  // the throw ends it: nothing goes on with a null.
+  engine::GameObject& At(const std::string& path) {
+    engine::GameObject* o = runtime->FindPath(path);
+    EXPECT_NE(o, nullptr) << "no object at " << path;
+    if (!o) throw std::runtime_error("no object at " + path);
+    return *o;
+  }
+  template <typename T>
+  T& Get(const std::string& path) {
+    T* c = At(path).GetComponent<T>();
+    EXPECT_NE(c, nullptr) << "no such component at " << path;
+    if (!c) throw std::runtime_error("no such component at " + path);
+    return *c;
+  }
+  // A tap through hit testing at the object's centre, in a frame of its own;
+  // returns the path of the clicked button's object, or "" when none was.
+  std::string Tap(const std::string& path) {
+    const engine::Vec3 p = At(path).transform().Position();
+    runtime->GetInput().QueueTap({p.x, p.y});
+    Frames(1);
+    const auto& taps = runtime->LastFrameTaps();
+    return taps.empty() ? "" : taps.front().clickedPath;
   }
 
   engine::TypeRegistry types;
