@@ -19,11 +19,14 @@ namespace app {
 //   view waits for is set somewhere;
 // - the house: every view is reached from the initial view and leads back to
 //   it, and every close-up (a view without side links) has a down link;
-// - the stage: the items and flags that the stage controllers bind, the
-//   locks that lead to the puzzles that open them, the door that can only be
-//   passed after its use, use spots that keep RemoveItem true, a sound button
-//   on the title at launch, an item dialog whose buttons an animation locks,
-//   every stage item obtainable, and a stage entry titled with the saved key.
+// - declared values: what each type's code says it relies on (Expects in its
+//   registration: the items and flags the stage controllers read by name);
+// - the screens: a sound button on the title at launch, an item dialog whose
+//   buttons an animation locks;
+// - the stage's own rules (game/stage/stage_content_rules.h): locks leading
+//   to the puzzles that open them, the door that can only be passed after its
+//   use, use spots that keep RemoveItem true, every stage item obtainable, and
+//   a stage entry titled with the saved key.
 //
 // Problems read "file: /Object/Path/Type.field: what is wrong". Loader errors
 // (unknown types, unresolved references) are not repeated here: a scene whose

@@ -1,0 +1,26 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/data/content_rules.h"
+
+// The content check's rules that know this stage: the locks that lead to the
+// puzzles their controllers wait for, the keyholes of the chests, the doors
+// and the way out to the ceiling, use spots that keep their items Used, every
+// stage item obtainable, and a stage entry titled with the key the cleared
+// mark is saved under. The items and flags a controller's code reads by name
+// are declared in its registration (Expects) and checked by the generic rules.
+class StageContentRules {
+ public:
+  StageContentRules(const engine::TypeRegistry& types, std::vector<std::string>& problems);
+  ~StageContentRules();
+
+  void Scene(const engine::ContentDoc& doc);
+  // Across the scene list: run once after every scene.
+  void StageEntries(const std::vector<std::unique_ptr<engine::ContentDoc>>& scenes);
+
+ private:
+  class Rules;
+  std::unique_ptr<Rules> rules;
+};
