@@ -27,6 +27,14 @@ def flags():
     return "\n".join(rows) + "\n\n" + data["unused"] + "\n"
 
 
+def views():
+    rows = ["| view | left | right | down | zoom spots |", "|---|---|---|---|---|"]
+    for code, v in sorted(load("views.json").items()):
+        zooms = ", ".join("%s → %s" % (spot, dest) for spot, dest in v.get("zooms", {}).items())
+        rows.append("| %s | %s | %s | %s | %s |" % (code, v.get("left", ""), v.get("right", ""), v.get("down", ""), zooms))
+    return "\n".join(rows) + "\n"
+
+
 def steps():
     rows = ["| step | where (views) | needs → gives | what the player does |", "|---|---|---|---|"]
     for s in load("steps.json")["steps"]:
@@ -72,7 +80,7 @@ def spots():
     return "\n".join(out) + "\n"
 
 
-SECTIONS = (("flags", flags), ("steps", steps), ("items", items), ("answers", answers), ("spots", spots))
+SECTIONS = (("flags", flags), ("views", views), ("steps", steps), ("items", items), ("answers", answers), ("spots", spots))
 
 
 def main():

@@ -6,7 +6,8 @@
 Reads the stage's data folder, content/stage/ (the tap rectangles of every
 view in spots.json; the dials, values and answers of every code and order
 puzzle in puzzles.json; the items, their icons and the views where each is
-found and used in items.json), and writes:
+found and used in items.json; every view's links and zoom spots in
+views.json), and writes:
 
     content/scenes.json                 the scene list: 0 loading, 1 stage select, 2 the stage
     content/scenes/loading.json
@@ -55,6 +56,7 @@ def load(name):
 SPOTS = load("spots.json")
 PUZZLES = {p["view"]: p for p in load("puzzles.json")["puzzles"]}
 ITEMS = load("items.json")["items"]
+VIEWS = load("views.json")   # code -> its links ("left", "right", "down") and zoom spots ("zooms": {spot: view})
 DIALOG = "item dialog"   # where the item dialog's recipes make and use items (its code, not a view)
 GOT, USED = {}, {}       # item -> views whose records give it / take it, as the areas build them
 
@@ -228,7 +230,16 @@ class ViewBuilder:
         return obj(name, rect, [image(sprite, tap=False, **fields)])
 
 
-def make_view(b, controller, sprite, left=None, right=None, down=None, extra=()):
+def make_view(b, controller, sprite, extra=()):
+    """A view: its links are content/stage/views.json's, its zoom spots must lead where that file says."""
+    if b.code not in VIEWS:
+        raise SystemExit("content/stage/views.json: no entry for the view %s" % b.code)
+    links = VIEWS[b.code]
+    left, right, down = links.get("left"), links.get("right"), links.get("down")
+    zooms = {p.split("/", 4)[4]: dest for p, (dest, _) in b.zooms.items()}
+    if zooms != links.get("zooms", {}):
+        raise SystemExit("content/stage/views.json: %s has zooms %s, but its builder makes %s"
+                         % (b.code, links.get("zooms", {}), zooms))
     room = {"type": "Room"}
     for key, dest in (("leftRoom", left), ("downRoom", down), ("rightRoom", right)):
         if dest:
@@ -238,19 +249,15 @@ def make_view(b, controller, sprite, left=None, right=None, down=None, extra=())
     return obj("V" + b.code, VIEW_RECT, comps, b.children, active=False)
 
 
-def parent_code(code):
-    return code.rsplit("_", 1)[0]
-
-
-def static_view(code, zooms=(), left=None, right=None, down=None):
+def static_view(code, zooms=()):
     """A view whose picture never changes: zoom spots only."""
     b = ViewBuilder(code)
     for name, spot_name, dest in zooms:
         b.children.append(b.zoom(name, spot(code, spot_name), dest))
-    return make_view(b, None, vpic(code), left, right, down if down else parent_code(code))
+    return make_view(b, None, vpic(code))
 
 
-def get_view(code, item, spot_name, name, sound="item", before=None, after=None, extra_children=(), down=None):
+def get_view(code, item, spot_name, name, sound="item", before=None, after=None, extra_children=()):
     """A GetRoomManager close-up: one item to pick up."""
     b = ViewBuilder(code)
     b.children.append(b.event(name, spot(code, spot_name), sound))
@@ -260,7 +267,7 @@ def get_view(code, item, spot_name, name, sound="item", before=None, after=None,
     GOT.setdefault(item, set()).add(code)
     ctrl = {"type": "GetRoomManager", "getParam": {"ItemType": item, "BeforeSprite": before, "AfterSprite": after,
                                                    "GetButton": b.path(name), "AnimeParamList": []}}
-    return make_view(b, ctrl, before, down=down or parent_code(code))
+    return make_view(b, ctrl, before)
 
 
 def get_after_flag_view(code, flag, item, lock_dest, item_spot, item_name, sound="item"):
@@ -274,7 +281,7 @@ def get_after_flag_view(code, flag, item, lock_dest, item_spot, item_name, sound
             "getParam": {"ItemType": item, "BeforeSprite": vpic(code + "_open"), "AfterSprite": vpic(code + "_empty"),
                          "GetButton": b.path(item_name), "AnimeParamList": []},
             "zoomLogicArea": b.path("Lock")}
-    return make_view(b, ctrl, vpic(code + "_closed"), down=parent_code(code))
+    return make_view(b, ctrl, vpic(code + "_closed"))
 
 
 def dial_spot_name(code, dial):
@@ -322,7 +329,7 @@ def code_dial(b, kind, code, dial):
     raise ValueError(kind)
 
 
-def code_puzzle_view(code, dest, controller_type="MoveAfterLogicRoomManager", down=None, extra=None):
+def code_puzzle_view(code, dest, controller_type="MoveAfterLogicRoomManager", extra=None):
     """A code puzzle close-up: dials and a check button; solving it plays the unlock and moves to `dest`."""
     puzzle = PUZZLES[code]
     b = ViewBuilder(code)
@@ -339,7 +346,7 @@ def code_puzzle_view(code, dest, controller_type="MoveAfterLogicRoomManager", do
     if dest:
         ctrl["destinationRoom"] = view_path(dest)
     ctrl.update(extra or {})
-    view = make_view(b, ctrl, vpic(code), down=down or parent_code(code))
+    view = make_view(b, ctrl, vpic(code))
     HOUSE.views[code]["solved"] = dest
     return view
 
@@ -368,7 +375,7 @@ def order_puzzle_view(code, dest, button_spots, click_sound=None):
             "orderButtons": [b.path("Input", o["name"]) for o in buttons],
             "orderAnswerButton": b.path("Input", "Answer"), "answers": puzzle["answers"], "inputs": ["None"] * n,
             "correctAnimeParam": UNLOCK, "inputUI": b.path("Input"), "destinationRoom": view_path(dest)}
-    view = make_view(b, ctrl, vpic(code), down=parent_code(code))
+    view = make_view(b, ctrl, vpic(code))
     HOUSE.views[code]["solved"] = dest
     return view
 
@@ -388,7 +395,7 @@ def chest_with_three_drawers(code, controller_type, top_flag, btm_flag):
             "zoomKeyButton": b.path("Keyhole"), "openButton": b.path("MiddleOpen"),
             "btmLogic": btm_flag, "zoomBtmBeforeButton": b.path("BottomLock"),
             "zoomBtmAfterButton": b.path("BottomOpen")}
-    return make_view(b, ctrl, vpic(code), down=parent_code(code))
+    return make_view(b, ctrl, vpic(code))
 
 
 def keyhole_view(code, item, dest, anime):
@@ -399,7 +406,7 @@ def keyhole_view(code, item, dest, anime):
     ctrl = {"type": "MoveAfterUseRoomManager", "destinationRoom": view_path(dest),
             "useParam": {"ItemType": item, "BeforeSprite": vpic(code), "AfterSprite": vpic(code),
                          "UseButton": b.path("Keyhole"), "RemoveItem": True, "AnimeParamList": anime}}
-    return make_view(b, ctrl, vpic(code), down=parent_code(code))
+    return make_view(b, ctrl, vpic(code))
 
 
 def code_of(button_path):
@@ -447,7 +454,7 @@ def area01():
     b.children += [b.zoom("Model", spot("01_01", "model"), "01_01_01"),
                    b.zoom("Chest", spot("01_01", "chest"), "01_01_02")]
     views.append(make_view(b, {"type": "Vorn_01_01_Manager", "defaultSprite": vpic("01_01"),
-                               "animeOpeningParam": OPENING}, vpic("01_01"), left="01_03", right="01_02"))
+                               "animeOpeningParam": OPENING}, vpic("01_01")))
 
     views.append(static_view("01_01_01", [("Switch", "top", "01_01_01_01"), ("Gears", "gears", "01_01_01_02")]))
 
@@ -455,7 +462,7 @@ def area01():
     b.children.append(b.event("Switch", spot("01_01_01_01", "switch"), "switch"))
     views.append(make_view(b, {"type": "Vorn_01_01_01_01_Manager", "defaultSprite": vpic("01_01_01_01"),
                                "switchButton": b.path("Switch"), "okAnimeList": SWITCH_OK, "ngAnimeList": SWITCH_NG},
-                           vpic("01_01_01_01"), down="01_01_01"))
+                           vpic("01_01_01_01")))
 
     b = ViewBuilder("01_01_01_02")
     b.children += [b.event("Slot1", spot("01_01_01_02", "slot1"), "gear"),
@@ -465,7 +472,7 @@ def area01():
                                "g2Image": vpic("01_01_01_02_g2"), "onImage": vpic("01_01_01_02_on"),
                                "useGear1Param": use_param("Item003", b.path("Slot1")),
                                "useGear2Param": use_param("Item004", b.path("Slot2"))},
-                           vpic("01_01_01_02_off"), down="01_01_01"))
+                           vpic("01_01_01_02_off")))
 
     b = ViewBuilder("01_01_02")
     top, btm = spot("01_01_02", "top_drawer"), spot("01_01_02", "bottom_drawer")
@@ -478,17 +485,17 @@ def area01():
                                "zoomTopAfterButton": b.path("TopOpen"),
                                "btmLogic": "LogicFlag004", "zoomBtmBeforeButton": b.path("BottomLock"),
                                "zoomBtmAfterButton": b.path("BottomOpen")},
-                           vpic("01_01_02"), down="01_01"))
+                           vpic("01_01_02")))
     views.append(code_puzzle_view("01_01_02_01", "01_01_02_02"))
-    views.append(get_view("01_01_02_02", "Item003", "gear", "Gear", down="01_01_02"))
+    views.append(get_view("01_01_02_02", "Item003", "gear", "Gear"))
     views.append(code_puzzle_view("01_01_02_03", "01_01_02_04"))
-    views.append(get_view("01_01_02_04", "Item006", "scissors", "Scissors", down="01_01_02"))
+    views.append(get_view("01_01_02_04", "Item006", "scissors", "Scissors"))
 
     b = ViewBuilder("01_02")
     b.children += [b.zoom("CakeStand", spot("01_02", "cake_stand"), "01_02_01"),
                    b.zoom("TableMouse", spot("01_02", "table_mouse"), "01_02_02"),
                    b.zoom("Shelf", spot("01_02", "shelf"), "01_02_03")]
-    views.append(make_view(b, None, vpic("01_02"), left="01_01", right="01_04"))
+    views.append(make_view(b, None, vpic("01_02")))
     views.append(static_view("01_02_01"))
 
     b = ViewBuilder("01_02_02")
@@ -505,7 +512,7 @@ def area01():
                                "inputSugerButton": b.path("Cup"), "animeInputAnimeList": SUGAR,
                                "useTeacupParam": use_param("Item011", b.path("Teapot"), vpic("01_02_02_after"),
                                                            vpic("01_02_02_after"), got="Item013")},
-                           vpic("01_02_02_before"), down="01_02"))
+                           vpic("01_02_02_before")))
 
     views.append(static_view("01_02_03", [("Box", "box", "01_02_03_01")]))
     views.append(get_after_flag_view("01_02_03_01", "LogicFlag015", "Item019", "01_02_03_01_01", "glass", "Glass"))
@@ -514,7 +521,7 @@ def area01():
     b = ViewBuilder("01_03")
     b.children += [b.zoom("Door", spot("01_03", "door"), "01_03_01"),
                    b.zoom("Chest", spot("01_03", "chest"), "01_03_03")]
-    views.append(make_view(b, None, vpic("01_03"), left="01_04", right="01_01"))
+    views.append(make_view(b, None, vpic("01_03")))
 
     # The door: its open-door spot lives inside afterInputUI, so it exists only
     # once the key has been used and the door cannot be passed before.
@@ -530,25 +537,25 @@ def area01():
                                                      vpic("01_03_01_after"), DOOR1),
                                "afterInputUI": b.path("Opened"), "openButton": open_door,
                                "destinationRoom": view_path("02_01")},
-                           vpic("01_03_01_before"), down="01_03"))
+                           vpic("01_03_01_before")))
 
     views.append(chest_with_three_drawers("01_03_03", "Vorn_01_03_03_Manager", "LogicFlag001", "LogicFlag002"))
     views.append(code_puzzle_view("01_03_03_01", "01_03_03_02"))
-    views.append(get_view("01_03_03_02", "Item002", "key", "Key", down="01_03_03"))
+    views.append(get_view("01_03_03_02", "Item002", "key", "Key"))
     views.append(keyhole_view("01_03_03_03", "Item002", "01_03_03_04", KEY1))
-    views.append(get_view("01_03_03_04", "Item001", "sugar", "Sugar", down="01_03_03",
+    views.append(get_view("01_03_03_04", "Item001", "sugar", "Sugar",
                           extra_children=lambda b: [b.zoom("SmallBox", spot("01_03_03_04", "small_box"),
                                                            "01_03_03_04_01")]))
     views.append(get_after_flag_view("01_03_03_04_01", "LogicFlag010", "Item017", "01_03_03_04_01_01", "match", "Match"))
     views.append(code_puzzle_view("01_03_03_04_01_01", "01_03_03_04_01"))
     views.append(code_puzzle_view("01_03_03_05", "01_03_03_06"))
-    views.append(get_view("01_03_03_06", "Item004", "gear", "Gear", down="01_03_03"))
+    views.append(get_view("01_03_03_06", "Item004", "gear", "Gear"))
 
     b = ViewBuilder("01_04")
     b.children += [b.zoom("LeftChest", spot("01_04", "left_chest"), "01_04_01"),
                    b.zoom("SofaMouse", spot("01_04", "sofa_mouse"), "01_04_03"),
                    b.zoom("RightChest", spot("01_04", "right_chest"), "01_04_04")]
-    views.append(make_view(b, None, vpic("01_04"), left="01_02", right="01_03"))
+    views.append(make_view(b, None, vpic("01_04")))
     views.append(get_after_flag_view("01_04_01", "LogicFlag005", "Item005", "01_04_01_01", "key", "Key"))
     views.append(order_puzzle_view("01_04_01_01", "01_04_01", ["flag_red", "flag_blue", "flag_yellow", "flag_green"],
                                    "flag"))
@@ -579,7 +586,7 @@ def area01():
                                "useGlass": use_param("Item019", b.path("GiveGlass")),
                                "buttonPaperButton": b.path("Paper"),
                                "useCandy": use_param("Item021", b.path("GiveCandy"), got="Item022")},
-                           vpic("01_04_03_no1"), down="01_04"))
+                           vpic("01_04_03_no1")))
     for code in ("01_04_03_01", "01_04_03_02", "01_04_03_03", "01_04_03_04"):
         views.append(static_view(code))
     views.append(get_after_flag_view("01_04_04", "LogicFlag006", "Item009", "01_04_04_01", "dart", "Dart"))
@@ -595,7 +602,7 @@ def area02():
     b = ViewBuilder("02_01")
     b.children += [b.zoom("Doorway", spot("02_01", "doorway"), "01_03"),
                    b.zoom("GreenChest", spot("02_01", "green_chest"), "02_01_01")]
-    views.append(make_view(b, None, vpic("02_01"), left="02_04", right="02_02"))
+    views.append(make_view(b, None, vpic("02_01")))
 
     b = ViewBuilder("02_01_01")
     b.children += [b.zoom("Tray", spot("02_01_01", "tray"), "02_01_01_01"),
@@ -605,7 +612,7 @@ def area02():
                                "getParam": get_param("Item007", b.path("NailPuller"), vpic("02_01_01_open"),
                                                      vpic("02_01_01_empty")),
                                "closeSprite": vpic("02_01_01_closed"), "zoomLogicButton": b.path("Lock")},
-                           vpic("02_01_01_closed"), down="02_01"))
+                           vpic("02_01_01_closed")))
 
     b = ViewBuilder("02_01_01_01")
     b.children += [b.event("Lid", spot("02_01_01_01", "lid"), "open"),
@@ -614,13 +621,13 @@ def area02():
                                "getParam": get_param("Item008", b.path("Knife"), vpic("02_01_01_01_open"),
                                                      vpic("02_01_01_01_empty")),
                                "closeSprite": vpic("02_01_01_01_closed"), "openButton": b.path("Lid")},
-                           vpic("02_01_01_01_closed"), down="02_01_01"))
+                           vpic("02_01_01_01_closed")))
     views.append(code_puzzle_view("02_01_01_02", "02_01_01"))
 
     b = ViewBuilder("02_02")
     b.children += [b.zoom("NavyDoor", spot("02_02", "navy_door"), "02_02_01"),
                    b.zoom("PhotosAndChest", spot("02_02", "photos_and_chest"), "02_02_02")]
-    views.append(make_view(b, None, vpic("02_02"), left="02_01", right="02_03"))
+    views.append(make_view(b, None, vpic("02_02")))
 
     b = ViewBuilder("02_02_01")
     b.children += [b.zoom("Lock", spot("02_02_01", "lock"), "02_02_01_01", always=False),
@@ -629,23 +636,23 @@ def area02():
     views.append(make_view(b, {"type": "Vorn_02_02_01_Manager", "defaultSprite": vpic("02_02_01"),
                                "openButton": b.path("Door"), "logicButton": b.path("Lock"), "openAnimeList": DOOR2,
                                "destRoom": view_path("03")},
-                           vpic("02_02_01"), down="02_02"))
+                           vpic("02_02_01")))
     views.append(order_puzzle_view("02_02_01_01", "02_02_01", ["frame%d" % i for i in range(1, 7)]))
 
     views.append(static_view("02_02_02", [("Photos", "photos", "02_02_02_01"), ("Chest", "chest", "02_02_02_02")]))
     views.append(static_view("02_02_02_01"))
     views.append(chest_with_three_drawers("02_02_02_02", "Vorn_02_02_02_02_Manager", "LogicFlag013", "LogicFlag014"))
     views.append(code_puzzle_view("02_02_02_02_01", "02_02_02_02_02"))
-    views.append(get_view("02_02_02_02_02", "Item016", "cloak", "Cloak", down="02_02_02_02"))
+    views.append(get_view("02_02_02_02_02", "Item016", "cloak", "Cloak"))
     views.append(keyhole_view("02_02_02_02_03", "Item022", "02_02_02_02_04", KEY2))
-    views.append(get_view("02_02_02_02_04", "Item023", "screwdriver", "Screwdriver", down="02_02_02_02"))
+    views.append(get_view("02_02_02_02_04", "Item023", "screwdriver", "Screwdriver"))
     views.append(code_puzzle_view("02_02_02_02_05", "02_02_02_02_06"))
-    views.append(get_view("02_02_02_02_06", "Item020", "nippers", "Nippers", down="02_02_02_02"))
+    views.append(get_view("02_02_02_02_06", "Item020", "nippers", "Nippers"))
 
     b = ViewBuilder("02_03")
     b.children += [b.zoom("Map", spot("02_03", "map"), "02_03_01"),
                    b.zoom("Fireplace", spot("02_03", "fireplace"), "02_03_03")]
-    views.append(make_view(b, None, vpic("02_03"), left="02_02", right="02_04"))
+    views.append(make_view(b, None, vpic("02_03")))
     views.append(static_view("02_03_01"))
 
     b = ViewBuilder("02_03_03")
@@ -660,7 +667,7 @@ def area02():
                                "useMatchParam": use_param("Item018", b.path("LightFire"), vpic("02_03_03_wood"),
                                                           vpic("02_03_03_lit"), FIRE),
                                "zoomFloorButton": b.path("Floor")},
-                           vpic("02_03_03_empty"), down="02_03"))
+                           vpic("02_03_03_empty")))
     views.append(static_view("02_03_03_01"))
 
     # The fence above the fire: the screwdriver opens it, the pencil hangs on
@@ -675,12 +682,12 @@ def area02():
                                "useParam": use_param("Item023", b.path("Fence"), vpic("02_03_03_02_closed"),
                                                      vpic("02_03_03_02_open")),
                                "outButton": b.path("Up")},
-                           vpic("02_03_03_02_closed"), down="02_03_03"))
+                           vpic("02_03_03_02_closed")))
 
     b = ViewBuilder("02_04")
     b.children += [b.zoom("Vases", spot("02_04", "vases"), "02_04_01"),
                    b.zoom("DeskMouse", spot("02_04", "desk_mouse"), "02_04_02")]
-    views.append(make_view(b, None, vpic("02_04"), left="02_03", right="02_01"))
+    views.append(make_view(b, None, vpic("02_04")))
     views.append(static_view("02_04_01"))
 
     b = ViewBuilder("02_04_02")
@@ -702,14 +709,14 @@ def area02():
                                "eraserZoomButton": b.path("Erasers"),
                                "usePenParam": use_param("Item024", b.path("GivePencil")),
                                "balloonPen": b.path("PencilBalloon"), "hintZoomButton": b.path("Drawing")},
-                           vpic("02_04_02_no1"), down="02_04"))
+                           vpic("02_04_02_no1")))
 
     b = ViewBuilder("02_04_02_01")
     b.children.append(b.event("Balloon", spot("02_04_02_01", "balloon"), "pop"))
     views.append(make_view(b, {"type": "UseRoomManager",
                                "useParam": use_param("Item009", b.path("Balloon"), vpic("02_04_02_01_before"),
                                                      vpic("02_04_02_01_after"), BALLOON)},
-                           vpic("02_04_02_01_before"), down="02_04_02"))
+                           vpic("02_04_02_01_before")))
     views.append(static_view("02_04_02_02"))
     views.append(static_view("02_04_02_03"))
     return views
@@ -729,7 +736,7 @@ def area03():
                                                  "AfterSprite": vpic("03_nobag"), "RemoveItem": True,
                                                  "AnimeParamList": []},
                                "getLemonParam": get_param("Item010", None, vpic("03_lemon"), vpic("03_nolemon"))},
-                           vpic("03_lemon"), down="02_02"))
+                           vpic("03_lemon")))
 
     b = ViewBuilder("03_01")
     b.children += [b.event("Lemon", spot("03_01", "lemon"), "item"),
@@ -741,7 +748,7 @@ def area03():
                                "logicButton": b.path("Lock"),
                                "getTeaCupParam": get_param("Item011", b.path("Teacup"), vpic("03_01_open"),
                                                            vpic("03_01_empty"))},
-                           vpic("03_01_lemon"), down="03"))
+                           vpic("03_01_lemon")))
     views.append(code_puzzle_view("03_01_01", "03_01"))
     views.append(static_view("03_02"))
 
@@ -755,12 +762,12 @@ def area03():
         views.append(make_view(b, {"type": "GetAfterUseRoomManager",
                                    "getParam": get_param(get_item, b.path(get_name), used, taken),
                                    "useParam": use_param(use_item, b.path(use_name), before, used)},
-                               before, down="03"))
+                               before))
     return views
 
 
 def area04():
-    return [code_puzzle_view("04_01", None, "Vorn_04_01_Manager", down="02_03_03_02",
+    return [code_puzzle_view("04_01", None, "Vorn_04_01_Manager",
                              extra={"animeParam": CLEAR, "clearDialog": "/Game/ClearDialog"})]
 
 
@@ -1008,6 +1015,12 @@ def stage_select_scene():
         fader()]}
 
 
+def check_views():
+    missing = sorted(set(VIEWS) - set(HOUSE.views))
+    if missing:
+        raise SystemExit("content/stage/views.json: no builder makes %s" % ", ".join(missing))
+
+
 def check_items():
     """Every item is found and used where content/stage/items.json says, and nowhere else."""
     problems = []
@@ -1048,6 +1061,7 @@ def main():
     write("scenes/moonbay/title.json", [title_screen()])
     write("scenes/moonbay/dialogs.json", [hint_dialog(), clear_dialog(), review_dialog()])
     areas = [(name, build()) for name, build in AREAS]
+    check_views()
     check_items()
     for name, views in areas:
         write("scenes/moonbay/%s.json" % name, views)
