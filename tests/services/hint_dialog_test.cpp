@@ -66,22 +66,10 @@ class HintDialogTest : public AdServiceTest {
     ASSERT_TRUE(runtime->Boot(0));
     Frames(2);  // the advertisements have loaded
   }
-  engine::GameObject& At(const std::string& path) {
-    engine::GameObject* o = runtime->FindPath(path);
-    EXPECT_NE(o, nullptr) << path;
-    return *o;
-  }
   bool Shown(const std::string& path) { return At(path).ActiveInHierarchy(); }
   std::string TextOf(const std::string& path) { return At(path).GetComponent<engine::Text>()->text; }
   engine::Vec3 ClosePosition() { return At("/Game/HintDialog/Hint/Close").transform().localPosition; }
   TestHintDialog& Dialog() { return *At("/Game/HintDialog").GetComponent<TestHintDialog>(); }
-  std::string Tap(const std::string& path) {
-    const engine::Vec3 p = At(path).transform().Position();
-    runtime->GetInput().QueueTap({p.x, p.y});
-    Frames(1);
-    const auto& taps = runtime->LastFrameTaps();
-    return taps.empty() ? "" : taps.front().clickedPath;
-  }
   // "confirm", "hint" or "hidden", with "+answer" while the answer shows.
   std::string View() {
     if (!Shown("/Game/HintDialog")) return "hidden";
