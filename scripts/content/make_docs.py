@@ -23,7 +23,9 @@ def load(name):
 
 def flags():
     data = load("flags.json")
-    rows = ["| flag | use |", "|---|---|"] + ["| %s | %s |" % (f["flag"], f["use"]) for f in data["flags"]]
+    rows = ["| flag | set in | read in (scene data) | use |", "|---|---|---|---|"]
+    rows += ["| %s | %s | %s | %s |" % (f["flag"], ", ".join(f["set"]) or "code", ", ".join(f["read"]) or "code", f["use"])
+             for f in data["flags"]]
     return "\n".join(rows) + "\n\n" + data["unused"] + "\n"
 
 

@@ -56,6 +56,7 @@ def load(name):
 SPOTS = load("spots.json")
 PUZZLES = {p["view"]: p for p in load("puzzles.json")["puzzles"]}
 ITEMS = load("items.json")["items"]
+FLAGS = load("flags.json")["flags"]
 VIEWS = load("views.json")   # code -> its links ("left", "right", "down") and zoom spots ("zooms": {spot: view})
 DIALOG = "item dialog"   # where the item dialog's recipes make and use items (its code, not a view)
 GOT, USED = {}, {}       # item -> views whose records give it / take it, as the areas build them
@@ -1021,6 +1022,58 @@ def check_views():
         raise SystemExit("content/stage/views.json: no builder makes %s" % ", ".join(missing))
 
 
+def flag_uses(areas):
+    """flag -> {"set": views, "read": views} as the scene data of the views has them."""
+    uses = {}
+
+    def note(flag, how, code):
+        if flag and flag != "None":
+            uses.setdefault(flag, {"set": set(), "read": set()})[how].add(code)
+
+    def walk(value, code, key=""):
+        if isinstance(value, dict):
+            for k, v in value.items():
+                if k in ("logicFlag", "talkFlag"):
+                    note(v, "set", code)
+                elif k in ("topLogic", "btmLogic") or (k == "LogicFlag" and "BeforeSprite" in value):
+                    note(v, "read", code)
+                elif k == "needClearLogics":
+                    for f in v:
+                        note(f, "read", code)
+                else:
+                    walk(v, code, k)
+        elif isinstance(value, list):
+            for v in value:
+                walk(v, code, key)
+
+    def views(objects):
+        for o in objects:
+            if o["name"].startswith("V") and o["name"][1:] in VIEWS:
+                walk([c for c in o.get("components", [])], o["name"][1:])
+                for child in o.get("children", []):
+                    walk(child, o["name"][1:])
+    for _, objects in areas:
+        views(objects)
+    return uses
+
+
+def check_flags(areas):
+    """Every flag is set and read in the views content/stage/flags.json says, and no other flag is used."""
+    uses = flag_uses(areas)
+    problems = []
+    for f in FLAGS:
+        have = uses.pop(f["flag"], {"set": set(), "read": set()})
+        for how in ("set", "read"):
+            want = set(f.get(how, []))
+            if want != have[how]:
+                problems.append("%s %s in %s, but the scenes have it %s in %s" % (
+                    f["flag"], how, ", ".join(sorted(want)) or "no view", how, ", ".join(sorted(have[how])) or "no view"))
+    for flag, have in sorted(uses.items()):
+        problems.append("%s is used in %s, and flags.json does not list it" % (flag, ", ".join(sorted(have["set"] | have["read"]))))
+    if problems:
+        raise SystemExit("content/stage/flags.json:\n  " + "\n  ".join(problems))
+
+
 def check_items():
     """Every item is found and used where content/stage/items.json says, and nowhere else."""
     problems = []
@@ -1063,6 +1116,7 @@ def main():
     areas = [(name, build()) for name, build in AREAS]
     check_views()
     check_items()
+    check_flags(areas)
     for name, views in areas:
         write("scenes/moonbay/%s.json" % name, views)
 
