@@ -18,8 +18,8 @@
 namespace app {
 namespace {
 
-using engine::ContentDoc;
-using engine::ContentNode;
+using Node = engine::ContentNode;
+using SceneDoc = engine::ContentDoc;
 using engine::EnumValue;
 using engine::FieldOf;
 using engine::Json;
@@ -39,7 +39,8 @@ bool EndsWith(const std::string& s, const std::string& tail) {
 
 class Checker : public engine::ContentRules {
  public:
-  Checker(const engine::TypeRegistry& types, const std::filesystem::path& contentDir, std::vector<std::string>& problems)
+  Checker(const engine::TypeRegistry& types, const std::filesystem::path& contentDir,
+          std::vector<std::string>& problems)
       : ContentRules(types, problems), contentDir(contentDir) {
     Json fontTable;
     std::string error;
@@ -56,7 +57,7 @@ class Checker : public engine::ContentRules {
                            ".wav does not exist");
   }
 
-  void Scene(const ContentDoc& doc) {
+  void Scene(const SceneDoc& doc) {
     Assets(doc);
     Expected(doc);
     Puzzles(doc);
@@ -67,14 +68,14 @@ class Checker : public engine::ContentRules {
 
  private:
   // -- pictures, sounds and fonts
-  void Assets(const ContentDoc& doc) {
+  void Assets(const SceneDoc& doc) {
     for (const auto& n : doc.Nodes())
       for (const Json& c : n->Components())
         for (const auto& [key, value] : c.items())
           if (key != "type" && key != "onClick") Asset(*n, TypeName(c), key, key, value);
   }
 
-  void Asset(const ContentNode& n, const std::string& type, const std::string& where, const std::string& key,
+  void Asset(const Node& n, const std::string& type, const std::string& where, const std::string& key,
              const Json& value) {
     if (value.is_array()) {
       for (std::size_t i = 0; i < value.size(); ++i)
@@ -94,7 +95,7 @@ class Checker : public engine::ContentRules {
   }
 
   // -- the values that the types' code declares it relies on
-  void Expected(const ContentDoc& doc) {
+  void Expected(const SceneDoc& doc) {
     for (const auto& n : doc.Nodes())
       for (const Json& c : n->Components())
         for (const engine::TypeInfo* t = c.is_object() ? types.Find(TypeName(c)) : nullptr; t; t = t->base)
@@ -112,12 +113,12 @@ class Checker : public engine::ContentRules {
   }
 
   // -- puzzles
-  void Puzzles(const ContentDoc& doc) {
-    EachComponent(doc, "LogicCheckBaseButton", [&](const ContentNode& n, const Json& c) { CodePuzzle(doc, n, c); });
-    EachComponent(doc, "MoveAfterOrderLogicRoomManager", [&](const ContentNode& n, const Json& c) { OrderPuzzle(doc, n, c); });
+  void Puzzles(const SceneDoc& doc) {
+    EachComponent(doc, "LogicCheckBaseButton", [&](const Node& n, const Json& c) { CodePuzzle(doc, n, c); });
+    EachComponent(doc, "MoveAfterOrderLogicRoomManager", [&](const Node& n, const Json& c) { OrderPuzzle(doc, n, c); });
   }
 
-  void CodePuzzle(const ContentDoc& doc, const ContentNode& n, const Json& c) {
+  void CodePuzzle(const SceneDoc& doc, const Node& n, const Json& c) {
     const std::string type = TypeName(c);
     const Json* buttons = FieldOf(c, "buttons");
     const Json* answers = FieldOf(c, "answers");
@@ -129,7 +130,7 @@ class Checker : public engine::ContentRules {
     }
     bool atStart = dials > 0;
     for (std::size_t i = 0; i < dials; ++i) {
-      const ContentNode* dial = doc.Find(&(*buttons)[i]);
+      const Node* dial = doc.Find(&(*buttons)[i]);
       const Json* d = dial ? Comp(*dial, "LogicBaseButton") : nullptr;
       if (!d) continue;  // the loader reports a reference without its component
       const std::string kind = DialKind(*d);
@@ -159,26 +160,28 @@ class Checker : public engine::ContentRules {
 
   // A dial shows nothing of its own until it is first tapped or reset: the
   // scene must draw its first value, or the puzzle reads wrong at the start.
-  void FirstValue(const ContentDoc& doc, const ContentNode& dial, const Json& d, const std::string& kind, const Json& first) {
+  void FirstValue(const SceneDoc& doc, const Node& dial, const Json& d, const std::string& kind, const Json& first) {
     auto shown = [&](const char* field) { return doc.Find(FieldOf(d, field)); };
     auto report = [&](const std::string& is) {
       Problem(dial, kind, "", "shows " + is + " before its first tap, not its first value " + first.dump());
     };
     if (kind == "ImageLogicButton" || kind == "ColorLogicButton") {
-      const ContentNode* target = shown(kind[0] == 'I' ? "buttonImage" : "colorImage");
+      const Node* target = shown(kind[0] == 'I' ? "buttonImage" : "colorImage");
       const Json* image = target ? Comp(*target, "Image") : nullptr;
       if (!image) return;
       if (kind[0] == 'I') {
-        if (StringOf(FieldOf(*image, "sprite")) != StringOf(&first)) report("\"" + StringOf(FieldOf(*image, "sprite")) + "\"");
+        const std::string sprite = StringOf(FieldOf(*image, "sprite"));
+        if (sprite != StringOf(&first)) report("\"" + sprite + "\"");
       } else if (!SameNumbers(FieldOf(*image, "color"), first, {1, 1, 1, 1})) {
         report("colour " + (FieldOf(*image, "color") ? FieldOf(*image, "color")->dump() : std::string("[1,1,1,1]")));
       }
     } else if (kind == "LetterLogicButton") {
-      const ContentNode* target = shown("letterText");
+      const Node* target = shown("letterText");
       const Json* text = target ? Comp(*target, "Text") : nullptr;
-      if (text && StringOf(FieldOf(*text, "text")) != StringOf(&first)) report("\"" + StringOf(FieldOf(*text, "text")) + "\"");
+      const std::string shown = text ? StringOf(FieldOf(*text, "text")) : std::string();
+      if (text && shown != StringOf(&first)) report("\"" + shown + "\"");
     } else {
-      const ContentNode* target = shown("targetTransform");
+      const Node* target = shown("targetTransform");
       if (!target) return;
       const char* key = kind == "MoveLogicButton" ? "position" : kind == "RoundLogicButton" ? "rotation" : "scale";
       if (kind == "MoveLogicButton" && !target->data->contains("position") &&
@@ -206,7 +209,7 @@ class Checker : public engine::ContentRules {
     return true;
   }
 
-  void OrderPuzzle(const ContentDoc& doc, const ContentNode& n, const Json& c) {
+  void OrderPuzzle(const SceneDoc& doc, const Node& n, const Json& c) {
     const std::string type = TypeName(c);
     auto size = [&](const char* key) {
       const Json* v = FieldOf(c, key);
@@ -224,7 +227,7 @@ class Checker : public engine::ContentRules {
     std::set<std::string> offered;
     if (const Json* buttons = FieldOf(c, "orderButtons"); buttons && buttons->is_array())
       for (const Json& path : *buttons) {
-        const ContentNode* b = doc.Find(&path);
+        const Node* b = doc.Find(&path);
         const Json* ob = b ? Comp(*b, "OrderLogicButton") : nullptr;
         if (!ob) continue;
         const std::string id = EnumValue(FieldOf(*ob, "buttonType"), OrderButtonTypes::None);
@@ -241,13 +244,13 @@ class Checker : public engine::ContentRules {
 
   // -- flags: each is set by one puzzle, talk or use, and every flag a view
   // waits for is set by something
-  void Flags(const ContentDoc& doc) {
+  void Flags(const SceneDoc& doc) {
     std::map<std::string, std::vector<std::string>> setters;
-    auto sets = [&](const ContentNode& n, const Json& c, const std::string& field, const std::string& flag) {
+    auto sets = [&](const Node& n, const Json& c, const std::string& field, const std::string& flag) {
       setters[flag].push_back(n.file + ": " + n.path + "/" + TypeName(c) + "." + field);
     };
     struct Reader {
-      const ContentNode* node;
+      const Node* node;
       std::string type, field, flag;
     };
     std::vector<Reader> readers;
@@ -256,7 +259,8 @@ class Checker : public engine::ContentRules {
         if (!c.is_object()) continue;
         if (IsA(c, "LogicCheckBaseButton") || IsA(c, "MoveAfterOrderLogicRoomManager") || IsA(c, "SortRoomManager"))
           sets(*n, c, "logicFlag", EnumValue(FieldOf(c, "logicFlag"), LogicFlags::LogicFlag001));
-        if (c.contains("talkFlag")) sets(*n, c, "talkFlag", EnumValue(FieldOf(c, "talkFlag"), LogicFlags::LogicFlag001));
+        if (c.contains("talkFlag"))
+          sets(*n, c, "talkFlag", EnumValue(FieldOf(c, "talkFlag"), LogicFlags::LogicFlag001));
         if (IsA(c, "ItemUsedButton") && c.contains("usedFlag"))
           if (const std::string f = EnumValue(FieldOf(c, "usedFlag"), LogicFlags::None); f != "None")
             sets(*n, c, "usedFlag", f);
@@ -291,15 +295,15 @@ class Checker : public engine::ContentRules {
   }
 
   // -- the graph of views
-  void House(const ContentDoc& doc) {
-    std::vector<const ContentNode*> views;
+  void House(const SceneDoc& doc) {
+    std::vector<const Node*> views;
     std::map<std::string, std::vector<std::string>> to, from;
     for (const auto& n : doc.Nodes())
       if (Comp(*n, "Room")) views.push_back(n.get());
     if (views.empty()) return;
-    auto link = [&](const ContentNode& at, const std::string& type, const std::string& field, const Json* target,
-                    const ContentNode& view) {
-      const ContentNode* dest = doc.Find(target);
+    auto link = [&](const Node& at, const std::string& type, const std::string& field, const Json* target,
+                    const Node& view) {
+      const Node* dest = doc.Find(target);
       if (!dest) return;
       if (!Comp(*dest, "Room")) {
         Problem(at, type, field, "leads to " + dest->path + ", which is not a view");
@@ -308,9 +312,9 @@ class Checker : public engine::ContentRules {
       to[view.path].push_back(dest->path);
       from[dest->path].push_back(view.path);
     };
-    const ContentNode* init = nullptr;
-    EachComponent(doc, "RoomManager", [&](const ContentNode&, const Json& c) { init = doc.Find(FieldOf(c, "initRoom")); });
-    for (const ContentNode* v : views) {
+    const Node* init = nullptr;
+    EachComponent(doc, "RoomManager", [&](const Node&, const Json& c) { init = doc.Find(FieldOf(c, "initRoom")); });
+    for (const Node* v : views) {
       const Json& room = *Comp(*v, "Room");
       for (const char* key : {"leftRoom", "downRoom", "rightRoom"}) link(*v, "Room", key, FieldOf(room, key), *v);
       for (const Json& c : v->Components())
@@ -318,7 +322,8 @@ class Checker : public engine::ContentRules {
           if (c.is_object() && !IsA(c, "Room")) link(*v, TypeName(c), key, FieldOf(c, key), *v);
       for (const auto& n : doc.Nodes())
         if (n.get() != v && n->Within(v->path))
-          if (const Json* zoom = Comp(*n, "ZoomButton")) link(*n, "ZoomButton", "destinationRoom", FieldOf(*zoom, "destinationRoom"), *v);
+          if (const Json* zoom = Comp(*n, "ZoomButton"))
+            link(*n, "ZoomButton", "destinationRoom", FieldOf(*zoom, "destinationRoom"), *v);
       const bool sides = room.contains("leftRoom") || room.contains("rightRoom");
       if (v != init && !sides && !room.contains("downRoom"))
         Problem(*v, "Room", "downRoom", "a close-up needs a down link: without one the player cannot back out");
@@ -337,16 +342,16 @@ class Checker : public engine::ContentRules {
     };
     const auto reached = reach(init->path, to);
     const auto leadsBack = reach(init->path, from);
-    for (const ContentNode* v : views) {
+    for (const Node* v : views) {
       if (!reached.count(v->path)) Problem(*v, "", "", "no way leads here from the initial view " + init->path);
       else if (!leadsBack.count(v->path)) Problem(*v, "", "", "no way leads back from here to the initial view");
     }
   }
 
   // -- the screens: a sound button at launch, and the item dialog under the lock
-  void Screens(const ContentDoc& doc) {
-    EachComponent(doc, "ScreenManager", [&](const ContentNode& n, const Json& c) {
-      const ContentNode* title = doc.Find(FieldOf(c, "titleScreen"));
+  void Screens(const SceneDoc& doc) {
+    EachComponent(doc, "ScreenManager", [&](const Node& n, const Json& c) {
+      const Node* title = doc.Find(FieldOf(c, "titleScreen"));
       if (!title) return;
       bool sound = false;
       for (const auto& o : doc.Nodes())
@@ -355,16 +360,16 @@ class Checker : public engine::ContentRules {
         Problem(n, "ScreenManager", "titleScreen",
                 "no sound button on the title screen is active at launch: a saved mute would not hold from the start");
     });
-    EachComponent(doc, "GameManager", [&](const ContentNode& n, const Json& c) {
-      const ContentNode* dialog = doc.Find(FieldOf(c, "itemDialog"));
+    EachComponent(doc, "GameManager", [&](const Node& n, const Json& c) {
+      const Node* dialog = doc.Find(FieldOf(c, "itemDialog"));
       if (!dialog) return;
-      if (const ContentNode* ui = doc.Find(FieldOf(c, "uiScreen")); ui && dialog->Within(ui->path))
+      if (const Node* ui = doc.Find(FieldOf(c, "uiScreen")); ui && dialog->Within(ui->path))
         Problem(n, "GameManager", "itemDialog",
                 "the item dialog lies inside uiScreen " + ui->path +
                     ", which every animation hides: an animation of the dialog would stop half-way");
       bool locked = false;
       for (const char* group : {"gameGroup", "uiGroup", "itemGroup"})
-        if (const ContentNode* g = doc.Find(FieldOf(c, group))) locked |= dialog->Within(g->path);
+        if (const Node* g = doc.Find(FieldOf(c, group))) locked |= dialog->Within(g->path);
       if (!locked)
         Problem(n, "GameManager", "itemDialog",
                 "the item dialog lies outside the groups an animation locks: its buttons could be tapped mid-animation");
@@ -384,11 +389,11 @@ std::vector<std::string> CheckContent(const engine::TypeRegistry& types, const e
   Checker checker(types, loader.ContentDir(), problems);
   StageContentRules stage(types, problems);
   checker.DefaultSounds();
-  std::vector<std::unique_ptr<ContentDoc>> scenes;
+  std::vector<std::unique_ptr<SceneDoc>> scenes;
   for (int i = 0; i < loader.SceneCount(); ++i) {
     // A scene the loader refused is reported already, and its files may not parse.
     const bool usable = i < static_cast<int>(built.size()) && built[static_cast<std::size_t>(i)];
-    scenes.push_back(usable ? std::make_unique<ContentDoc>(loader.ContentDir(), loader.SceneFile(i)) : nullptr);
+    scenes.push_back(usable ? std::make_unique<SceneDoc>(loader.ContentDir(), loader.SceneFile(i)) : nullptr);
     if (!scenes.back()) continue;
     checker.Scene(*scenes.back());
     stage.Scene(*scenes.back());

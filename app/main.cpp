@@ -37,9 +37,10 @@ int main(int argc, char** argv) {
     // Only a plain file is a script: a folder would run nothing, a device never end.
     std::error_code ec;
     const auto status = std::filesystem::status(options->script, ec);
-    if (std::filesystem::is_directory(status) || (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))) {
-      std::cerr << "moonbay: the script " << options->script << " is "
-                << (std::filesystem::is_directory(status) ? "a folder" : "not a regular file") << "; --script takes a file\n";
+    const bool folder = std::filesystem::is_directory(status);
+    if (folder || (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))) {
+      std::cerr << "moonbay: the script " << options->script << " is " << (folder ? "a folder" : "not a regular file")
+                << "; --script takes a file\n";
       return 1;
     }
     std::ifstream script(options->script);

@@ -68,12 +68,15 @@ class ContentDoc {
     auto it = byPath.find(path);
     return it == byPath.end() ? nullptr : it->second;
   }
-  const ContentNode* Find(const Json* path) const { return path && path->is_string() ? Find(path->get<std::string>()) : nullptr; }
+  const ContentNode* Find(const Json* path) const {
+    return path && path->is_string() ? Find(path->get<std::string>()) : nullptr;
+  }
   const std::vector<std::unique_ptr<ContentNode>>& Nodes() const { return nodes; }
 
  private:
   void List(const Json& list, const ContentNode* parent, const std::string& file) {
-    reader.EachObject(list, file, parent ? parent->path : "", [&](const Json& item, const std::string& in, const std::string&) {
+    const std::string base = parent ? parent->path : "";
+    reader.EachObject(list, file, base, [&](const Json& item, const std::string& in, const std::string&) {
       if (!item.is_object()) return;
       const std::string name = StringOf(FieldOf(item, "name"));
       if (name.empty()) return;

@@ -34,9 +34,8 @@ bool ReadContentFile(const std::filesystem::path& path, const std::string& displ
     return false;
   }
   if (!std::filesystem::is_regular_file(status)) {
-    error = displayName + ": is not a regular file (" +
-            (std::filesystem::is_directory(status) ? std::string("a folder") : std::string("a device, pipe or socket")) +
-            "); content files are plain files";
+    const char* kind = std::filesystem::is_directory(status) ? "a folder" : "a device, pipe or socket";
+    error = displayName + ": is not a regular file (" + kind + "); content files are plain files";
     return false;
   }
   std::ifstream in(path, std::ios::binary);

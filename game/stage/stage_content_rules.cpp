@@ -8,8 +8,8 @@
 
 namespace {
 
-using engine::ContentDoc;
-using engine::ContentNode;
+using Node = engine::ContentNode;
+using SceneDoc = engine::ContentDoc;
 using engine::EnumValue;
 using engine::FieldOf;
 using engine::Json;
@@ -24,7 +24,7 @@ class StageContentRules::Rules : public engine::ContentRules {
   using ContentRules::ContentRules;
 
   // Stage entries of the stage select name the stage by the key it saves.
-  void StageEntries(const std::vector<std::unique_ptr<ContentDoc>>& scenes) {
+  void StageEntries(const std::vector<std::unique_ptr<SceneDoc>>& scenes) {
     auto holdsStage = [&](int index) {
       if (index < 0 || index >= static_cast<int>(scenes.size()) || !scenes[index]) return false;
       for (const auto& n : scenes[index]->Nodes())
@@ -44,7 +44,7 @@ class StageContentRules::Rules : public engine::ContentRules {
           if (target < 0 || target >= static_cast<int>(scenes.size()))
             Problem(*n, type, "sceneIndex", "there is no scene number " + std::to_string(target));
           if (loading || !holdsStage(target)) continue;
-          const ContentNode* title = scene->Find(FieldOf(*c, "titleText"));
+          const Node* title = scene->Find(FieldOf(*c, "titleText"));
           const Json* text = title ? Comp(*title, "Text") : nullptr;
           const std::string shown = text ? StringOf(FieldOf(*text, "text")) : std::string();
           if (shown != Vorn_04_01_Manager::STAGE_TITLE)
@@ -58,9 +58,8 @@ class StageContentRules::Rules : public engine::ContentRules {
     }
   }
 
-
   // The rules below read only scenes that hold the stage's controllers.
-  void Scene(const ContentDoc& doc) {
+  void Scene(const SceneDoc& doc) {
     bool stage = false;
     for (const auto& n : doc.Nodes())
       for (const Json& c : n->Components()) stage |= TypeName(c).rfind("Vorn_", 0) == 0;
@@ -69,9 +68,9 @@ class StageContentRules::Rules : public engine::ContentRules {
 
  private:
   // What the stage's controllers and hint tree bind beyond their declared values.
-  void Stage(const ContentDoc& doc) {
+  void Stage(const SceneDoc& doc) {
     // Locks lead to the puzzles that open them.
-    auto lock = [&](const ContentNode& n, const Json& c, const char* zoomField, const std::string& want,
+    auto lock = [&](const Node& n, const Json& c, const char* zoomField, const std::string& want,
                     const std::string& what) {
       const std::string got = PuzzleFlagBehind(doc, FieldOf(c, zoomField));
       if (got != want)
@@ -80,47 +79,50 @@ class StageContentRules::Rules : public engine::ContentRules {
                     " waits for " + want);
     };
     for (const char* chest : {"Vorn_01_01_02_Manager", "Vorn_01_03_03_Manager", "Vorn_02_02_02_02_Manager"})
-      EachComponent(doc, chest, [&](const ContentNode& n, const Json& c) {
+      EachComponent(doc, chest, [&](const Node& n, const Json& c) {
         lock(n, c, "zoomTopBeforeButton", EnumValue(FieldOf(c, "topLogic"), LogicFlags::LogicFlag001), "topLogic");
         lock(n, c, "zoomBtmBeforeButton", EnumValue(FieldOf(c, "btmLogic"), LogicFlags::LogicFlag001), "btmLogic");
       });
-    EachComponent(doc, "GetAfterFlagRoomManager", [&](const ContentNode& n, const Json& c) {
+    EachComponent(doc, "GetAfterFlagRoomManager", [&](const Node& n, const Json& c) {
       const Json* flagParam = FieldOf(c, "flagParam");
       if (FieldOf(c, "zoomLogicArea"))
-        lock(n, c, "zoomLogicArea", EnumValue(flagParam ? FieldOf(*flagParam, "LogicFlag") : nullptr, LogicFlags::LogicFlag001),
-             "the item");
+        lock(n, c, "zoomLogicArea",
+             EnumValue(flagParam ? FieldOf(*flagParam, "LogicFlag") : nullptr, LogicFlags::LogicFlag001), "the item");
     });
     for (const auto& [type, field, flag, what] :
          {std::tuple{"Vorn_02_01_01_Manager", "zoomLogicButton", "LogicFlag008", "the green chest"},
           {"Vorn_02_02_01_Manager", "logicButton", "LogicFlag011", "the door"},
           {"Vorn_03_01_Manager", "logicButton", "LogicFlag012", "the wooden box"}})
-      EachComponent(doc, type, [&, field = field, flag = flag, what = what](const ContentNode& n, const Json& c) {
+      EachComponent(doc, type, [&, field = field, flag = flag, what = what](const Node& n, const Json& c) {
         lock(n, c, field, flag, what);
       });
-    for (const auto& [chest, key] : {std::pair{"Vorn_01_03_03_Manager", "Item002"}, {"Vorn_02_02_02_02_Manager", "Item022"}})
-      EachComponent(doc, chest, [&, chest = chest, key = key](const ContentNode& n, const Json& c) {
-        const ContentNode* keyhole = ViewBehind(doc, FieldOf(c, "zoomKeyButton"));
+    for (const auto& [chest, key] :
+         {std::pair{"Vorn_01_03_03_Manager", "Item002"}, {"Vorn_02_02_02_02_Manager", "Item022"}})
+      EachComponent(doc, chest, [&, chest = chest, key = key](const Node& n, const Json& c) {
+        const Node* keyhole = ViewBehind(doc, FieldOf(c, "zoomKeyButton"));
         const Json* use = keyhole ? Comp(*keyhole, "UseRoomManager") : nullptr;
         const Json* param = use ? FieldOf(*use, "useParam") : nullptr;
         if (!param || EnumValue(FieldOf(*param, "ItemType"), ItemTypes::Item001) != key)
           Problem(n, chest, "zoomKeyButton", std::string("the keyhole it leads to must take ") + key);
       });
     auto leadsToView = [&](const char* type, const char* field, bool zoom, const char* controller, const char* what) {
-      EachComponent(doc, type, [&](const ContentNode& n, const Json& c) {
-        const ContentNode* dest = zoom ? ViewBehind(doc, FieldOf(c, field)) : doc.Find(FieldOf(c, field));
+      EachComponent(doc, type, [&](const Node& n, const Json& c) {
+        const Node* dest = zoom ? ViewBehind(doc, FieldOf(c, field)) : doc.Find(FieldOf(c, field));
         if (!dest || !Comp(*dest, controller)) Problem(n, type, field, std::string("must lead to ") + what);
       });
     };
     leadsToView("Vorn_02_02_01_Manager", "destRoom", false, "Vorn_03_Manager", "the small room (Vorn_03_Manager)");
-    leadsToView("Vorn_02_03_03_02_Manager", "outButton", true, "Vorn_04_01_Manager", "the ceiling (Vorn_04_01_Manager)");
-    EachComponent(doc, "RoomManager", [&](const ContentNode& n, const Json& c) {
-      const ContentNode* init = doc.Find(FieldOf(c, "initRoom"));
+    leadsToView("Vorn_02_03_03_02_Manager", "outButton", true, "Vorn_04_01_Manager",
+                "the ceiling (Vorn_04_01_Manager)");
+    EachComponent(doc, "RoomManager", [&](const Node& n, const Json& c) {
+      const Node* init = doc.Find(FieldOf(c, "initRoom"));
       if (!init || !Comp(*init, "Vorn_01_01_Manager"))
         Problem(n, "RoomManager", "initRoom", "the stage starts on the view of Vorn_01_01_Manager");
     });
-    EachComponent(doc, "Vorn_04_01_Manager", [&](const ContentNode& n, const Json& c) {
+    EachComponent(doc, "Vorn_04_01_Manager", [&](const Node& n, const Json& c) {
       std::string dialog;
-      EachComponent(doc, "GameManager", [&](const ContentNode&, const Json& g) { dialog = StringOf(FieldOf(g, "clearDialog")); });
+      EachComponent(doc, "GameManager",
+                    [&](const Node&, const Json& g) { dialog = StringOf(FieldOf(g, "clearDialog")); });
       if (StringOf(FieldOf(c, "clearDialog")) != dialog)
         Problem(n, "Vorn_04_01_Manager", "clearDialog", "must be the game screen's clear dialog " + dialog);
     });
@@ -137,37 +139,36 @@ class StageContentRules::Rules : public engine::ContentRules {
           });
 
     // The door cannot be passed before its key is used.
-    EachComponent(doc, "DoorAfterUseRoomManager", [&](const ContentNode& n, const Json& c) {
+    EachComponent(doc, "DoorAfterUseRoomManager", [&](const Node& n, const Json& c) {
       const std::string open = StringOf(FieldOf(c, "openButton")), after = StringOf(FieldOf(c, "afterInputUI"));
-      const ContentNode* button = doc.Find(open);
+      const Node* button = doc.Find(open);
       if (!button || after.empty() || !button->Within(after) || button->path == after)
-        Problem(n, TypeName(c), "openButton",
-                "must lie inside afterInputUI, or the door opens before the key is used");
+        Problem(n, TypeName(c), "openButton", "must lie inside afterInputUI, or the door opens before the key is used");
     });
 
     Items(doc);
   }
 
   // The flag set by the puzzle of the view that a zoom spot leads to.
-  std::string PuzzleFlagBehind(const ContentDoc& doc, const Json* zoomPath) const {
-    const ContentNode* view = ViewBehind(doc, zoomPath);
+  std::string PuzzleFlagBehind(const SceneDoc& doc, const Json* zoomPath) const {
+    const Node* view = ViewBehind(doc, zoomPath);
     if (!view) return "";
     if (const Json* order = Comp(*view, "MoveAfterOrderLogicRoomManager"))
       return EnumValue(FieldOf(*order, "logicFlag"), LogicFlags::LogicFlag001);
     const Json* logic = Comp(*view, "LogicBaseRoomManager");
-    const ContentNode* check = logic ? doc.Find(FieldOf(*logic, "logicCheckButton")) : nullptr;
+    const Node* check = logic ? doc.Find(FieldOf(*logic, "logicCheckButton")) : nullptr;
     const Json* c = check ? Comp(*check, "LogicCheckBaseButton") : nullptr;
     return c ? EnumValue(FieldOf(*c, "logicFlag"), LogicFlags::LogicFlag001) : "";
   }
 
-  const ContentNode* ViewBehind(const ContentDoc& doc, const Json* zoomPath) const {
-    const ContentNode* zoom = doc.Find(zoomPath);
+  const Node* ViewBehind(const SceneDoc& doc, const Json* zoomPath) const {
+    const Node* zoom = doc.Find(zoomPath);
     const Json* z = zoom ? Comp(*zoom, "ZoomButton") : nullptr;
     return z ? doc.Find(FieldOf(*z, "destinationRoom")) : nullptr;
   }
 
   // Every stage item can be had, and has its picture.
-  void Items(const ContentDoc& doc) {
+  void Items(const SceneDoc& doc) {
     std::set<std::string> given;
     bool itemDialog = false;
     for (const auto& n : doc.Nodes())
@@ -186,18 +187,17 @@ class StageContentRules::Rules : public engine::ContentRules {
     if (itemDialog)
       for (ItemTypes made : {ItemTypes::Item012, ItemTypes::Item014, ItemTypes::Item018, ItemTypes::Item021})
         given.insert(engine::EnumName(made));
-    EachComponent(doc, "ItemManager", [&](const ContentNode& n, const Json& c) {
+    EachComponent(doc, "ItemManager", [&](const Node& n, const Json& c) {
       for (int i = 0; i < kStageItems; ++i) {
         const std::string item = engine::EnumName(static_cast<ItemTypes>(i));
         if (!given.count(item)) Problem(n, "", "", item + " is given nowhere: the stage cannot be finished");
       }
       const Json* images = FieldOf(c, "itemImages");
       if (!images || !images->is_array() || images->size() < static_cast<std::size_t>(kStageItems))
-        Problem(n, "ItemManager", "itemImages", "needs a picture for each of the " + std::to_string(kStageItems) +
-                                                    " stage items");
+        Problem(n, "ItemManager", "itemImages",
+                "needs a picture for each of the " + std::to_string(kStageItems) + " stage items");
     });
   }
-
 };
 
 StageContentRules::StageContentRules(const engine::TypeRegistry& types, std::vector<std::string>& problems)
