@@ -20,13 +20,14 @@ struct Setup {
   Setup() {
     fuzz::SilenceLog();
     // Files an input may include: a good one, one that includes itself, one
-    // that is not JSON, one that holds no array, and one outside the content
-    // folder that must never be reached.
+    // that is not JSON, one that holds no array, one that never ends, and one
+    // outside the content folder that must never be reached.
     content.Write("content/scenes.json", R"({"scenes": ["scenes/fuzz.json"]})");
     content.Write("content/scenes/area.json", R"([{"name": "Inner", "components": [{"type": "Image"}]}])");
     content.Write("content/scenes/loop.json", R"([{"include": "loop.json"}])");
     content.Write("content/scenes/broken.json", "[{\"name\": ");
     content.Write("content/scenes/object.json", "{}");
+    std::filesystem::create_symlink("/dev/zero", content.path / "content/scenes/zero.json");
     content.Write("outside.json", R"([{"name": "Outside"}])");
   }
   fuzz::ScratchFolder content;
