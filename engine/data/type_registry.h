@@ -47,6 +47,16 @@ struct ExpectedValue {
   std::function<std::string(const Json&)> nameOf;  // a scene's value as a name ("" when it names none)
 };
 
+// A value the type's code reads by name that a scene provides through another
+// object: the field names the object (a zoom spot to the puzzle that sets a
+// flag, to the keyhole that takes an item). The rules that know the game
+// check where it leads.
+struct CodeRead {
+  std::type_index type = typeid(void);  // the value's enumeration
+  std::string value;
+  std::string through;
+};
+
 struct TypeInfo {
   std::string name;
   std::string baseName;
@@ -57,6 +67,7 @@ struct TypeInfo {
   std::vector<FieldInfo> fields;
   std::vector<MethodInfo> methods;
   std::vector<ExpectedValue> expected;
+  std::vector<CodeRead> reads;
 
   const FieldInfo* FindField(std::string_view fieldName, const TypeInfo** declaredBy = nullptr) const;
   const MethodInfo* FindMethod(std::string_view methodName, const TypeInfo** declaredBy = nullptr) const;
@@ -83,6 +94,10 @@ class TypeBuilder {
   // Declares that the type's code relies on the scene setting `field` to `value` (an enumeration).
   template <typename E>
   TypeBuilder& Expects(std::string field, E value);
+  // Declares that the type's code reads `value` (an enumeration), which the
+  // scene provides through the object that field `through` names.
+  template <typename E>
+  TypeBuilder& Reads(E value, std::string through);
 
  private:
   TypeRegistry& registry;
@@ -173,6 +188,14 @@ TypeBuilder<T>& TypeBuilder<T>::Expects(std::string field, E value) {
                                           if (v.is_number_integer()) return EnumName(static_cast<E>(v.get<int>()));
                                           return v.is_string() ? v.get<std::string>() : std::string();
                                         }});
+  return *this;
+}
+
+template <typename T>
+template <typename E>
+TypeBuilder<T>& TypeBuilder<T>::Reads(E value, std::string through) {
+  static_assert(std::is_enum_v<E>);
+  info.reads.push_back(CodeRead{typeid(E), EnumName(value), std::move(through)});
   return *this;
 }
 

@@ -1,7 +1,6 @@
 #include "game/stage/stage_content_rules.h"
 
 #include <set>
-#include <tuple>
 
 #include "game/stage/vorn_04_01_manager.h"
 #include "game/state/types.h"
@@ -89,22 +88,22 @@ class StageContentRules::Rules : public engine::ContentRules {
         lock(n, c, "zoomLogicArea",
              EnumValue(flagParam ? FieldOf(*flagParam, "LogicFlag") : nullptr, LogicFlags::LogicFlag001), "the item");
     });
-    for (const auto& [type, field, flag, what] :
-         {std::tuple{"Vorn_02_01_01_Manager", "zoomLogicButton", "LogicFlag008", "the green chest"},
-          {"Vorn_02_02_01_Manager", "logicButton", "LogicFlag011", "the door"},
-          {"Vorn_03_01_Manager", "logicButton", "LogicFlag012", "the wooden box"}})
-      EachComponent(doc, type, [&, field = field, flag = flag, what = what](const Node& n, const Json& c) {
-        lock(n, c, field, flag, what);
-      });
-    for (const auto& [chest, key] :
-         {std::pair{"Vorn_01_03_03_Manager", "Item002"}, {"Vorn_02_02_02_02_Manager", "Item022"}})
-      EachComponent(doc, chest, [&, chest = chest, key = key](const Node& n, const Json& c) {
-        const Node* keyhole = ViewBehind(doc, FieldOf(c, "zoomKeyButton"));
-        const Json* use = keyhole ? Comp(*keyhole, "UseRoomManager") : nullptr;
-        const Json* param = use ? FieldOf(*use, "useParam") : nullptr;
-        if (!param || EnumValue(FieldOf(*param, "ItemType"), ItemTypes::Item001) != key)
-          Problem(n, chest, "zoomKeyButton", std::string("the keyhole it leads to must take ") + key);
-      });
+    // What the stage's code reads by name, through a zoom spot: a flag is the
+    // one the puzzle behind it sets, an item the one the keyhole behind it takes.
+    for (const auto& n : doc.Nodes())
+      for (const Json& c : n->Components())
+        for (const engine::TypeInfo* t = c.is_object() ? types.Find(TypeName(c)) : nullptr; t; t = t->base)
+          for (const engine::CodeRead& r : t->reads) {
+            if (r.type == typeid(LogicFlags)) {
+              lock(*n, c, r.through.c_str(), r.value, "the code of " + t->name);
+            } else if (r.type == typeid(ItemTypes)) {
+              const Node* keyhole = ViewBehind(doc, FieldOf(c, r.through.c_str()));
+              const Json* use = keyhole ? Comp(*keyhole, "UseRoomManager") : nullptr;
+              const Json* param = use ? FieldOf(*use, "useParam") : nullptr;
+              if (!param || EnumValue(FieldOf(*param, "ItemType"), ItemTypes::Item001) != r.value)
+                Problem(*n, TypeName(c), r.through, "the keyhole it leads to must take " + r.value);
+            }
+          }
     auto leadsToView = [&](const char* type, const char* field, bool zoom, const char* controller, const char* what) {
       EachComponent(doc, type, [&](const Node& n, const Json& c) {
         const Node* dest = zoom ? ViewBehind(doc, FieldOf(c, field)) : doc.Find(FieldOf(c, field));

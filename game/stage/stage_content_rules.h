@@ -9,8 +9,9 @@
 // puzzles their controllers wait for, the keyholes of the chests, the doors
 // and the way out to the ceiling, use spots that keep their items Used, every
 // stage item obtainable, and a stage entry titled with the key the cleared
-// mark is saved under. The items and flags a controller's code reads by name
-// are declared in its registration (Expects) and checked by the generic rules.
+// mark is saved under. What a controller's code reads by name is declared in
+// its registration: values of its own fields (Expects, checked by the generic
+// rules) and values reached through a zoom spot (Reads, followed here).
 class StageContentRules {
  public:
   StageContentRules(const engine::TypeRegistry& types, std::vector<std::string>& problems);

@@ -16,7 +16,9 @@ void KeyDrawerChestManager::RegisterChest(engine::TypeRegistry& registry, const 
       .Field("openButton", &C::openButton, FieldFlag::Required)
       .Field("btmLogic", &C::btmLogic)
       .Field("zoomBtmBeforeButton", &C::zoomBtmBeforeButton, FieldFlag::Required)
-      .Field("zoomBtmAfterButton", &C::zoomBtmAfterButton, FieldFlag::Required);
+      .Field("zoomBtmAfterButton", &C::zoomBtmAfterButton, FieldFlag::Required)
+      // Its code reads the key by name; the content check follows the keyhole zoom to the view that takes it.
+      .Reads(M::kKey, "zoomKeyButton");
 }
 
 void Vorn_01_03_03_Manager::Register(engine::TypeRegistry& registry) {

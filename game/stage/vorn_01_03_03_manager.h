@@ -29,13 +29,15 @@ class KeyDrawerChestManager : public BaseRoomManager {
 // The chest near the entrance; its middle drawer takes Item002.
 class Vorn_01_03_03_Manager : public KeyDrawerChestManager {
  public:
-  Vorn_01_03_03_Manager() : KeyDrawerChestManager(ItemTypes::Item002) {}
+  static constexpr ItemTypes kKey = ItemTypes::Item002;
+  Vorn_01_03_03_Manager() : KeyDrawerChestManager(kKey) {}
   static void Register(engine::TypeRegistry& registry);
 };
 
 // The fireplace room's chest; its middle drawer takes Item022.
 class Vorn_02_02_02_02_Manager : public KeyDrawerChestManager {
  public:
-  Vorn_02_02_02_02_Manager() : KeyDrawerChestManager(ItemTypes::Item022) {}
+  static constexpr ItemTypes kKey = ItemTypes::Item022;
+  Vorn_02_02_02_02_Manager() : KeyDrawerChestManager(kKey) {}
   static void Register(engine::TypeRegistry& registry);
 };

@@ -6,8 +6,10 @@ void Vorn_02_01_01_Manager::Register(engine::TypeRegistry& registry) {
   registry.Add<Vorn_02_01_01_Manager>("Vorn_02_01_01_Manager", "GetRoomManager")
       .Field("closeSprite", &Vorn_02_01_01_Manager::closeSprite)
       .Field("zoomLogicButton", &Vorn_02_01_01_Manager::zoomLogicButton, engine::FieldFlag::Required)
-      // The items and flags its code and the hints test by name; the content check holds scenes to them.
-      .Expects("getParam.ItemType", ItemTypes::Item007);
+      // The items and flags its code and the hints test by name: the content check holds scenes to the
+      // values of its fields, and follows its lock to the puzzle that sets the flag it reads.
+      .Expects("getParam.ItemType", ItemTypes::Item007)
+      .Reads(LogicFlags::LogicFlag008, "zoomLogicButton");
 }
 
 void Vorn_02_01_01_Manager::UpdateScreen() {

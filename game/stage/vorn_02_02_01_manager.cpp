@@ -11,7 +11,9 @@ void Vorn_02_02_01_Manager::Register(engine::TypeRegistry& registry) {
       .Field("openButton", &M::openButton, FieldFlag::Required)
       .Field("logicButton", &M::logicButton, FieldFlag::Required)
       .Field("openAnimeList", &M::openAnimeList)
-      .Field("destRoom", &M::destRoom, FieldFlag::Required);
+      .Field("destRoom", &M::destRoom, FieldFlag::Required)
+      // What its code reads by name; the content check follows the lock to the puzzle that sets it.
+      .Reads(LogicFlags::LogicFlag011, "logicButton");
 }
 
 void Vorn_02_02_01_Manager::OnEnable() {

@@ -7,9 +7,11 @@ void Vorn_03_01_Manager::Register(engine::TypeRegistry& registry) {
       .Field("getLemonParam", &Vorn_03_01_Manager::getLemonParam)
       .Field("logicButton", &Vorn_03_01_Manager::logicButton, engine::FieldFlag::Required)
       .Field("getTeaCupParam", &Vorn_03_01_Manager::getTeaCupParam)
-      // The items and flags its code and the hints test by name; the content check holds scenes to them.
+      // The items and flags its code and the hints test by name: the content check holds scenes to the
+      // values of its fields, and follows its lock to the puzzle that sets the flag it reads.
       .Expects("getLemonParam.ItemType", ItemTypes::Item010)
-      .Expects("getTeaCupParam.ItemType", ItemTypes::Item011);
+      .Expects("getTeaCupParam.ItemType", ItemTypes::Item011)
+      .Reads(LogicFlags::LogicFlag012, "logicButton");
 }
 
 void Vorn_03_01_Manager::OnEnable() {

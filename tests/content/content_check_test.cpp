@@ -129,8 +129,13 @@ TEST_F(SpoiledStage, EachFaultIsNamedWithItsFileObjectAndField) {
        [](json& d) {
          Component(Object(d, {"V02_01_01", "Lock"}), "ZoomButton")["destinationRoom"] = "/Game/Rooms/V02_02_02_02_01";
        },
-       "Vorn_02_01_01_Manager.zoomLogicButton: leads to a puzzle that sets LogicFlag013, but the green chest waits for "
-       "LogicFlag008"},
+       "Vorn_02_01_01_Manager.zoomLogicButton: leads to a puzzle that sets LogicFlag013, but the code of "
+       "Vorn_02_01_01_Manager waits for LogicFlag008"},
+      {"a keyhole taking another key", "moonbay/area02.json",
+       [](json& d) {
+         Component(Object(d, {"V02_02_02_02_03"}), "MoveAfterUseRoomManager")["useParam"]["ItemType"] = "Item002";
+       },
+       "Vorn_02_02_02_02_Manager.zoomKeyButton: the keyhole it leads to must take Item022"},
       {"a use spot that keeps its item", "moonbay/area03.json",
        [](json& d) { Component(Object(d, {"V03_04"}), "GetAfterUseRoomManager")["useParam"]["RemoveItem"] = false; },
        "GetAfterUseRoomManager.useParam.RemoveItem: is false"},
