@@ -86,9 +86,11 @@ class DesktopInputTest : public ::testing::Test {
     return game->Iterate(now);
   }
   std::string Outcome() {
+    const auto frames = game->GetRuntime().Time().frameCount;
     EXPECT_TRUE(Frame());
+    // Without input nothing here is due: the loop does not step at all.
     const auto& taps = game->GetRuntime().LastFrameTaps();
-    if (taps.empty()) return "no tap";
+    if (game->GetRuntime().Time().frameCount == frames || taps.empty()) return "no tap";
     const std::string& path = taps.front().clickedPath;
     return path.substr(path.rfind('/') + 1);
   }
