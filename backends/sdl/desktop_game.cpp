@@ -20,6 +20,7 @@ DesktopGame::~DesktopGame() {
   scene.reset();
   if (renderer) SDL_DestroyRenderer(renderer);
   if (window) SDL_DestroyWindow(window);
+  if (wakeUp) SDL_DestroySemaphore(wakeUp);
   if (sdlStarted) SDL_Quit();
 }
 
@@ -52,6 +53,11 @@ bool DesktopGame::Start(std::string& error) {
   }
   sdlStarted = true;
   decodedEvent = SDL_RegisterEvents(1);
+  wakeUp = SDL_CreateSemaphore(0);
+  // Without a windowing system there is no event source to sleep on, and SDL
+  // waits by polling every millisecond.
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  waitPolls = driver == "offscreen" || driver == "dummy";
 
   int width = settings.windowWidth, height = settings.windowHeight;
   if (width <= 0 || height <= 0) {
@@ -102,12 +108,14 @@ bool DesktopGame::Start(std::string& error) {
 
 void DesktopGame::MakeSceneRenderer() {
   scene = std::make_unique<SceneRenderer>(renderer, settings.contentDir, settings.textureBudget);
-  if (decodedEvent != static_cast<Uint32>(-1))
-    scene->Textures().OnDecoded([type = decodedEvent] {
+  scene->Textures().OnDecoded([type = decodedEvent, semaphore = wakeUp] {
+    if (type != static_cast<Uint32>(-1)) {
       SDL_Event event{};
       event.type = type;
       SDL_PushEvent(&event);
-    });
+    }
+    if (semaphore) SDL_SemPost(semaphore);
+  });
   drawnScene = -1;
   redraw = true;
 }
@@ -253,14 +261,24 @@ int DesktopGame::Run() {
     // A present that waited for the display has paced this frame already.
     if (vsync && moving && presented != presentedBefore && clock() - start >= frameInterval / 2) continue;
     const auto wake = NextWake();
-    if (!wake) {
-      SDL_WaitEvent(nullptr);
-      continue;
-    }
-    const double left = *wake - clock();
-    if (left > 0) SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil(left * 1000)));
+    if (!wake) Wait(std::nullopt);
+    else if (const double left = *wake - clock(); left > 0) Wait(left);
   }
   return failed ? 1 : 0;
+}
+
+void DesktopGame::Wait(std::optional<double> seconds) {
+  const int ms = seconds ? static_cast<int>(std::ceil(*seconds * 1000)) : -1;
+  if (waitPolls && wakeUp) {
+    // The decode threads post the semaphore; the quit that SIGTERM or SIGINT
+    // queues is seen when the events are read, so the sleep is cut into
+    // pieces short enough for it.
+    constexpr int kSignalCheckMs = 200;
+    SDL_SemWaitTimeout(wakeUp, static_cast<Uint32>(ms < 0 ? kSignalCheckMs : std::min(ms, kSignalCheckMs)));
+    return;
+  }
+  if (ms < 0) SDL_WaitEvent(nullptr);
+  else SDL_WaitEventTimeout(nullptr, ms);
 }
 
 }  // namespace sdl

@@ -82,6 +82,8 @@ class DesktopGame {
   void TapAt(engine::Vec2 outputPoint);
   void MakeSceneRenderer();
   void StepGame(double now);
+  // Sleeps until an event comes or `seconds` pass (empty: no limit).
+  void Wait(std::optional<double> seconds);
 
   const engine::TypeRegistry& types;
   DesktopSettings settings;
@@ -99,6 +101,8 @@ class DesktopGame {
   int drawnScene = -1;
   double frameInterval = 1.0 / 60;
   Uint32 decodedEvent = 0;           // a decode thread's wake-up call
+  SDL_sem* wakeUp = nullptr;         // the same call, where SDL's wait would poll
+  bool waitPolls = false;
   std::vector<engine::Vec2> taps;    // held until the step, canvas points
   bool backPressed = false;
   std::optional<double> lastIterate;  // on the clock of Iterate
