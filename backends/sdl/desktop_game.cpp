@@ -215,13 +215,14 @@ bool DesktopGame::Iterate(double now) {
 }
 
 void DesktopGame::StepGame(double now) {
-  if (lastStep && !moving && !settings.alwaysDraw) {
+  const auto due = lastStep ? runtime->NextStepIn() : std::nullopt;
+  if (lastStep && (!due || *due > 0) && !settings.alwaysDraw) {
     // Nothing moved and nothing fell due since the last step: the game's
     // clock first catches up with the quiet time in a step of its own, so
     // that the step with the input or the timer, and whatever starts in it,
     // takes one frame's time as it does when every frame is drawn.
     double quietUntil = now - frameInterval;
-    if (nextStep) quietUntil = std::min(quietUntil, *nextStep - frameInterval);
+    if (due) quietUntil = std::min(quietUntil, *lastStep + *due - frameInterval);
     if (quietUntil - *lastStep > frameInterval / 2) {
       runtime->Step(static_cast<float>(quietUntil - *lastStep));
       ++steps;
