@@ -182,7 +182,10 @@ bool DesktopGame::Iterate(double now) {
   while (SDL_PollEvent(&event)) Handle(event);
   if (closed) return false;
   const bool input = !taps.empty() || backPressed;
-  const bool due = settings.alwaysDraw || input || !lastStep || (nextStep && now >= *nextStep);
+  // Work posted or started between steps (not the game's way, but a posted
+  // callback may come from another thread) is due on the next frame too.
+  const bool due = settings.alwaysDraw || input || !lastStep || (nextStep && now >= *nextStep) ||
+                   (now >= *lastStep + frameInterval && runtime->NextStepIn() == 0.0);
   if (due) {
     StepGame(now);
     if (const auto& fatal = runtime->FatalError()) {
@@ -195,11 +198,18 @@ bool DesktopGame::Iterate(double now) {
   // A new scene is shown whole once, as a loading step; views within a scene
   // are fetched ahead and never wait.
   const bool newScene = runtime->ActiveSceneIndex() != drawnScene;
-  if (due || redraw || newScene || scene->PicturesArrived()) {
+  // Decoded pictures go up with the next step's frame while something moves;
+  // on a still screen at once when the frame lacks one, else a frame apart.
+  const bool pictures = !moving && scene->PicturesArrived() &&
+                        (scene->PendingPictures() > 0 || !lastCompose || now >= *lastCompose + frameInterval);
+  if (due || redraw || newScene || pictures) {
+    lastCompose = now;
     drawnScene = runtime->ActiveSceneIndex();
     if (scene->Compose(*runtime, newScene) || redraw || settings.alwaysDraw) {
       scene->Render();
+      const double before = Now();
       SDL_RenderPresent(renderer);
+      presentWaited = vsync && Now() - before >= frameInterval / 2;
       ++presented;
       redraw = false;
     }
@@ -247,25 +257,26 @@ std::optional<double> DesktopGame::NextWake() const {
     if (!wake || at < *wake) wake = at;
   };
   // The uploads of fetched-ahead pictures are spread over frames.
-  if (lastIterate && scene->PicturesArrived()) earliest(*lastIterate + frameInterval);
+  if (lastCompose && scene->PicturesArrived()) earliest(*lastCompose + frameInterval);
   if (settings.showFps) earliest(fpsSince + 1);
   return wake;
 }
 
+double DesktopGame::Now() {
+  return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
 int DesktopGame::Run() {
-  const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
-  auto clock = [ticks] { return static_cast<double>(SDL_GetPerformanceCounter()) / ticks; };
-  for (;;) {
-    const double start = clock();
-    const std::uint64_t presentedBefore = presented;
-    if (!Iterate(start)) break;
-    // A present that waited for the display has paced this frame already.
-    if (vsync && moving && presented != presentedBefore && clock() - start >= frameInterval / 2) continue;
-    const auto wake = NextWake();
-    if (!wake) Wait(std::nullopt);
-    else if (const double left = *wake - clock(); left > 0) Wait(left);
-  }
+  while (Iterate(Now())) WaitForWork();
   return failed ? 1 : 0;
+}
+
+void DesktopGame::WaitForWork() {
+  // A present that waited for the display has paced this frame already.
+  if (std::exchange(presentWaited, false) && moving) return;
+  const auto wake = NextWake();
+  if (!wake) Wait(std::nullopt);
+  else if (const double left = *wake - Now(); left > 0) Wait(left);
 }
 
 void DesktopGame::Wait(std::optional<double> seconds) {
@@ -276,6 +287,9 @@ void DesktopGame::Wait(std::optional<double> seconds) {
     // pieces short enough for it.
     constexpr int kSignalCheckMs = 200;
     SDL_SemWaitTimeout(wakeUp, static_cast<Uint32>(ms < 0 ? kSignalCheckMs : std::min(ms, kSignalCheckMs)));
+    // Decodes that finished together are one wake-up.
+    while (SDL_SemTryWait(wakeUp) == 0) {
+    }
     return;
   }
   if (ms < 0) SDL_WaitEvent(nullptr);

@@ -39,9 +39,10 @@ struct DesktopSettings {
 // (60 when unknown) without, while something moves; otherwise the game waits
 // for input, a decoded picture or its next timer.
 //
-// The loop is one Iterate after another: the desktop driver (Run) sleeps in
-// SDL_WaitEventTimeout until NextWake; a browser's frame callback calls
-// Iterate on every display frame and it returns at once when nothing is due.
+// The loop is one Iterate after another. The desktop driver (Run) sleeps in
+// between (WaitForWork: SDL_WaitEventTimeout until input or NextWake); a
+// browser's frame callback calls Iterate on every display frame, and it
+// returns at once when nothing is due.
 class DesktopGame {
  public:
   static constexpr float kMaxFrameSeconds = 0.1f;
@@ -63,8 +64,13 @@ class DesktopGame {
   // When the next Iterate has work without new input, on the clock of
   // Iterate; empty: not before input.
   std::optional<double> NextWake() const;
-  // Iterates until the game is over; the exit status.
+  // The desktop driver's sleep after an Iterate: until an event (input, a
+  // decoded picture) or NextWake.
+  void WaitForWork();
+  // Iterate at Now() and WaitForWork until the game is over; the exit status.
   int Run();
+  // The desktop driver's clock: seconds of SDL's performance counter.
+  static double Now();
   std::uint64_t PresentedFrames() const { return presented; }
 
   // --save-dir, else MOONBAY_SAVE_DIR, else SDL's per-user folder (an empty
@@ -84,6 +90,7 @@ class DesktopGame {
   void StepGame(double now);
   // Sleeps until an event comes or `seconds` pass (empty: no limit).
   void Wait(std::optional<double> seconds);
+  bool presentWaited = false;  // the last Iterate's present waited for the display
 
   const engine::TypeRegistry& types;
   DesktopSettings settings;
@@ -106,6 +113,7 @@ class DesktopGame {
   std::vector<engine::Vec2> taps;    // held until the step, canvas points
   bool backPressed = false;
   std::optional<double> lastIterate;  // on the clock of Iterate
+  std::optional<double> lastCompose;
   std::optional<double> lastStep;
   std::optional<double> nextStep;    // when the game wants its next step
   bool moving = false;               // the last step left a step due on the next frame
