@@ -210,6 +210,9 @@ void BM_FrameLoop(benchmark::State& state) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     setenv("SDL_RENDER_DRIVER", "software", 1);
+    // The software renderer on the window's own framebuffer, not on an
+    // OpenGL texture (llvmpipe) that the framebuffer would otherwise be.
+    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
     struct Row {
       std::string screen;
       Span changed, always;
@@ -232,6 +235,7 @@ void BM_FrameLoop(benchmark::State& state) {
     unsetenv("SDL_VIDEODRIVER");
     unsetenv("SDL_AUDIODRIVER");
     unsetenv("SDL_RENDER_DRIVER");
+    unsetenv("SDL_FRAMEBUFFER_ACCELERATION");
 
     std::string measured, sides;
     bool met = true;

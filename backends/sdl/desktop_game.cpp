@@ -184,7 +184,7 @@ bool DesktopGame::Iterate(double now) {
   const bool input = !taps.empty() || backPressed;
   // Work posted or started between steps (not the game's way, but a posted
   // callback may come from another thread) is due on the next frame too.
-  const bool due = settings.alwaysDraw || input || !lastStep || (nextStep && now >= *nextStep) ||
+  const bool due = input || !lastStep || (nextStep && now >= *nextStep) ||
                    (now >= *lastStep + frameInterval && runtime->NextStepIn() == 0.0);
   if (due) {
     StepGame(now);
@@ -205,7 +205,7 @@ bool DesktopGame::Iterate(double now) {
   if (due || redraw || newScene || pictures) {
     lastCompose = now;
     drawnScene = runtime->ActiveSceneIndex();
-    if (scene->Compose(*runtime, newScene) || redraw || settings.alwaysDraw) {
+    if (scene->Compose(*runtime, newScene) || redraw || (settings.alwaysDraw && due)) {
       scene->Render();
       const double before = Now();
       SDL_RenderPresent(renderer);
@@ -248,11 +248,12 @@ void DesktopGame::StepGame(double now) {
   lastStep = now;
   const auto next = runtime->NextStepIn();
   moving = next && *next <= 0;
-  nextStep = next ? std::optional<double>(now + std::max(*next, frameInterval)) : std::nullopt;
+  if (settings.alwaysDraw) nextStep = now + frameInterval;
+  else nextStep = next ? std::optional<double>(now + std::max(*next, frameInterval)) : std::nullopt;
 }
 
 std::optional<double> DesktopGame::NextWake() const {
-  std::optional<double> wake = settings.alwaysDraw && lastIterate ? std::optional(*lastIterate + frameInterval) : nextStep;
+  std::optional<double> wake = nextStep;
   auto earliest = [&](double at) {
     if (!wake || at < *wake) wake = at;
   };
