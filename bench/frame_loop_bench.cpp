@@ -175,32 +175,31 @@ std::string OneDecimal(double v) {
 // hint button to the hint dialog. `measure` is called on each once it has
 // settled.
 void Tour(Loop& loop, const std::function<void(const std::string& screen)>& measure, Motion* fade, Motion* anime) {
-  auto track = [&](double seconds, Motion* motion, const std::function<bool()>& moving) {
-    loop.Run(seconds, [&](bool presented, double now) {
-      if (motion) motion->Turn(moving(), presented, now);
-    });
-  };
   auto fading = [&] {
     const float alpha = loop.FaderAlpha();
     return alpha > 0 && alpha < 1;
   };
   auto animating = [] { return GameManager::Exists() && GameManager::Instance()->IsLocked(); };
+  struct Leg {
+    std::string tap;  // none for the first: the start scene loads
+    double seconds;   // what it starts takes about this long
+    Motion* motion;
+    std::function<bool()> moving;
+    std::string screen;
+  };
   // The stage select's own fade-in runs before the first frame can be timed.
-  track(3, nullptr, fading);
-  loop.Settle();
-  measure("stage select");
-  loop.Tap("/Stage1");
-  track(3, fade, fading);
-  loop.Settle();
-  measure("title");
-  loop.Tap("/Title/Start");
-  track(8, anime, animating);
-  loop.Settle();
-  measure("a view");
-  loop.Tap("/Game/UI/Hint");
-  track(2, nullptr, fading);
-  loop.Settle();
-  measure("an open hint dialog");
+  const Leg legs[] = {{"", 3, nullptr, fading, "stage select"},
+                      {"/Stage1", 3, fade, fading, "title"},
+                      {"/Title/Start", 8, anime, animating, "a view"},
+                      {"/Game/UI/Hint", 2, nullptr, fading, "an open hint dialog"}};
+  for (const Leg& leg : legs) {
+    if (!leg.tap.empty()) loop.Tap(leg.tap);
+    loop.Run(leg.seconds, [&](bool presented, double now) {
+      if (leg.motion) leg.motion->Turn(leg.moving(), presented, now);
+    });
+    loop.Settle();
+    measure(leg.screen);
+  }
 }
 
 void BM_FrameLoop(benchmark::State& state) {
