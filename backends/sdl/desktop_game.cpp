@@ -183,7 +183,8 @@ bool DesktopGame::Iterate(double now) {
   if (closed) return false;
   const bool input = !taps.empty() || backPressed;
   // Work posted or started between steps (not the game's way, but a posted
-  // callback may come from another thread) is due on the next frame too.
+  // callback may come from another thread) is due on the next turn too; the
+  // sleep is not cut short for it.
   const bool due = input || !lastStep || (nextStep && now >= *nextStep) ||
                    (now >= *lastStep + frameInterval && runtime->NextStepIn() == 0.0);
   if (due) {

@@ -90,7 +90,6 @@ class DesktopGame {
   void StepGame(double now);
   // Sleeps until an event comes or `seconds` pass (empty: no limit).
   void Wait(std::optional<double> seconds);
-  bool presentWaited = false;  // the last Iterate's present waited for the display
 
   const engine::TypeRegistry& types;
   DesktopSettings settings;
@@ -112,12 +111,13 @@ class DesktopGame {
   bool waitPolls = false;
   std::vector<engine::Vec2> taps;    // held until the step, canvas points
   bool backPressed = false;
-  std::optional<double> lastIterate;  // on the clock of Iterate
+  std::optional<double> lastIterate;  // on the clock of Iterate, as the rest
   std::optional<double> lastCompose;
   std::optional<double> lastStep;
   std::optional<double> nextStep;    // when the game wants its next step
   bool moving = false;               // the last step left a step due on the next frame
   bool redraw = true;                // the window's contents were lost or resized
+  bool presentWaited = false;        // the last Iterate's present waited for the display
   std::uint64_t presented = 0, steps = 0;
   double fpsSince = 0;  // the frames-per-second log counts from here
   std::uint64_t presentedBefore = 0, stepsBefore = 0;
