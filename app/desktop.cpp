@@ -17,6 +17,8 @@ int RunDesktop(const Options& options) {
   if (options.languageGiven) settings.language = options.settings.language;
   if (options.netGiven) settings.net = options.settings.net;
   settings.adsFill = options.settings.adsFill;
+  settings.showFps = options.showFps;
+  settings.alwaysDraw = options.alwaysDraw;
   sdl::DesktopGame game(Types(), settings);
   std::string error;
   if (!game.Start(error)) {

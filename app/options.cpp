@@ -27,6 +27,9 @@ std::string UsageText() {
          "  --lang CODE           device language, e.g. ja, en, fr (default en; the window reads the system's)\n"
          "  --net KIND            none, carrier or lan (default lan; the window asks the machine)\n"
          "  --ads fill|nofill     whether advertisements load (default fill)\n"
+         "  --show-fps            log the frames the window presented, once a second (it presents a frame\n"
+         "                        only when the picture changed: 0 while nothing moves)\n"
+         "  --always-draw         present every frame at the display's rate, changed or not (for comparison)\n"
          "  --help, --version\n";
 }
 
@@ -51,6 +54,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       o.version = true;
     } else if (a == "--check") {
       o.check = true;
+    } else if (a == "--show-fps") {
+      o.showFps = true;
+    } else if (a == "--always-draw") {
+      o.alwaysDraw = true;
     } else if (a == "--script") {
       if (!value(o.script)) return std::nullopt;
       // An empty name would silently fall back to standard input.

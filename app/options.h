@@ -18,6 +18,10 @@ struct Options {
   // own language and network otherwise.
   bool languageGiven = false;
   bool netGiven = false;
+  // The window's frame loop: a log line a second with the frames presented,
+  // and presenting every frame whether or not it changed (to compare with).
+  bool showFps = false;
+  bool alwaysDraw = false;
 };
 
 // Parses the command line; on a bad option returns nothing and sets `error`

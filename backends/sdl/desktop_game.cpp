@@ -1,6 +1,7 @@
 #include "backends/sdl/desktop_game.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "engine/core/log.h"
@@ -19,6 +20,7 @@ DesktopGame::~DesktopGame() {
   scene.reset();
   if (renderer) SDL_DestroyRenderer(renderer);
   if (window) SDL_DestroyWindow(window);
+  if (wakeUp) SDL_DestroySemaphore(wakeUp);
   if (sdlStarted) SDL_Quit();
 }
 
@@ -50,6 +52,12 @@ bool DesktopGame::Start(std::string& error) {
     return false;
   }
   sdlStarted = true;
+  decodedEvent = SDL_RegisterEvents(1);
+  wakeUp = SDL_CreateSemaphore(0);
+  // Without a windowing system there is no event source to sleep on, and SDL
+  // waits by polling every millisecond.
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  waitPolls = driver == "offscreen" || driver == "dummy";
 
   int width = settings.windowWidth, height = settings.windowHeight;
   if (width <= 0 || height <= 0) {
@@ -74,7 +82,10 @@ bool DesktopGame::Start(std::string& error) {
   SDL_GetRendererInfo(renderer, &info);
   vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
   engine::LogInfo("window ", width, "x", height, ", renderer ", info.name, vsync ? " with vsync" : " without vsync");
-  scene = std::make_unique<SceneRenderer>(renderer, settings.contentDir, settings.textureBudget);
+  SDL_DisplayMode mode{};
+  const int display = std::max(0, SDL_GetWindowDisplayIndex(window));
+  if (SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0) frameInterval = 1.0 / mode.refresh_rate;
+  MakeSceneRenderer();
 
   const std::string language =
       settings.language ? *settings.language : LanguageFromEnvironment([](const char* name) { return std::getenv(name); });
@@ -95,10 +106,24 @@ bool DesktopGame::Start(std::string& error) {
   return true;
 }
 
+void DesktopGame::MakeSceneRenderer() {
+  scene = std::make_unique<SceneRenderer>(renderer, settings.contentDir, settings.textureBudget);
+  scene->Textures().OnDecoded([type = decodedEvent, semaphore = wakeUp] {
+    if (type != static_cast<Uint32>(-1)) {
+      SDL_Event event{};
+      event.type = type;
+      SDL_PushEvent(&event);
+    }
+    if (semaphore) SDL_SemPost(semaphore);
+  });
+  drawnScene = -1;
+  redraw = true;
+}
+
 void DesktopGame::TapAt(engine::Vec2 outputPoint) {
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer, &w, &h);
-  if (auto canvas = Letterbox::Fit(w, h).ToCanvas(outputPoint)) runtime->GetInput().QueueTap(*canvas);
+  if (auto canvas = Letterbox::Fit(w, h).ToCanvas(outputPoint)) taps.push_back(*canvas);
 }
 
 void DesktopGame::Handle(const SDL_Event& event) {
@@ -107,7 +132,7 @@ void DesktopGame::Handle(const SDL_Event& event) {
     case SDL_KEYDOWN:
       if (!event.key.repeat &&
           (event.key.keysym.scancode == SDL_SCANCODE_ESCAPE || event.key.keysym.scancode == SDL_SCANCODE_AC_BACK))
-        runtime->GetInput().PressBack();
+        backPressed = true;
       break;
     case SDL_MOUSEBUTTONDOWN:
       if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID) mousePressed = true;
@@ -131,60 +156,146 @@ void DesktopGame::Handle(const SDL_Event& event) {
         TapAt({event.tfinger.x * ow, event.tfinger.y * oh});
       }
       break;
+    case SDL_WINDOWEVENT:
+      // What the window showed is gone or no longer fits.
+      switch (event.window.event) {
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED: redraw = true; break;
+        default: break;
+      }
+      break;
+    case SDL_RENDER_TARGETS_RESET: redraw = true; break;
     case SDL_RENDER_DEVICE_RESET:
       // Every texture is gone with the device: start the caches afresh.
-      scene = std::make_unique<SceneRenderer>(renderer, settings.contentDir, settings.textureBudget);
-      drawnScene = -1;
+      MakeSceneRenderer();
       break;
     default: break;
   }
 }
 
-bool DesktopGame::Frame(float deltaTime) {
+bool DesktopGame::Iterate(double now) {
+  if (!lastIterate) fpsSince = now;
+  lastIterate = now;
   SDL_Event event;
   while (SDL_PollEvent(&event)) Handle(event);
   if (closed) return false;
-  runtime->Step(std::clamp(deltaTime, 0.0f, kMaxFrameSeconds));
-  if (const auto& fatal = runtime->FatalError()) {
-    engine::LogError(*fatal);
-    failed = true;
-    return false;
+  const bool input = !taps.empty() || backPressed;
+  // Work posted or started between steps (not the game's way, but a posted
+  // callback may come from another thread) is due on the next turn too; the
+  // sleep is not cut short for it.
+  const bool due = input || !lastStep || (nextStep && now >= *nextStep) ||
+                   (now >= *lastStep + frameInterval && runtime->NextStepIn() == 0.0);
+  if (due) {
+    StepGame(now);
+    if (const auto& fatal = runtime->FatalError()) {
+      engine::LogError(*fatal);
+      failed = true;
+      return false;
+    }
   }
   if (platform->QuitRequested()) return false;
   // A new scene is shown whole once, as a loading step; views within a scene
   // are fetched ahead and never wait.
-  if (runtime->ActiveSceneIndex() != drawnScene) {
+  const bool newScene = runtime->ActiveSceneIndex() != drawnScene;
+  // Decoded pictures go up with the next step's frame while something moves;
+  // on a still screen at once when the frame lacks one, else a frame apart.
+  const bool pictures = !moving && scene->PicturesArrived() &&
+                        (scene->PendingPictures() > 0 || !lastCompose || now >= *lastCompose + frameInterval);
+  if (due || redraw || newScene || pictures) {
+    lastCompose = now;
     drawnScene = runtime->ActiveSceneIndex();
-    scene->DrawComplete(*runtime);
-  } else {
-    scene->Draw(*runtime);
+    if (scene->Compose(*runtime, newScene) || redraw || (settings.alwaysDraw && due)) {
+      scene->Render();
+      const double before = Now();
+      SDL_RenderPresent(renderer);
+      presentWaited = vsync && Now() - before >= frameInterval / 2;
+      ++presented;
+      redraw = false;
+    }
   }
-  SDL_RenderPresent(renderer);
+  if (settings.showFps && now - fpsSince >= 1) {
+    engine::LogInfo("fps: ", presented - presentedBefore, " frames presented, ", steps - stepsBefore, " steps in ",
+                    std::lround((now - fpsSince) * 1000), " ms");
+    fpsSince = now;
+    presentedBefore = presented;
+    stepsBefore = steps;
+  }
   return true;
 }
 
-int DesktopGame::Run() {
-  SDL_DisplayMode mode{};
-  const int display = std::max(0, SDL_GetWindowDisplayIndex(window));
-  const int rate = SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : 60;
-  const double interval = 1.0 / rate;
-  const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
-  Uint64 last = SDL_GetPerformanceCounter();
-  float deltaTime = static_cast<float>(interval);
-  for (;;) {
-    const Uint64 frameStart = SDL_GetPerformanceCounter();
-    if (!Frame(deltaTime)) break;
-    // Pace by hand without vsync, or when vsync does not block (a hidden
-    // window, a virtual display): a present that returns at once is no wait.
-    const double busy = (SDL_GetPerformanceCounter() - frameStart) / ticks;
-    if (!vsync || busy < interval / 2) {
-      if (busy < interval) SDL_Delay(static_cast<Uint32>((interval - busy) * 1000));
+void DesktopGame::StepGame(double now) {
+  const auto due = lastStep ? runtime->NextStepIn() : std::nullopt;
+  if (lastStep && (!due || *due > 0) && !settings.alwaysDraw) {
+    // Nothing moved and nothing fell due since the last step: the game's
+    // clock first catches up with the quiet time in a step of its own, so
+    // that the step with the input or the timer, and whatever starts in it,
+    // takes one frame's time as it does when every frame is drawn.
+    double quietUntil = now - frameInterval;
+    if (due) quietUntil = std::min(quietUntil, *lastStep + *due - frameInterval);
+    if (quietUntil - *lastStep > frameInterval / 2) {
+      runtime->Step(static_cast<float>(quietUntil - *lastStep));
+      ++steps;
+      lastStep = quietUntil;
     }
-    const Uint64 now = SDL_GetPerformanceCounter();
-    deltaTime = static_cast<float>((now - last) / ticks);
-    last = now;
   }
+  for (engine::Vec2 tap : taps) runtime->GetInput().QueueTap(tap);
+  taps.clear();
+  if (std::exchange(backPressed, false)) runtime->GetInput().PressBack();
+  const double elapsed = lastStep ? now - *lastStep : frameInterval;
+  runtime->Step(std::clamp(static_cast<float>(elapsed), 0.0f, kMaxFrameSeconds));
+  ++steps;
+  lastStep = now;
+  const auto next = runtime->NextStepIn();
+  moving = next && *next <= 0;
+  if (settings.alwaysDraw) nextStep = now + frameInterval;
+  else nextStep = next ? std::optional<double>(now + std::max(*next, frameInterval)) : std::nullopt;
+}
+
+std::optional<double> DesktopGame::NextWake() const {
+  std::optional<double> wake = nextStep;
+  auto earliest = [&](double at) {
+    if (!wake || at < *wake) wake = at;
+  };
+  // The uploads of fetched-ahead pictures are spread over frames.
+  if (lastCompose && scene->PicturesArrived()) earliest(*lastCompose + frameInterval);
+  if (settings.showFps) earliest(fpsSince + 1);
+  return wake;
+}
+
+double DesktopGame::Now() {
+  return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+int DesktopGame::Run() {
+  while (Iterate(Now())) WaitForWork();
   return failed ? 1 : 0;
+}
+
+void DesktopGame::WaitForWork() {
+  // A present that waited for the display has paced this frame already.
+  if (std::exchange(presentWaited, false) && moving) return;
+  const auto wake = NextWake();
+  if (!wake) Wait(std::nullopt);
+  else if (const double left = *wake - Now(); left > 0) Wait(left);
+}
+
+void DesktopGame::Wait(std::optional<double> seconds) {
+  const int ms = seconds ? static_cast<int>(std::ceil(*seconds * 1000)) : -1;
+  if (waitPolls && wakeUp) {
+    // The decode threads post the semaphore; the quit that SIGTERM or SIGINT
+    // queues is seen when the events are read, so the sleep is cut into
+    // pieces short enough for it.
+    constexpr int kSignalCheckMs = 200;
+    SDL_SemWaitTimeout(wakeUp, static_cast<Uint32>(ms < 0 ? kSignalCheckMs : std::min(ms, kSignalCheckMs)));
+    // Decodes that finished together are one wake-up.
+    while (SDL_SemTryWait(wakeUp) == 0) {
+    }
+    return;
+  }
+  if (ms < 0) SDL_WaitEvent(nullptr);
+  else SDL_WaitEventTimeout(nullptr, ms);
 }
 
 }  // namespace sdl

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "backends/sdl/scene_renderer.h"
 #include "backends/sdl/sdl_platform.h"
@@ -26,12 +27,22 @@ struct DesktopSettings {
   bool adsFill = true;                      // whether the simulated advertisements load
   int windowWidth = 0, windowHeight = 0;    // 0: as large as the display allows, up to the canvas
   std::size_t textureBudget = TextureCache::kDefaultBudget;
+  bool alwaysDraw = false;  // present every frame, as a loop that cannot tell what changed would
+  bool showFps = false;     // log the frames presented each second
 };
 
 // The core in a resizable window: SDL events become taps and the back key,
-// each frame runs Runtime::Step with the real frame time (clamped, so a stall
-// does not jump animations) and is drawn letterboxed. Frames come at the
-// display's rate with vsync, and at most that rate (60 when unknown) without.
+// each step runs Runtime::Step with the real frame time (clamped while
+// something moves, so a stall does not jump animations), and a frame is drawn
+// letterboxed and presented only when its picture differs from the one on
+// screen. Steps come at the display's rate with vsync, and at most that rate
+// (60 when unknown) without, while something moves; otherwise the game waits
+// for input, a decoded picture or its next timer.
+//
+// The loop is one Iterate after another. The desktop driver (Run) sleeps in
+// between (WaitForWork: SDL_WaitEventTimeout until input or NextWake); a
+// browser's frame callback calls Iterate on every display frame, and it
+// returns at once when nothing is due.
 class DesktopGame {
  public:
   static constexpr float kMaxFrameSeconds = 0.1f;
@@ -44,11 +55,23 @@ class DesktopGame {
   // Opens the window, the save store and the sound, reads the scene list and
   // loads the start scene. False with the reason when it cannot.
   bool Start(std::string& error);
-  // Handles the pending events, steps the game and presents a frame. False
-  // once the game is over: closed, quit, or stopped by a fatal error.
-  bool Frame(float deltaTime);
-  // Frames until the game is over; the exit status.
+  // One turn of the loop at `now` (seconds of a steady clock): handles the
+  // pending events, steps the game when a step is due (input came, something
+  // moves, a timer passed), and draws and presents a frame when the picture
+  // changed, a picture finished decoding or the window needs it. False once
+  // the game is over: closed, quit, or stopped by a fatal error.
+  bool Iterate(double now);
+  // When the next Iterate has work without new input, on the clock of
+  // Iterate; empty: not before input.
+  std::optional<double> NextWake() const;
+  // The desktop driver's sleep after an Iterate: until an event (input, a
+  // decoded picture) or NextWake.
+  void WaitForWork();
+  // Iterate at Now() and WaitForWork until the game is over; the exit status.
   int Run();
+  // The desktop driver's clock: seconds of SDL's performance counter.
+  static double Now();
+  std::uint64_t PresentedFrames() const { return presented; }
 
   // --save-dir, else MOONBAY_SAVE_DIR, else SDL's per-user folder (an empty
   // XDG_DATA_HOME counts as unset, which SDL does not do).
@@ -63,6 +86,10 @@ class DesktopGame {
  private:
   void Handle(const SDL_Event& event);
   void TapAt(engine::Vec2 outputPoint);
+  void MakeSceneRenderer();
+  void StepGame(double now);
+  // Sleeps until an event comes or `seconds` pass (empty: no limit).
+  void Wait(std::optional<double> seconds);
 
   const engine::TypeRegistry& types;
   DesktopSettings settings;
@@ -78,6 +105,22 @@ class DesktopGame {
   std::unique_ptr<engine::SceneLoader> loader;
   std::unique_ptr<engine::Runtime> runtime;
   int drawnScene = -1;
+  double frameInterval = 1.0 / 60;
+  Uint32 decodedEvent = 0;           // a decode thread's wake-up call
+  SDL_sem* wakeUp = nullptr;         // the same call, where SDL's wait would poll
+  bool waitPolls = false;
+  std::vector<engine::Vec2> taps;    // held until the step, canvas points
+  bool backPressed = false;
+  std::optional<double> lastIterate;  // on the clock of Iterate, as the rest
+  std::optional<double> lastCompose;
+  std::optional<double> lastStep;
+  std::optional<double> nextStep;    // when the game wants its next step
+  bool moving = false;               // the last step left a step due on the next frame
+  bool redraw = true;                // the window's contents were lost or resized
+  bool presentWaited = false;        // the last Iterate's present waited for the display
+  std::uint64_t presented = 0, steps = 0;
+  double fpsSince = 0;  // the frames-per-second log counts from here
+  std::uint64_t presentedBefore = 0, stepsBefore = 0;
   bool mousePressed = false;
   bool closed = false;
   bool failed = false;

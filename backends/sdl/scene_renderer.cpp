@@ -57,6 +57,27 @@ SceneRenderer::~SceneRenderer() {
 }
 
 void SceneRenderer::Draw(engine::Runtime& runtime) {
+  Compose(runtime);
+  Render();
+}
+
+void SceneRenderer::DrawComplete(engine::Runtime& runtime) {
+  Compose(runtime, true);
+  Render();
+}
+
+bool SceneRenderer::Compose(engine::Runtime& runtime, bool complete) {
+  ComposeOnce(runtime);
+  // A picture can only be asked for once it is seen, and a bigger raster of
+  // one can be asked for on the next pass: a few passes settle it.
+  for (int pass = 0; complete && pass < 4 && pending > 0; ++pass) {
+    textures.Finish();
+    ComposeOnce(runtime);
+  }
+  return !renderedAny || !(composed == rendered);
+}
+
+void SceneRenderer::ComposeOnce(engine::Runtime& runtime) {
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer, &w, &h);
   box = Letterbox::Fit(w, h);
@@ -64,15 +85,9 @@ void SceneRenderer::Draw(engine::Runtime& runtime) {
   texts.BeginFrame();
   textures.Upload();
 
-  SDL_RenderSetClipRect(renderer, nullptr);
-  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-  SDL_RenderClear(renderer);
-  // Nothing of the canvas spills into the bars.
-  const SDL_Rect canvas{static_cast<int>(std::lround(box.offset.x)), static_cast<int>(std::lround(box.offset.y)),
-                        static_cast<int>(std::lround(engine::Runtime::kCanvasWidth * box.scale)),
-                        static_cast<int>(std::lround(engine::Runtime::kCanvasHeight * box.scale))};
-  SDL_RenderSetClipRect(renderer, &canvas);
-
+  composed.width = w;
+  composed.height = h;
+  composed.ops.clear();
   pending = 0;
   candidates.clear();
   drawnObjects.clear();
@@ -81,7 +96,6 @@ void SceneRenderer::Draw(engine::Runtime& runtime) {
   signature = Mix(0, static_cast<std::uint64_t>(box.scale * 1000));
   for (const auto& scene : runtime.Scenes()) VisitList(scene->Roots(), 1);
   VisitList(runtime.PersistentScene().Roots(), 1);
-  SDL_RenderSetClipRect(renderer, nullptr);
 
   if (signature != plannedSignature) {
     plannedSignature = signature;
@@ -91,14 +105,36 @@ void SceneRenderer::Draw(engine::Runtime& runtime) {
   candidates.clear();
 }
 
-void SceneRenderer::DrawComplete(engine::Runtime& runtime) {
-  Draw(runtime);
-  // A picture can only be asked for once it is seen, and a bigger raster of
-  // one can be asked for on the next pass: a few passes settle it.
-  for (int pass = 0; pass < 4 && pending > 0; ++pass) {
-    textures.Finish();
-    Draw(runtime);
+void SceneRenderer::Render() {
+  SDL_RenderSetClipRect(renderer, nullptr);
+  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+  SDL_RenderClear(renderer);
+  // Nothing of the canvas spills into the bars.
+  const SDL_Rect canvas{static_cast<int>(std::lround(box.offset.x)), static_cast<int>(std::lround(box.offset.y)),
+                        static_cast<int>(std::lround(engine::Runtime::kCanvasWidth * box.scale)),
+                        static_cast<int>(std::lround(engine::Runtime::kCanvasHeight * box.scale))};
+  SDL_RenderSetClipRect(renderer, &canvas);
+  for (const DrawOp& op : composed.ops) {
+    if (!op.texture) {
+      SDL_SetRenderDrawBlendMode(renderer, op.blend);
+      SDL_SetRenderDrawColor(renderer, op.color.r, op.color.g, op.color.b, op.color.a);
+      SDL_RenderFillRectF(renderer, &op.dst);
+      continue;
+    }
+    SDL_SetTextureColorMod(op.texture, op.color.r, op.color.g, op.color.b);
+    SDL_SetTextureAlphaMod(op.texture, op.color.a);
+    SDL_SetTextureBlendMode(op.texture, op.blend);
+    SDL_RenderCopyExF(renderer, op.texture, nullptr, &op.dst, op.angle, nullptr, op.flip);
   }
+  SDL_RenderSetClipRect(renderer, nullptr);
+  rendered = composed;
+  renderedAny = true;
+}
+
+bool SceneRenderer::DrawOp::operator==(const DrawOp& o) const {
+  return texture == o.texture && version == o.version && dst.x == o.dst.x && dst.y == o.dst.y && dst.w == o.dst.w &&
+         dst.h == o.dst.h && angle == o.angle && flip == o.flip && color.r == o.color.r && color.g == o.color.g &&
+         color.b == o.color.b && color.a == o.color.a && blend == o.blend;
 }
 
 void SceneRenderer::Visit(const engine::GameObject& object, float alpha) {
@@ -147,6 +183,7 @@ void SceneRenderer::DrawImage(const engine::GameObject& object, const engine::Im
   if (drawn.w <= 0 || drawn.h <= 0) return;
 
   SDL_Texture* texture = white;
+  std::uint64_t version = 0;
   PixelSize textureSize{1, 1};
   bool opaque = false;
   engine::Color tint = image.color;
@@ -168,6 +205,7 @@ void SceneRenderer::DrawImage(const engine::GameObject& object, const engine::Im
       tint = {1, 1, 1, image.color.a};
     } else {
       texture = picture.texture;
+      version = picture.version;
       textureSize = picture.size;
       opaque = picture.opaque;
     }
@@ -178,7 +216,7 @@ void SceneRenderer::DrawImage(const engine::GameObject& object, const engine::Im
     local = {-textureSize.w * k / 2, -textureSize.h * k / 2, textureSize.w * k, textureSize.h * k};
   }
   tint.a = tint.a * alpha;
-  DrawQuad(texture, object.transform().LocalToCanvas(), local, tint, opaque);
+  DrawQuad(texture, version, object.transform().LocalToCanvas(), local, tint, opaque);
 }
 
 void SceneRenderer::DrawText(const engine::GameObject& object, const engine::Text& text, float alpha) {
@@ -216,11 +254,11 @@ void SceneRenderer::DrawText(const engine::GameObject& object, const engine::Tex
   }
   engine::Color tint = text.color;
   tint.a = opacity;
-  DrawQuad(image->texture, m, {x, y, w, h}, tint);
+  DrawQuad(image->texture, image->version, m, {x, y, w, h}, tint);
 }
 
-void SceneRenderer::DrawQuad(SDL_Texture* texture, const engine::Affine2& m, SDL_FRect local, engine::Color color,
-                             bool opaque) {
+void SceneRenderer::DrawQuad(SDL_Texture* texture, std::uint64_t version, const engine::Affine2& m, SDL_FRect local,
+                             engine::Color color, bool opaque) {
   if (!texture) return;
   // The affine map is a rotation times a scale, mirrored when its determinant
   // is negative: SDL's rotated copy draws exactly that.
@@ -228,27 +266,28 @@ void SceneRenderer::DrawQuad(SDL_Texture* texture, const engine::Affine2& m, SDL
   const float sy = std::hypot(m.b, m.d);
   if (sx * sy < 1e-6f) return;
   const float det = m.a * m.d - m.b * m.c;
-  const double angle = std::atan2(m.c, m.a) * 180.0 / kPi;
   const engine::Vec2 centre = box.ToOutput(m.Apply({local.x + local.w / 2, local.y + local.h / 2}));
   const float w = local.w * sx * box.scale;
   const float h = local.h * sy * box.scale;
-  const SDL_FRect dst{centre.x - w / 2, centre.y - h / 2, w, h};
+  DrawOp op;
+  op.dst = {centre.x - w / 2, centre.y - h / 2, w, h};
+  op.color = {Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a)};
   // An upright rect of one colour is a fill: stretching the 1-pixel texture
   // over it takes the renderer's slow scaled-and-blended copy, which for a
   // full-screen fade costs most of a frame in software.
   if (texture == white && std::abs(m.c) <= 1e-6f * sx) {
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(renderer, Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a));
-    SDL_RenderFillRectF(renderer, &dst);
+    composed.ops.push_back(op);
     return;
   }
-  SDL_SetTextureColorMod(texture, Channel(color.r), Channel(color.g), Channel(color.b));
-  SDL_SetTextureAlphaMod(texture, Channel(color.a));
+  op.texture = texture;
+  op.version = version;
+  op.angle = std::atan2(m.c, m.a) * 180.0 / kPi;
+  op.flip = det < 0 ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE;
   // An opaque picture drawn upright at full opacity covers what is beneath it
   // anyway: copying it is several times cheaper than blending it.
   const bool upright = std::abs(m.c) <= 1e-6f * sx && det > 0 && m.a > 0;
-  SDL_SetTextureBlendMode(texture, opaque && upright && Channel(color.a) == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-  SDL_RenderCopyExF(renderer, texture, nullptr, &dst, angle, nullptr, det < 0 ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+  op.blend = opaque && upright && op.color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+  composed.ops.push_back(op);
 }
 
 void SceneRenderer::IndexNames(engine::Runtime& runtime) {

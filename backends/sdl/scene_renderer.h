@@ -61,6 +61,16 @@ class SceneRenderer {
   // Draws the frame with every picture decoded, waiting for them.
   void DrawComplete(engine::Runtime& runtime);
 
+  // Drawing in two halves, for a loop that presents only what changed:
+  // Compose works out the frame's picture (the list of copies and fills,
+  // uploading the pictures decoded since, fetching ahead) and says whether it
+  // differs from the picture Render last drew; Render draws it. `complete`
+  // waits for every picture, as DrawComplete does.
+  bool Compose(engine::Runtime& runtime, bool complete = false);
+  void Render();
+  // Decoded pictures wait to be uploaded: the next Compose may show more.
+  bool PicturesArrived() { return textures.HasResults(); }
+
   const Letterbox& Box() const { return box; }
   TextureCache& Textures() { return textures; }
   // Pictures that the last Draw left out because they were still decoding.
@@ -82,6 +92,24 @@ class SceneRenderer {
     std::weak_ptr<const void> life;
     std::string id;
   };
+  // One SDL call of a frame: a copy of a texture, or a fill without one.
+  struct DrawOp {
+    SDL_Texture* texture = nullptr;
+    std::uint64_t version = 0;  // of the texture's pixels: an address may be reused
+    SDL_FRect dst{};
+    double angle = 0;
+    SDL_RendererFlip flip = SDL_FLIP_NONE;
+    SDL_Color color{};  // the texture's colour and alpha mods, or the fill's colour
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+    bool operator==(const DrawOp& o) const;
+  };
+  struct Composition {
+    int width = 0, height = 0;  // of the output
+    std::vector<DrawOp> ops;
+    bool operator==(const Composition&) const = default;
+  };
+
+  void ComposeOnce(engine::Runtime& runtime);
 
   void Visit(const engine::GameObject& object, float alpha);
   // Visits the active objects of a list in order; the inactive ones become
@@ -92,8 +120,8 @@ class SceneRenderer {
   // Draws `texture` over the local rect (centre-based object coordinates).
   // `opaque`: the texture has no transparent pixel, so drawn upright at full
   // opacity it is copied rather than blended.
-  void DrawQuad(SDL_Texture* texture, const engine::Affine2& toCanvas, SDL_FRect local, engine::Color color,
-                bool opaque = false);
+  void DrawQuad(SDL_Texture* texture, std::uint64_t version, const engine::Affine2& toCanvas, SDL_FRect local,
+                engine::Color color, bool opaque = false);
   PixelSize DrawnSize(const engine::GameObject& object) const;
   // Rebuilds `named` once the loaded scenes changed.
   void IndexNames(engine::Runtime& runtime);
@@ -115,6 +143,8 @@ class SceneRenderer {
   SDL_Texture* white = nullptr;
   SDL_Texture* placeholder = nullptr;
   Letterbox box;
+  Composition composed, rendered;
+  bool renderedAny = false;
   int pending = 0;
   std::uint64_t signature = 0;
   std::uint64_t plannedSignature = 0;

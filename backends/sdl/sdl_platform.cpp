@@ -33,6 +33,13 @@ engine::Reachability SdlPlatform::NetworkReachability() const {
   return cached;
 }
 
+std::optional<double> SdlPlatform::ReachabilityRefreshIn() const {
+  if (fixedNet) return std::nullopt;
+  if (!scannedAt) return 0.0;
+  const std::chrono::duration<double> left = *scannedAt + kReachabilityRefresh - clock();
+  return std::max(0.0, left.count());
+}
+
 void SdlPlatform::OpenUrl(const std::string& url) {
   if (!IsOpenableUrl(url)) {
     engine::LogWarning("link not opened: \"", url, "\" is not a web, store or mail link");

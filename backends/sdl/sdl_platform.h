@@ -26,6 +26,7 @@ class SdlPlatform final : public engine::Platform {
   engine::PlatformKind Kind() const override { return kind; }
   std::string Language() const override { return language; }
   engine::Reachability NetworkReachability() const override;
+  std::optional<double> ReachabilityRefreshIn() const override;
   std::string ApplicationIdentifier() const override { return "com.moonbay.escape"; }
   // Hands the link to the desktop's handler (SDL_OpenURL starts it without a
   // shell). Links of other schemes than the web's, the stores' and mail are

@@ -60,7 +60,7 @@ std::optional<TextImage> TextRenderer::Render(const std::string& fontId, int pix
   SDL_FreeSurface(surface);
   if (!texture) return std::nullopt;
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-  TextImage image{texture, size};
+  TextImage image{texture, size, ++versions};
   entries[std::move(key)] = {image, frame};
   return image;
 }

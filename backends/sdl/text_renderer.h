@@ -15,6 +15,7 @@ namespace sdl {
 struct TextImage {
   SDL_Texture* texture = nullptr;  // white glyphs on transparent; tint with colour and alpha mods
   PixelSize size;
+  std::uint64_t version = 0;  // a new one for every texture made
 };
 
 // Labels rendered with SDL2_ttf into textures, kept while they are drawn.
@@ -43,6 +44,7 @@ class TextRenderer {
   FontTable& fonts;
   std::unordered_map<std::string, Entry> entries;
   std::uint64_t frame = 0;
+  std::uint64_t versions = 0;
 };
 
 }  // namespace sdl

@@ -125,7 +125,7 @@ Picture TextureCache::Use(const std::string& id, PixelSize drawn) {
   if (e.missing) return {PictureState::Missing, nullptr, {}};
   if (e.texture) {
     if (e.scalable && !e.decoding && Grown(drawn, e.requested)) Queue(e, id, drawn, Priority::Needed);
-    return {PictureState::Ready, e.texture, e.size, e.opaque};
+    return {PictureState::Ready, e.texture, e.size, e.opaque, e.version};
   }
   if (!e.decoding) Queue(e, id, drawn, Priority::Needed);
   else if (e.priority == Priority::Ahead) Promote(id);
@@ -241,6 +241,16 @@ void TextureCache::Upload() {
   results.insert(results.begin(), std::make_move_iterator(later.begin()), std::make_move_iterator(later.end()));
 }
 
+bool TextureCache::HasResults() {
+  std::lock_guard lock(mutex);
+  return !results.empty();
+}
+
+void TextureCache::OnDecoded(std::function<void()> callback) {
+  std::lock_guard lock(mutex);
+  decoded = std::move(callback);
+}
+
 void TextureCache::Finish() {
   {
     // Workers leave fetch-ahead jobs alone meanwhile, so waiting ends as soon
@@ -300,6 +310,7 @@ bool TextureCache::Admit(Result& r) {
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   Drop(e);
   e.texture = texture;
+  e.version = ++versions;
   e.size = size;
   e.bytes = bytes;
   resident += bytes;
@@ -352,12 +363,15 @@ void TextureCache::Worker() {
       ++running;
     }
     Result result = Decode(job, format);
+    std::function<void()> report;
     {
       std::lock_guard lock(mutex);
       results.push_back(std::move(result));
       --running;
+      report = decoded;
     }
     idle.notify_all();
+    if (report) report();
   }
 }
 

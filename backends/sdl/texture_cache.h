@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -25,6 +26,7 @@ struct Picture {
   SDL_Texture* texture = nullptr;  // set when Ready; valid until the next Upload or Finish
   PixelSize size;
   bool opaque = false;  // every pixel fully opaque: it may be copied without blending
+  std::uint64_t version = 0;  // a new one for every texture made: tells a new raster from the old
 };
 
 // Pictures by asset id, decoded on worker threads and kept as textures within
@@ -76,6 +78,11 @@ class TextureCache {
   PixelSize AuthoredSize(const std::string& id);
   // Turns finished decodes into textures (main thread, once a frame).
   void Upload();
+  // Finished decodes wait for Upload.
+  bool HasResults();
+  // Called on a decode thread each time a decode finishes, so that a loop
+  // sleeping until something changes wakes up for it.
+  void OnDecoded(std::function<void()> callback);
   // Waits for the decodes of what was drawn (not for fetching ahead) and
   // uploads them: for screenshots and the first frame.
   void Finish();
@@ -104,6 +111,7 @@ class TextureCache {
     bool decoding = false;      // a job is queued or running
     Priority priority = Priority::Ahead;
     std::uint64_t ticket = 0;   // of the latest job; older results are dropped
+    std::uint64_t version = 0;  // of the texture
   };
   struct Job {
     std::string id;
@@ -139,6 +147,7 @@ class TextureCache {
   std::size_t peak = 0;
   std::uint64_t frame = 1;
   std::uint64_t plan = 0;
+  std::uint64_t versions = 0;
   std::size_t planRoom = 0;
   bool planFull = false;
   bool overBudgetLogged = false;
@@ -148,6 +157,7 @@ class TextureCache {
   std::condition_variable idle;
   std::deque<Job> jobs;
   std::vector<Result> results;
+  std::function<void()> decoded;
   int running = 0;
   bool holdAhead = false;
   bool stopping = false;

@@ -32,8 +32,13 @@ class SimulatedAd : public Base {
   void StartLoad(double now, float seconds) {
     state = AdState::Loading;
     due = now + seconds;
+    Runtime::Current().RequestStep(seconds);
   }
   bool LoadIsDue(double now) const { return state == AdState::Loading && now + kTimeTolerance >= due; }
+  // A load still on its way takes a step when it is due.
+  void AskForLoadStep(double now) const {
+    if (state == AdState::Loading) Runtime::Current().RequestStep(due - now);
+  }
 };
 
 // A new root in the scene kept across loads. Roots created later are drawn
@@ -225,6 +230,11 @@ class SimulatedAdSdk::RewardedVideo final : public SimulatedAd<RewardBasedVideoA
     }
     ShowCountdown();
   }
+  // The countdown's label changes each time a whole second has gone by, and
+  // the reward comes at its end.
+  void AskForCountdownStep() const {
+    if (Playing()) Runtime::Current().RequestStep(remaining - (std::ceil(remaining) - 1));
+  }
   void GrantReward() {
     rewardGranted = true;
     if (Text* label = countdown.Get()) label->text = "Reward earned";
@@ -241,6 +251,7 @@ class SimulatedAdSdk::RewardedVideo final : public SimulatedAd<RewardBasedVideoA
   void ShowCountdown() {
     if (Text* label = countdown.Get())
       label->text = "Reward in " + std::to_string(static_cast<int>(std::ceil(remaining))) + " s";
+    AskForCountdownStep();
   }
 
   SimulatedAdSdk& sdk;
@@ -287,6 +298,9 @@ void SimulatedAdSdk::Tick(double now, float deltaTime) {
     if (i->LoadIsDue(now)) i->FinishLoad(LoadSucceeds());
   if (rewarded->LoadIsDue(now)) rewarded->FinishLoad(LoadSucceeds());
   rewarded->Advance(deltaTime);
+  for (const Banner* b : banners) b->AskForLoadStep(now);
+  for (const Interstitial* i : interstitials) i->AskForLoadStep(now);
+  rewarded->AskForLoadStep(now);
 }
 
 AdTestControl::Outcome SimulatedAdSdk::Reward() {

@@ -51,6 +51,7 @@ bool Runtime::Boot(int sceneIndex) {
 
 void Runtime::Step(float deltaTime) {
   inFrame = true;
+  requestedStep.reset();
   if (services.save) services.save->BeginFrame();
   ++time.frameCount;
   time.deltaTime = deltaTime;
@@ -83,6 +84,30 @@ void Runtime::Step(float deltaTime) {
     if (!saved) services.save->Idle();
   }
   inFrame = false;
+}
+
+std::optional<double> Runtime::NextStepIn() const {
+  {
+    std::lock_guard lock(postMutex);
+    if (!posted.empty()) return 0.0;
+  }
+  if (!input.pendingTaps.empty() || input.backPending || tweens.Active() > 0 || pendingScene ||
+      !asyncLoads.empty() || !startQueue.empty() || !destroyQueue.empty())
+    return 0.0;
+  std::optional<double> due = requestedStep;
+  for (const auto& entry : routines) {
+    if (!entry->handle || entry->cancelled) continue;
+    Routine::Handle leaf = entry->handle;
+    while (leaf.promise().child) leaf = leaf.promise().child;
+    if (!due || leaf.promise().wakeTime < *due) due = leaf.promise().wakeTime;
+  }
+  if (!due) return std::nullopt;
+  return *due <= time.time + kTimeTolerance ? 0.0 : *due - time.time;
+}
+
+void Runtime::RequestStep(double seconds) {
+  const double at = time.time + std::max(0.0, seconds);
+  if (!requestedStep || at < *requestedStep) requestedStep = at;
 }
 
 void Runtime::LoadScene(int index) { pendingScene = index; }

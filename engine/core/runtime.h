@@ -61,6 +61,10 @@ struct AsyncLoad {
 //   8. the frame's save writes commit together; a frame that saved nothing
 //      then ends with the store's upkeep (SaveStore::Idle: checkpoints)
 // Rendering happens after Step returns.
+//
+// Between steps nothing changes except through input, so a backend that
+// draws only what changed may sleep until NextStepIn says the game needs its
+// next step.
 class Runtime {
  public:
   Runtime(const TypeRegistry& types, SceneLoader& loader, Services services);
@@ -88,6 +92,17 @@ class Runtime {
   // False when it failed; FatalError() then says why.
   bool Boot(int sceneIndex);
   void Step(float deltaTime);
+
+  // When the next step is due, in seconds of game time after the last one:
+  // 0 when the very next frame is (a tween runs, a routine waits for a frame,
+  // work is queued), else the time to the earliest timer (a routine's wait, a
+  // request below); empty when only input can change anything.
+  std::optional<double> NextStepIn() const;
+  // Asks for a step `seconds` of game time from now (0: the next frame). For
+  // state that changes with time outside routines and tweens: an Update that
+  // counts time asks again every frame it runs. A request lasts until the
+  // next step begins.
+  void RequestStep(double seconds);
 
   // Scene switching: replaces every loaded scene except the objects kept alive
   // across loads. LoadScene completes at the end of the current frame;
@@ -167,9 +182,10 @@ class Runtime {
   std::vector<TapResult> lastTaps;
   std::optional<int> pendingScene;
   std::vector<std::shared_ptr<AsyncLoad>> asyncLoads;
-  std::mutex postMutex;
+  mutable std::mutex postMutex;
   std::vector<std::function<void()>> posted;
   std::optional<std::string> fatal;
+  std::optional<double> requestedStep;  // game time
   bool inFrame = false;
 };
 

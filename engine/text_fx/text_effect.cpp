@@ -43,6 +43,7 @@ void TextEffect::Play() {
   current = 0;
   elapsed = 0;
   Apply(0);
+  Runtime::Current().RequestStep(0);
 }
 
 void TextEffect::Stop() {
@@ -63,6 +64,7 @@ void TextEffect::Update() {
     return;
   }
   Apply(actions[current].Duration > 0 ? elapsed / actions[current].Duration : 1);
+  Runtime::Current().RequestStep(0);
 }
 
 void TextEffect::OnDisable() { Stop(); }

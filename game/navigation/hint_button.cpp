@@ -13,7 +13,12 @@ void HintButton::Register(engine::TypeRegistry& registry) {
 
 void HintButton::Start() { setDisplay(); }
 
-void HintButton::Update() { setDisplay(); }
+void HintButton::Update() {
+  setDisplay();
+  // Following the connection takes a step whenever the answer may change.
+  engine::Runtime& runtime = engine::Runtime::Current();
+  if (const auto refresh = runtime.GetPlatform().ReachabilityRefreshIn()) runtime.RequestStep(*refresh);
+}
 
 void HintButton::setDisplay() {
   engine::Image* image = hintImage.Get();

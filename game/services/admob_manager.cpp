@@ -58,7 +58,10 @@ void AdmobManager::Start() {
 void AdmobManager::Update() {
   if (loadBanner && loadInterstitial && loadReward) return;
   elapsedTime += engine::Runtime::Current().Time().deltaTime;
-  if (elapsedTime + kTimeTolerance < RetryPeriod) return;
+  if (elapsedTime + kTimeTolerance < RetryPeriod) {
+    engine::Runtime::Current().RequestStep(RetryPeriod - elapsedTime);
+    return;
+  }
   if (!bannerView || !loadBanner) {
     loadBanner = true;
     RequestBanner();

@@ -126,6 +126,31 @@ TEST_F(SimulatedAdSdkTest, ARewardedVideoCountsDownThenRewardsAndOffersItsCloseB
   EXPECT_EQ(runtime->FindPath("/TestRewardedVideo"), nullptr);
 }
 
+// The loads and the countdown are timers of a loop that sleeps between
+// steps: each label and the reward come when they would with every frame.
+TEST_F(SimulatedAdSdkTest, LoadsAndTheCountdownWakeAGameThatOnlyStepsWhenItAsks) {
+  auto& video = Video();
+  video.LoadAd({}, "unit");
+  int steps = Sleep(0.9);
+  EXPECT_FALSE(video.IsLoaded());
+  steps += Sleep(0.2);
+  ASSERT_TRUE(video.IsLoaded());
+  video.Show();
+  steps += Sleep(0.05);
+  auto* countdown = runtime->FindPath("/TestRewardedVideo/Countdown")->GetComponent<engine::Text>();
+  EXPECT_EQ(countdown->text, "Reward in 3 s");
+  steps += Sleep(1.0);
+  EXPECT_EQ(countdown->text, "Reward in 2 s");
+  steps += Sleep(1.0);
+  EXPECT_EQ(countdown->text, "Reward in 1 s");
+  EXPECT_EQ(counts.rewarded, 0);
+  steps += Sleep(1.0);
+  EXPECT_EQ(counts.rewarded, 1);
+  EXPECT_EQ(countdown->text, "Reward earned");
+  EXPECT_LE(steps, 16) << "4 s with a load and a countdown";
+  EXPECT_EQ(Sleep(30), 0);
+}
+
 TEST_F(SimulatedAdSdkTest, TheControlCallsActOnTheAdvertisementOnTheScreen) {
   auto& video = Video();
   EXPECT_EQ(sdk.Reward(), engine::AdTestControl::Outcome::NothingShown);

@@ -159,3 +159,44 @@ TEST_F(RoutineTest, RoutinesOnAnInactiveObjectDoNotStart) {
 }
 
 }  // namespace
+
+// What a loop that sleeps between steps is told: the next frame while
+// something moves or waits for a frame, the earliest timer otherwise, and
+// nothing at all when only input can change the game.
+TEST_F(RoutineTest, TheNextStepIsTheEarliestTimerOrTheNextFrameWhileSomethingMoves) {
+  std::vector<std::string> log;
+  Frames(1);
+  EXPECT_EQ(runtime->NextStepIn(), std::nullopt) << "nothing runs";
+
+  engine::GameObject& o = runtime->CreateObject("R");
+  o.StartRoutine(Outer(&log));  // its nested routine waits 0.5 s
+  ASSERT_TRUE(runtime->NextStepIn());
+  EXPECT_NEAR(*runtime->NextStepIn(), 0.5, 1e-6);
+  Frames(6);
+  EXPECT_NEAR(*runtime->NextStepIn(), 0.4, 1e-6) << "counts down with game time";
+
+  runtime->RequestStep(0.25);
+  EXPECT_NEAR(*runtime->NextStepIn(), 0.25, 1e-6) << "a component's request, if sooner";
+  Frames(1);
+  EXPECT_NEAR(*runtime->NextStepIn(), 0.4 - 1.0 / 60, 1e-6) << "a request lasts one step";
+
+  float alpha = 1;
+  runtime->Tweens().Start({.target = engine::Ref<engine::Object>(&o),
+                           .get = [&] { return alpha; },
+                           .set = [&](float v) { alpha = v; },
+                           .to = 0,
+                           .duration = 0.1f});
+  EXPECT_EQ(runtime->NextStepIn(), 0.0) << "a tween moves every frame";
+  Frames(6);
+  EXPECT_NEAR(*runtime->NextStepIn(), 0.5 - 13.0 / 60, 1e-4) << "the routine's wait again, once the tween ended";
+
+  std::vector<std::string> polls;
+  engine::GameObject& poller = runtime->CreateObject("P");
+  poller.StartRoutine(Steps(&polls, 0));
+  EXPECT_EQ(runtime->NextStepIn(), 0.0) << "a zero wait is the next frame";
+  Frames(2);
+  EXPECT_EQ(polls.back(), "third");
+  Frames(47);  // past the nested routine's second wait of 0.5 s
+  EXPECT_EQ(log.back(), "outer ends");
+  EXPECT_EQ(runtime->NextStepIn(), std::nullopt);
+}

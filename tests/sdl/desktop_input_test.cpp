@@ -80,21 +80,29 @@ class DesktopInputTest : public ::testing::Test {
     SDL_PushEvent(&e);
     return Outcome();
   }
+  // One turn of the loop a frame later than the last.
+  bool Frame() {
+    now += 1.0 / 60;
+    return game->Iterate(now);
+  }
   std::string Outcome() {
-    EXPECT_TRUE(game->Frame(1.0f / 60));
+    const auto frames = game->GetRuntime().Time().frameCount;
+    EXPECT_TRUE(Frame());
+    // Without input nothing here is due: the loop does not step at all.
     const auto& taps = game->GetRuntime().LastFrameTaps();
-    if (taps.empty()) return "no tap";
+    if (game->GetRuntime().Time().frameCount == frames || taps.empty()) return "no tap";
     const std::string& path = taps.front().clickedPath;
     return path.substr(path.rfind('/') + 1);
   }
   void Resize(int w, int h) {
     SDL_SetWindowSize(game->Window(), w, h);
-    game->Frame(1.0f / 60);
+    Frame();
   }
 
   sdl_testing::EnvGuard env;
   testing_support::TempDir content;
   std::unique_ptr<sdl::DesktopGame> game;
+  double now = 0;
 };
 
 TEST_F(DesktopInputTest, ClicksAndTouchesTapTheCanvasPointUnderThemAndNothingInTheBars) {
@@ -117,29 +125,30 @@ TEST_F(DesktopInputTest, ClicksAndTouchesTapTheCanvasPointUnderThemAndNothingInT
 }
 
 TEST_F(DesktopInputTest, EscapeAndTheAndroidBackKeyAreTheBackKey) {
+  // Whether the next turn of the loop stepped the game with the back key down.
+  auto backInNextFrame = [&](SDL_Event e) {
+    SDL_PushEvent(&e);
+    const auto frames = game->GetRuntime().Time().frameCount;
+    EXPECT_TRUE(Frame());
+    return game->GetRuntime().Time().frameCount != frames && game->GetRuntime().GetInput().BackKeyDown();
+  };
   for (SDL_Scancode key : {SDL_SCANCODE_ESCAPE, SDL_SCANCODE_AC_BACK}) {
     SDL_Event e{};
     e.type = SDL_KEYDOWN;
     e.key.keysym.scancode = key;
-    SDL_PushEvent(&e);
-    ASSERT_TRUE(game->Frame(1.0f / 60));
-    EXPECT_TRUE(game->GetRuntime().GetInput().BackKeyDown()) << key;
+    EXPECT_TRUE(backInNextFrame(e)) << key;
     e.key.repeat = 1;  // held down: no new press
-    SDL_PushEvent(&e);
-    ASSERT_TRUE(game->Frame(1.0f / 60));
-    EXPECT_FALSE(game->GetRuntime().GetInput().BackKeyDown()) << key;
+    EXPECT_FALSE(backInNextFrame(e)) << key;
   }
   SDL_Event other{};
   other.type = SDL_KEYDOWN;
   other.key.keysym.scancode = SDL_SCANCODE_SPACE;
-  SDL_PushEvent(&other);
-  ASSERT_TRUE(game->Frame(1.0f / 60));
-  EXPECT_FALSE(game->GetRuntime().GetInput().BackKeyDown());
+  EXPECT_FALSE(backInNextFrame(other));
 }
 
 TEST_F(DesktopInputTest, AskingThePlatformToQuitEndsTheGame) {
   game->Platform().Quit();
-  EXPECT_FALSE(game->Frame(1.0f / 60));
+  EXPECT_FALSE(Frame());
 }
 
 // The program a player starts: it opens its window, draws, and ends cleanly

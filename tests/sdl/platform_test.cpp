@@ -97,6 +97,8 @@ TEST(ReachabilityTest, IsScannedAtMostOnceASecondAndNotAtAllWhenFixed) {
   now += std::chrono::milliseconds(999);
   EXPECT_EQ(platform.NetworkReachability(), Reachability::ViaLocalAreaNetwork) << "cached";
   EXPECT_EQ(scans, 1);
+  ASSERT_TRUE(platform.ReachabilityRefreshIn());
+  EXPECT_NEAR(*platform.ReachabilityRefreshIn(), 0.001, 1e-6) << "what follows the network asks again then";
   now += std::chrono::milliseconds(1);
   EXPECT_EQ(platform.NetworkReachability(), Reachability::NotReachable);
   EXPECT_EQ(scans, 2);
@@ -105,6 +107,7 @@ TEST(ReachabilityTest, IsScannedAtMostOnceASecondAndNotAtAllWhenFixed) {
                          [&] { ++scans; return machine; }, [&] { return now; });
   EXPECT_EQ(fixed.NetworkReachability(), Reachability::ViaCarrierDataNetwork);
   EXPECT_EQ(scans, 2);
+  EXPECT_EQ(fixed.ReachabilityRefreshIn(), std::nullopt) << "never changes: nothing to poll";
 }
 
 TEST(OpenUrlTest, HandsTheLinkToTheDesktopHandlerVerbatimAndNeverThroughAShell) {

@@ -87,6 +87,28 @@ TEST_F(AdmobManagerTest, WithoutNetworkEveryKindIsRetriedFiveSecondsAfterEachFai
   EXPECT_EQ(Loads(), (std::vector<int>{4, 4, 4}));
 }
 
+// The retry period is a timer of a loop that sleeps between steps: the
+// retries come at the same times with a handful of steps.
+TEST_F(AdmobManagerTest, RetriesComeOnTimeWhenTheGameOnlyStepsWhenItAsks) {
+  AnswerLoads(LoadAnswer::NoFill);
+  Boot();
+  Frames(2);
+  EXPECT_EQ(Loads(), (std::vector<int>{1, 1, 1}));
+  int steps = Sleep(4.9);
+  EXPECT_EQ(Loads(), (std::vector<int>{1, 1, 1}));
+  steps += Sleep(0.2);
+  EXPECT_EQ(Loads(), (std::vector<int>{2, 2, 2}));
+  steps += Sleep(4.8);
+  EXPECT_EQ(Loads(), (std::vector<int>{2, 2, 2}));
+  steps += Sleep(0.3);
+  EXPECT_EQ(Loads(), (std::vector<int>{3, 3, 3}));
+  EXPECT_LE(steps, 12) << "10 s of retrying";
+  AnswerLoads(LoadAnswer::Fill);
+  Sleep(5.1);
+  EXPECT_EQ(Loads(), (std::vector<int>{4, 4, 4}));
+  EXPECT_EQ(Sleep(60), 0) << "everything loaded: nothing is due";
+}
+
 TEST_F(AdmobManagerTest, ABannerFailureAloneAlsoRerequestsAVideoThatIsNotLoaded) {
   // The video is still loading at the retry pass (Hold) or has loaded (Fill).
   for (const auto& [videoAnswer, videoLoads] :

@@ -1,6 +1,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -67,6 +68,27 @@ class EngineTest : public ::testing::Test {
   void Frames(int n) {
     for (int i = 0; i < n; ++i) runtime->Step(1.0f / 60.0f);
   }
+  // Lets `seconds` go by as the window's loop does when it draws only what
+  // changed: it steps only when NextStepIn asks, a quiet stretch first caught
+  // up in one step of its own, so the step that is due takes a frame's time.
+  // Game time and the loop's clock agree at every step. The steps taken.
+  int Sleep(double seconds) {
+    constexpr double kFrame = 1.0 / 60;
+    sleptUntil = std::max(sleptUntil, runtime->Time().time) + seconds;
+    int steps = 0;
+    while (const auto next = runtime->NextStepIn()) {
+      const double now = runtime->Time().time;
+      const double due = now + std::max(*next, kFrame);
+      if (due > sleptUntil + 1e-9) break;
+      if (due - kFrame - now > kFrame / 2) {
+        runtime->Step(static_cast<float>(due - kFrame - now));
+        ++steps;
+      }
+      runtime->Step(static_cast<float>(kFrame));
+      ++steps;
+    }
+    return steps;
+  }
 
   // The object at `path` of the running scene. Missing, the test fails and
   // the throw ends it: nothing goes on with a null.
@@ -100,6 +122,7 @@ class EngineTest : public ::testing::Test {
   headless::RecordingSound sound;
   std::unique_ptr<engine::SceneLoader> loader;
   std::unique_ptr<engine::Runtime> runtime;
+  double sleptUntil = 0;
 };
 
 }  // namespace testing_support
