@@ -13,6 +13,7 @@
 #include "game/rooms/move_after_order_logic_room_manager.h"
 #include "game/rooms/room_parameters.h"
 #include "game/rooms/sort_room_manager.h"
+#include "game/rooms/state_shown.h"
 #include "game/rooms/use_after_talk_manager.h"
 #include "game/rooms/use_room_manager.h"
 
@@ -37,4 +38,5 @@ void RegisterRoomTypes(engine::TypeRegistry& registry) {
   LogicBaseRoomManager::Register(registry);
   MoveAfterLogicRoomManager::Register(registry);
   MoveAfterOrderLogicRoomManager::Register(registry);
+  StateShown::Register(registry);
 }

@@ -61,6 +61,7 @@ void DataManager::Load() {
   itemStatus = EasySaveManager::Load(SAVE_KEY_ITEM_STATUS, filePath, std::vector<ItemStatus>{});
   flagStatus = EasySaveManager::Load(SAVE_KEY_FLAG_STATUS, filePath, std::vector<LogicStatus>{});
   RepairLoadedLists();
+  ++changeCount;
 }
 
 // The game never writes a file with the mark but without its lists, yet a
@@ -137,6 +138,7 @@ void DataManager::ResetData() {
   belongingItems.assign(SLOT_COUNT, ItemTypes::None);
   itemStatus.assign(ITEM_COUNT, ItemStatus::None);
   flagStatus.assign(FLAG_COUNT, LogicStatus::None);
+  ++changeCount;
   Save();
 }
 
@@ -154,6 +156,7 @@ void DataManager::SaveBelongingItem(int index, ItemTypes type) {
     return;
   }
   belongingItems[index] = type;
+  ++changeCount;
   EasySaveManager::Save(SAVE_KEY_ITEM_BELONGING, belongingItems, filePath);
 }
 
@@ -163,6 +166,7 @@ void DataManager::SaveItemStatus(ItemTypes type, ItemStatus status) {
     return;
   }
   itemStatus[Index(type)] = status;
+  ++changeCount;
   EasySaveManager::Save(SAVE_KEY_ITEM_STATUS, itemStatus, filePath);
 }
 
@@ -172,6 +176,7 @@ void DataManager::SaveFlagStatus(LogicFlags flagType, LogicStatus status) {
     return;
   }
   flagStatus[Index(flagType)] = status;
+  ++changeCount;
   EasySaveManager::Save(SAVE_KEY_FLAG_STATUS, flagStatus, filePath);
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,10 @@ class DataManager final : public SceneSingleton<DataManager> {
   void SaveInput(LogicFlags flagType);
   bool NeedReset(LogicFlags flagType) const;
 
+  // Counts the changes of the lists (loads, resets, writes), so a picture
+  // that follows them redraws only when they changed.
+  std::uint64_t ChangeCount() const { return changeCount; }
+
   const std::string& FilePath() const { return filePath; }
   // The name of the save file that a repaired progress file is copied to.
   std::string AsideFilePath() const { return filePath + ".damaged"; }
@@ -84,4 +89,5 @@ class DataManager final : public SceneSingleton<DataManager> {
   std::vector<ItemStatus> itemStatus;
   std::vector<LogicStatus> flagStatus;
   std::vector<bool> resetList;
+  std::uint64_t changeCount = 0;
 };
