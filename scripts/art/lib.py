@@ -111,11 +111,17 @@ def shade(x, y, w, h, alpha=0.35, color="#000000", rx=0):
     return rect(x, y, w, h, color, rx=rx, stroke=None, extra='fill-opacity="%s"' % f(alpha))
 
 
-def svg(w, h, content):
+def svg(w, h, content, x=0, y=0):
+    """A picture of w x h; (x, y) is the canvas point at its top-left corner (a cut-out of a bigger drawing)."""
     if isinstance(content, (list, tuple)):
         content = "".join(flatten(content))
-    return ('<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" viewBox="0 0 %d %d">%s</svg>\n'
-            % (w, h, w, h, content))
+    return ('<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" viewBox="%d %d %d %d">%s</svg>\n'
+            % (w, h, x, y, w, h, content))
+
+
+def scaled(shapes, cx, cy, s):
+    """Shapes drawn about (0, 0), moved to (cx, cy) and scaled by s: a close-up's drawing seen small."""
+    return g(list(flatten(shapes)), transform="translate(%s %s) scale(%s)" % (f(cx), f(cy), ("%.3f" % s).rstrip("0")))
 
 
 def flatten(items):
@@ -403,22 +409,25 @@ def mouse(cx, cy, s=1.0, eyes="open", mouth="smile", back=False, hat=None, cloak
 
 
 def hat_tagged(cx, y, s, tags):
-    """The sofa mouse's hat: a round-brimmed hat with small tags hanging from the brim.
+    """The sofa mouse's hat: a round-brimmed hat with paper tags tucked into its band.
 
-    `tags` is a list of (dots, icon) pairs drawn left to right; icon is a photo subject.
+    `tags` is empty for a hat without tags, a list (one entry a tag) for plain tags too small to read,
+    or a callable giving the tags and band as the hat's close-up draws them, about (0, 0), 400 wide,
+    drawn fitted to the band.
     """
     k = lambda v: v * s
     o = [ellipse(cx, y + k(8), k(78), k(14), P["red"]),
          path("M %s %s L %s %s Q %s %s %s %s L %s %s Z" % (
              f(cx - k(44)), f(y + k(6)), f(cx - k(38)), f(y - k(44)), f(cx), f(y - k(58)),
-             f(cx + k(38)), f(y - k(44)), f(cx + k(44)), f(y + k(6))), P["red"]),
-         rect(cx - k(44), y - k(8), k(88), k(12), P["cream"], sw=k(3))]
-    if tags:
-        # small paper tags tucked upright into the hat band
-        n = len(tags)
-        for i in range(n):
-            tx = cx - k(33) + i * k(66) / max(1, n - 1)
+             f(cx + k(38)), f(y - k(44)), f(cx + k(44)), f(y + k(6))), P["red"])]
+    if callable(tags):
+        o.append(scaled(tags(), cx, y - k(22), k(88) / 400.0))
+    elif tags:
+        for i in range(len(tags)):
+            tx = cx - k(33) + i * k(66) / max(1, len(tags) - 1)
             o.append(rect(tx - k(8), y - k(30), k(16), k(26), P["paper"], rx=k(2), sw=k(2) + 0.5))
+        o.append(rect(cx - k(44), y - k(8), k(88), k(12), P["cream"], sw=k(3)))
+    else:
         o.append(rect(cx - k(44), y - k(8), k(88), k(12), P["cream"], sw=k(3)))
     return g(o)
 
@@ -505,10 +514,44 @@ def closeup_bg(fill, fill_d, trim=None):
     return [rect(0, 0, 720, 960, fill_d, stroke=None), rect(24, 24, 672, 912, fill, rx=30, sw=5)]
 
 
+CLOSEUP_DRAWER_W = 504   # the drawer fronts of a chest seen close (views01.chest_closeup)
+
+
+def chest_drawer(x, y, w, h, drawers, i):
+    """The front of drawer i of chest(x, y, w, h, drawers)."""
+    dh = (h - 16) / float(drawers)
+    return (x + 12, y + 8 + i * dh + 4, w - 24, dh - 8)
+
+
+def lock_face(mark, ref_dh, front, ref_w=CLOSEUP_DRAWER_W):
+    """A close-up's lock mark, mark(cx, cy, dh) drawn for a drawer ref_w x ref_dh, fitted to a small drawer front."""
+    fx, fy, fw, fh = front
+    s = min(fw / float(ref_w), fh / float(ref_dh - 12)) * 0.95
+    return scaled(mark(0, 0, ref_dh), fx + fw / 2.0, fy + fh / 2.0, s)
+
+
+def drawer_pulled(front, face, inside=(), dark=None):
+    """A drawer seen head-on, pulled out: the dark gap of its slot, its floor with `inside` on it, and
+    its front lower down. `inside` is drawn about the returned centre; returns (shapes, centre, box)."""
+    x, y, w, h = front
+    dark = dark or P["woodd"]
+    d = h * 0.42
+    o = [rect(x, y, w, h, P["night"], rx=5, sw=3),
+         poly([(x + w * 0.06, y + h * 0.18), (x + w * 0.94, y + h * 0.18), (x + w * 1.02, y + d + 2), (x - w * 0.02, y + d + 2)],
+              dark, sw=3)]
+    centre = (x + w / 2.0, y + h * 0.18 + (d - h * 0.18) * 0.55)
+    o += list(inside)
+    o += [rect(x - w * 0.03, y + d, w * 1.06, h, face, rx=5, sw=3),
+          circle(x + w / 2.0, y + d + h / 2.0, max(3, min(10, h * 0.11)), P["gold"], sw=2.5)]
+    box = (x - w * 0.03 - 3, y - 3, w * 1.06 + 6, d + h + 6)
+    return o, centre, box
+
+
 def chest(x, y, w, h, drawers, color=None, dark=None, knobs=True, legs=True, lock=None, plates=None):
     """A chest of drawers; returns shapes. `drawers` is the number of equal drawers.
 
-    `lock` maps a drawer index to a small mark drawn on it: "keyhole", "dial" or "panel".
+    `lock` maps a drawer index to a small mark drawn on it: "keyhole", "dial", "panel", or a close-up's
+    lock as (mark, ref_dh) (see lock_face), which brings its own knob.
     """
     color = color or P["wood"]
     dark = dark or P["woodd"]
@@ -521,6 +564,9 @@ def chest(x, y, w, h, drawers, color=None, dark=None, knobs=True, legs=True, loc
     for i in range(drawers):
         dy = y + 8 + i * dh
         o.append(rect(x + 12, dy + 4, w - 24, dh - 8, P["woodl"] if color == P["wood"] else color, rx=6))
+        if lock and isinstance(lock.get(i), tuple):
+            o.append(lock_face(*lock[i][:2], chest_drawer(x, y, w, h, drawers, i), *lock[i][2:]))
+            continue
         if knobs:
             o.append(circle(x + w / 2.0, dy + dh / 2.0 + (dh * 0.18 if lock and i in lock else 0), min(12, dh * 0.12), P["gold"], sw=3))
         if lock and i in lock:

@@ -5,8 +5,9 @@
     python3 scripts/art/make_art.py OUT      # writes OUT/content/art/** instead (the generated-files test)
 
 It reads the stage's data folder, content/stage/, and fails when the drawings and the data disagree:
-a spot the drawing places that spots.json does not list (or the other way round), or a puzzle whose
-clue, as drawn, gives another answer than puzzles.json. Each picture starts with a comment naming this
+a spot the drawing places that spots.json does not list (or the other way round), a picture drawn
+over a view while a state holds that states.json does not list in the same place for the same state
+(or the other way round), or a puzzle whose clue, as drawn, gives another answer than puzzles.json. Each picture starts with a comment naming this
 script. Standard library only. The output is committed; the build never runs this.
 """
 import json
@@ -54,11 +55,34 @@ def check_spots(data):
         print("spots whose tap rect in spots.json differs from where the drawing puts the thing: " + ", ".join(moved))
 
 
+def check_states(data):
+    """The data folder lists the pictures drawn over views while a state holds, and when; the drawing
+    must draw exactly those, where listed, for the same state."""
+    problems = []
+    for view in sorted(set(reg.STATES) | set(data)):
+        drawn = {s["name"]: s for s in reg.STATES.get(view, [])}
+        listed = {s["name"]: s for s in data.get(view, [])}
+        for name in sorted(set(drawn) - set(listed)):
+            problems.append("%s/%s is drawn but not in states.json (add it: %s)"
+                            % (view, name, json.dumps(drawn[name], sort_keys=True)))
+        for name in sorted(set(listed) - set(drawn)):
+            problems.append("%s/%s is in states.json but no drawing shows it" % (view, name))
+        for name in sorted(set(drawn) & set(listed)):
+            if drawn[name] != listed[name]:
+                problems.append("%s/%s is drawn as %s, states.json has %s" % (
+                    view, name, json.dumps(drawn[name], sort_keys=True), json.dumps(listed[name], sort_keys=True)))
+        if [s["name"] for s in reg.STATES.get(view, [])] != [s["name"] for s in data.get(view, [])] and not problems:
+            problems.append("%s: states.json lists its pictures in another order than they are drawn" % view)
+    if problems:
+        raise SystemExit("content/stage/states.json:\n  " + "\n  ".join(problems))
+
+
 def main():
     out = os.path.abspath(sys.argv[1]) if len(sys.argv) > 1 else ROOT
     for m in MODULES:
         m.build()
     check_spots(load("spots.json"))
+    check_states(load("states.json"))
     puzzles.check(load("puzzles.json")["puzzles"])
     art = os.path.join(out, "content", "art")
     for rel, text in sorted(reg.FILES.items()):

@@ -3,6 +3,7 @@ from lib import svg, P, rect, circle, INK, shade, line
 
 FILES = {}     # path relative to content/art -> svg text
 SPOTS = {}     # view code -> list of spot dicts (rects in view coordinates 720 x 960)
+STATES = {}    # view code -> pictures drawn over the view while a state holds (content/stage/states.json lists them)
 VIEW_Y = 100   # the view's picture starts at this canvas y
 
 
@@ -11,6 +12,28 @@ def save(rel, shapes, w=720, h=960):
         raise ValueError("picture drawn twice: " + rel)
     FILES[rel] = svg(w, h, shapes)
     return rel
+
+
+def state_picture(view, name, box, shapes, flag=None, flag_set=True, item=None, statuses=None):
+    """A cut-out of the view's picture, drawn over it while a state holds: `flag` set (or not, with
+    flag_set=False) and `item`'s status one of `statuses` ("None", "Belonging", "Used"). `box` is the
+    cut-out's rect in view coordinates; `shapes` are drawn in view coordinates."""
+    x0, y0 = max(0, int(box[0])), max(0, int(box[1]))   # cut to the view
+    x1, y1 = min(720, int(box[0] + box[2] + 0.999)), min(960, int(box[1] + box[3] + 0.999))
+    x, y, w, h = x0, y0, x1 - x0, y1 - y0
+    rel = "views/v%s_%s.svg" % (view, name)
+    if rel in FILES:
+        raise ValueError("picture drawn twice: " + rel)
+    FILES[rel] = svg(w, h, shapes, x, y)
+    entry = {"name": name, "rect": [x, y + VIEW_Y, w, h]}   # canvas coordinates, as spots.json has them
+    if flag:
+        entry["logicFlag"] = flag
+        if not flag_set:
+            entry["flagSet"] = False
+    if item:
+        entry["itemType"] = item
+        entry["itemStatuses"] = list(statuses)
+    STATES.setdefault(view, []).append(entry)
 
 
 def spot(view, name, x, y, w, h, note=""):

@@ -2,7 +2,7 @@
 from lib import *
 from items import draw_item, CLOAK_BUTTONS
 import items as it
-from reg import save, spot, panel_bg, dial_window, check_socket, dots_label, night
+from reg import save, spot, state_picture, panel_bg, dial_window, check_socket, dots_label, night
 
 # ------------------------------------------------------------------ puzzle data (also used by docs)
 CAKE_HEIGHT = 14                                   # cm, read off the ruler of the cake stand
@@ -39,15 +39,47 @@ def unlock_frame_cover():
 
 # ================================================================== 01_01: the model and the first room's chest
 
+GEAR_AXLES = [(270, 460, 100), (470, 500, 78)]   # the gear panel's axles seen close: centre, ring radius
+GEAR_PANEL = (130, 240, 460, 480)                  # the panel behind them
+
+
+def gear_hatch(x, y, w, h):
+    """The gear panel of 01_01_01_02 fitted into the hatch (x, y, w, h): the axles' rings, empty.
+    Returns the shapes and, per gear, its centre and scale there."""
+    px, py, pw, ph = GEAR_PANEL
+    s = min(w / float(pw), h / float(ph))
+    ox, oy = x + (w - pw * s) / 2.0 - px * s, y + (h - ph * s) / 2.0 - py * s
+    o = [rect(x, y, w, h, P["metald"], rx=max(4, 16 * s), sw=3)]
+    places = []
+    for cx, cy, r in GEAR_AXLES:
+        o.append(circle(ox + cx * s, oy + cy * s, r * s, None, sw=2, extra='stroke-dasharray="%s %s"' % (f(14 * s + 2), f(10 * s + 2))))
+        o.append(circle(ox + cx * s, oy + cy * s, max(2.5, 15 * s), P["metal"], sw=2))
+        places.append((ox + cx * s, oy + cy * s, 1.25 * s))
+    return o, places
+
+
+def gear_states(view, hatch):
+    """The gears as the slots of 01_01_01_02 hold them, drawn over `view` once each is placed."""
+    x, y, w, h = hatch
+    _, places = gear_hatch(x, y, w, h)
+    for n, (item, draw) in enumerate((("Item003", it.gear_big), ("Item004", it.gear_small))):
+        cx, cy, s = places[n]
+        r = (120 if n == 0 else 90) * s
+        state_picture(view, "gear%d" % (n + 1), (cx - r - 4, cy - r - 4, 2 * r + 8, 2 * r + 8),
+                      draw(cx, cy, s) + [circle(cx, cy, max(2.5, 15 * s), P["metal"], sw=2)],
+                      item=item, statuses=["Used"])
+
+
 def model_pedestal(x, y, w, h, s=1.0):
-    """The mechanical chick model: a pedestal cabinet with a gear hatch and the chick on top."""
+    """The mechanical chick model: a pedestal cabinet with its gear hatch (the empty slots) and the chick on top."""
     o = [rect(x, y, w, h, P["navyl"], rx=10),
-         rect(x - 12, y - 18, w + 24, 22, P["woodd"], rx=6),
-         rect(x + w * 0.18, y + h * 0.35, w * 0.64, h * 0.4, P["metal"], rx=8),
-         ]
-    o += gear(x + w * 0.4, y + h * 0.55, w * 0.11, 8, P["metald"], sw=3)
-    o += gear(x + w * 0.62, y + h * 0.58, w * 0.08, 6, P["metald"], sw=3)
+         rect(x - 12, y - 18, w + 24, 22, P["woodd"], rx=6)]
+    o += gear_hatch(*model_hatch(x, y, w, h))[0]
     return o
+
+
+def model_hatch(x, y, w, h):
+    return (x + w * 0.12, y + h * 0.3, w * 0.76, h * 0.5)
 
 
 def v01_01():
@@ -62,10 +94,12 @@ def v01_01():
     o.append(flag(150, 452, "red", 0.45, up=False))
     o.append(flag(258, 452, "green", 0.45, up=False))
     o.append(circle(290, 440, 12, P["red"], sw=3))
-    # the first room's chest (right): two drawers
-    o += chest(400, 500, 230, 200, 2, lock={0: "panel", 1: "panel"})
+    # the first room's chest (right): two drawers with the locks seen close
+    o += chest(400, 500, 230, 200, 2, lock={0: (mark_sugar, 320), 1: (mark_window, 320)})
     o.append(night(0.12))
     save("views/v01_01.svg", o)
+    gear_states("01_01", model_hatch(130, 470, 170, 230))
+    drawer_states("01_01", [chest_drawer(400, 500, 230, 200, 2, i) for i in range(2)], FIRST_CHEST)
     spot("01_01", "model", 110, 330, 210, 390, "zoom 01_01_01")
     spot("01_01", "chest", 390, 470, 250, 260, "zoom 01_01_02")
 
@@ -100,12 +134,14 @@ def opening_frames():
     save("anim/opening_3.svg", o)
 
 
+MODEL_CLOSE_HATCH = (230, 540, 260, 210)
+
+
 def v01_01_01():
     o = closeup1()
     o += [rect(150, 380, 420, 470, P["navyl"], rx=16), rect(120, 350, 480, 40, P["woodd"], rx=10),
-          rect(210, 520, 300, 250, P["metal"], rx=14), rect(230, 540, 260, 210, P["metald"], rx=10)]
-    o += gear(320, 640, 60, 8, P["copper"], sw=4)
-    o += gear(420, 660, 44, 6, P["metal"], hole="star", sw=4)
+          rect(210, 520, 300, 250, P["metal"], rx=14)]
+    o += gear_hatch(*MODEL_CLOSE_HATCH)[0]
     o += [rect(210, 520, 300, 250, None, rx=14, sw=6)]
     o.append(chick(340, 350, 1.0))
     o.append(flag(180, 350, "red", 0.6, up=False))
@@ -114,6 +150,7 @@ def v01_01_01():
     o.append(flag(480, 350, "green", 0.6, up=False))
     o += [rect(520, 300, 60, 50, P["metald"], rx=8), circle(550, 300, 22, P["red"], sw=4)]
     save("views/v01_01_01.svg", o)
+    gear_states("01_01_01", MODEL_CLOSE_HATCH)
     spot("01_01_01", "top", 140, 110, 470, 250, "zoom 01_01_01_01 (the switch and the chick)")
     spot("01_01_01", "gears", 190, 500, 340, 290, "zoom 01_01_01_02 (the gear slots)")
 
@@ -175,6 +212,30 @@ def v01_01_01_02():
     spot("01_01_01_02", "slot2", 390, 420, 160, 160, "useGear2Param: Item004 (silver gear), click sound \"gear\"")
 
 
+# The chests' drawers, top to bottom: (the flag of its lock, or the key whose use opens it; the item inside).
+FIRST_CHEST = [("LogicFlag003", None, 3), ("LogicFlag004", None, 6)]
+ENTRANCE_CHEST = [("LogicFlag001", None, 2), (None, "Item002", 1), ("LogicFlag002", None, 4)]
+
+
+def drawer_states(view, fronts, chest_spec, face=None, dark=None, extras=None, names="drawer"):
+    """The drawers of a chest drawn over `view` as they open: pulled out with their item once the lock
+    is solved (or the key used), and empty once the item is taken (items are had nowhere else, so
+    that picture, drawn later, covers the first). `extras[i]` draws what stays in drawer i."""
+    face = face or P["woodl"]
+    for i, (front, (flag_, key_, item_n)) in enumerate(zip(fronts, chest_spec)):
+        opened = {"flag": flag_} if flag_ else {"item": key_, "statuses": ["Used"]}
+        s = front[3] / 270.0
+        for state in ("open", "empty"):
+            def inside(cx, cy):
+                o = list(extras[i](cx, cy, s)) if extras and extras.get(i) else []
+                return o + (draw_item(item_n, cx, cy, s) if state == "open" else [])
+            _, (cx, cy), _ = drawer_pulled(front, face)
+            centre = (cx, cy - front[3] * 0.06)
+            shapes, _, box = drawer_pulled(front, face, inside(*centre), dark)
+            cond = opened if state == "open" else {"item": "Item%03d" % item_n, "statuses": ["Belonging", "Used"]}
+            state_picture(view, "%s%d_%s" % (names, i + 1, state), box, shapes, **cond)
+
+
 def chest_closeup(drawers, marks, color=None, dark=None, top=None):
     """A chest seen close: `marks[i]` draws the lock of drawer i."""
     o = closeup1()
@@ -214,6 +275,7 @@ def v01_01_02():
     o, rects = chest_closeup(2, [mark_sugar, mark_window])
     o.append(teacup(200, 230, 0.55, tea=P["tea"]))
     save("views/v01_01_02.svg", o)
+    drawer_states("01_01_02", rects, FIRST_CHEST)
     x, y, w, h = rects[0]
     spot("01_01_02", "top_drawer", x, y, w, h, "zoomTopBeforeButton -> 01_01_02_01 (sugar lock); zoomTopAfterButton -> 01_01_02_02 (same rect)")
     x, y, w, h = rects[1]
@@ -474,15 +536,27 @@ def door(x, y, w, h, color, open_=False, beyond=None, keyhole=True, lock_panel=N
     return o
 
 
+ENTRANCE_CHEST_AT = (430, 420, 200, 280)
+
+
+def small_box_inside(cx, cy, s):
+    """The small box of 01_03_03_04 that stays in the middle drawer, right of the sugar."""
+    return [scaled([g(small_box_drawn(), transform="translate(-500 -495)")], cx + 190 * s, cy, s * 0.9)]
+
+
 def v01_03():
     o = room1_wall()
     o += door(130, 200, 210, 500, P["woodd"])
     o += [rect(110, 700, 250, 30, P["red"], rx=8, sw=3)]
     # coat hooks and a little umbrella stand: the entrance
     o += [rect(370, 180, 40, 12, P["woodd"], sw=3), circle(380, 200, 6, P["metal"], sw=2.5), circle(400, 200, 6, P["metal"], sw=2.5)]
-    o += chest(430, 420, 200, 280, 3, lock={0: "panel", 1: "keyhole", 2: "panel"})
+    o += chest(*ENTRANCE_CHEST_AT, 3, lock={0: (mark_digits, 213), 1: (mark_keyhole, 213), 2: (mark_vine, 213)})
     o.append(night(0.12))
     save("views/v01_03.svg", o)
+    state_picture("01_03", "door_open", (114, 184, 242, 516),
+                  door(130, 200, 210, 500, P["woodd"], open_=True, beyond=P["wall2"]), item="Item005", statuses=["Used"])
+    drawer_states("01_03", [chest_drawer(*ENTRANCE_CHEST_AT, 3, i) for i in range(3)], ENTRANCE_CHEST,
+                  extras={1: small_box_inside})
     spot("01_03", "door", 110, 180, 250, 520, "zoom 01_03_01 (the door to the fireplace room)")
     spot("01_03", "chest", 420, 395, 220, 325, "zoom 01_03_03 (the chest near the entrance)")
 
@@ -530,6 +604,7 @@ def mark_vine(cx, cy, dh):
 def v01_03_03():
     o, rects = chest_closeup(3, [mark_digits, mark_keyhole, mark_vine])
     save("views/v01_03_03.svg", o)
+    drawer_states("01_03_03", rects, ENTRANCE_CHEST, extras={1: small_box_inside})
     spot("01_03_03", "top_drawer", *rects[0], note="zoomTopBeforeButton -> 01_03_03_01 (cake lock); zoomTopAfterButton -> 01_03_03_02")
     spot("01_03_03", "middle_drawer", *rects[1], note="zoomKeyButton -> 01_03_03_03 (keyhole); openButton -> 01_03_03_04 (opened drawer)")
     spot("01_03_03", "bottom_drawer", *rects[2], note="zoomBtmBeforeButton -> 01_03_03_05 (vine lock); zoomBtmAfterButton -> 01_03_03_06")
@@ -564,11 +639,17 @@ def v01_03_03_03():
     spot("01_03_03_03", "keyhole", 230, 270, 260, 380, "useParam: Item002 key (sound \"key\"); MoveAfterUseRoomManager -> 01_03_03_04")
 
 
-def v01_03_03_04():
-    small_box = [rect(400, 420, 200, 170, P["navyl"], rx=10), rect(390, 400, 220, 40, P["navy"], rx=8),
-                 rect(440, 470, 120, 80, P["cream"], rx=6, sw=3)]
+def small_box_drawn():
+    """The small box with its button-pattern lock, as the opened middle drawer shows it."""
+    o = [rect(400, 420, 200, 170, P["navyl"], rx=10), rect(390, 400, 220, 40, P["navy"], rx=8),
+         rect(440, 470, 120, 80, P["cream"], rx=6, sw=3)]
     for i in range(6):
-        small_box.append(circle(465 + (i % 2) * 50 - 0, 485 + (i // 2) * 25, 8, P["white"], sw=2.5))
+        o.append(circle(465 + (i % 2) * 50 - 0, 485 + (i // 2) * 25, 8, P["white"], sw=2.5))
+    return o
+
+
+def v01_03_03_04():
+    small_box = small_box_drawn()
     save("views/v01_03_03_04_before.svg", drawer_open(small_box + it.sugar_jar(240, 520, 1.0)))
     save("views/v01_03_03_04_after.svg", drawer_open(small_box))
     spot("01_03_03_04", "sugar", 150, 420, 180, 200, "getParam: Item001 sugar")
@@ -645,6 +726,30 @@ def sofa(x, y, w, h, color=None):
             rect(x + 10, y + h * 0.85, 30, h * 0.15, P["woodd"]), rect(x + w - 40, y + h * 0.85, 30, h * 0.15, P["woodd"])]
 
 
+SOFA_LEFT_CHEST = (95, 520, 110, 180)
+SOFA_RIGHT_CHEST = (515, 520, 110, 180)
+
+
+def fitted(mark, cx0, cy0):
+    """A lock mark drawn at fixed canvas coordinates about (cx0, cy0), as a lock_face mark."""
+    return lambda cx, cy, dh: [g(mark(), transform="translate(%s %s)" % (f(cx - cx0), f(cy - cy0)))]
+
+
+def sofa_box(tied):
+    """The box in front of the sofa, seen from the room: tied with string, or cut open."""
+    o = [rect(300, 690, 120, 60, P["paperd"], rx=6), line(300, 706, 420, 706, sw=3)]
+    if tied:
+        o += [line(360, 690, 360, 750, stroke=P["red"], sw=5), line(300, 722, 420, 722, stroke=P["red"], sw=5)]
+    else:
+        o += [rect(306, 694, 108, 16, P["cream"], rx=3, sw=2.5), poly([(420, 690), (434, 672), (440, 680), (424, 698)], P["paper"], sw=2.5)]
+    return o
+
+
+def mouse_hat_at(cx, cy, s, tags):
+    """The hat alone, where mouse(cx, cy, s, hat=...) wears it."""
+    return hat_tagged(cx, cy - s * 158 - s * 38, s, tags)
+
+
 def v01_04():
     o = room1_wall()
     kind, where = WINDOWS["01_04"]
@@ -652,12 +757,19 @@ def v01_04():
     bx, by = window_bee_pos(360, 210, kind, where, w=150, h=180)
     o.append(bee(bx, by, 0.9))
     o += sofa(230, 500, 260, 200)
-    o.append(mouse(360, 630, 0.62, eyes="open", hat=[(1, None)] * 4))
-    o += chest(95, 520, 110, 180, 2, lock={0: "panel"}, color=P["wood"])
-    o += chest(515, 520, 110, 180, 2, lock={0: "panel"}, color=P["greenl"], dark=P["greend"])
-    o += [rect(300, 690, 120, 60, P["paperd"], rx=6), line(300, 706, 420, 706, sw=3)]
+    o.append(mouse(360, 630, 0.62, eyes="open", hat=hat_tags(turned=True)))
+    o += chest(*SOFA_LEFT_CHEST, 2, lock={0: (fitted(flag_lock_mark, 360, 480), 230, 350)}, color=P["wood"])
+    o += chest(*SOFA_RIGHT_CHEST, 2, lock={0: (fitted(book_lock_mark, 360, 490), 340, 260)}, color=P["greenl"], dark=P["greend"])
+    o += sofa_box(tied=True)
     o.append(night(0.12))
     save("views/v01_04.svg", o)
+    # as on the close-up: the tags turn once the mouse has its scissors, which also cut the box's string
+    state_picture("01_04", "hat_tags", (300, 440, 120, 80),
+                  [mouse_hat_at(360, 630, 0.62, hat_tags())], item="Item006", statuses=["Used"])
+    state_picture("01_04", "box_open", (290, 660, 150, 100), sofa_box(tied=False), item="Item006", statuses=["Used"])
+    drawer_states("01_04", [chest_drawer(*SOFA_LEFT_CHEST, 2, 0)], [("LogicFlag005", None, 5)])
+    drawer_states("01_04", [chest_drawer(*SOFA_RIGHT_CHEST, 2, 0)], [("LogicFlag006", None, 9)], face=P["greenl"],
+                  dark=P["greend"], names="right_drawer")
     spot("01_04", "left_chest", 85, 490, 130, 240, "zoom 01_04_01 (chest left of the sofa)")
     spot("01_04", "sofa_mouse", 220, 330, 280, 440, "zoom 01_04_03 (the sofa mouse)")
     spot("01_04", "right_chest", 505, 490, 130, 240, "zoom 01_04_04 (chest right of the sofa)")
@@ -731,7 +843,8 @@ def sofa_mouse_view(state):
     cl = {"color": P["purple"], "buttons": CLOAK_BUTTONS} if state in ("no3", "no4", "no5") else None
     eyes = {"no1": "open", "no2": "happy", "no3": "happy", "no4": "open", "no5": "open"}[state]
     mouth = {"no1": "sad", "no2": "smile", "no3": "smile", "no4": "o", "no5": "smile"}[state]
-    o.append(mouse(360, 700, 1.45, eyes=eyes, mouth=mouth, hat=[(i + 1, t) for i, t in enumerate(HAT_TAGS)], cloak=cl,
+    # the tags turn to the player once the mouse has its scissors: then the hat can be looked at
+    o.append(mouse(360, 700, 1.45, eyes=eyes, mouth=mouth, hat=hat_tags(turned=state == "no1"), cloak=cl,
                    arms="front" if state == "no5" else "down"))
     # the box in front of the sofa
     if state == "no1":
@@ -742,8 +855,7 @@ def sofa_mouse_view(state):
         o += [rect(250, 740, 220, 120, P["paperd"], rx=8), rect(262, 750, 196, 30, P["cream"], rx=4, sw=3),
               poly([(470, 740), (540, 700), (560, 720), (480, 760)], P["paper"])]
     if state == "no5":
-        o += [rect(470, 420, 150, 180, P["paper"], rx=6, extra='transform="rotate(8 545 510)"')]
-        o += g(pole("ball", 545, 500, 70, 45, sw=4) + [], transform="rotate(8 545 510)")
+        o.append(scaled([g(paper_drawing(), transform="translate(-360 -480)")], 545, 510, 0.27))
         o += it.magnifier(300, 560, 0.6)
     if state == "no4":
         o += bubble(470, 90, 200, 150, tail_x=500)
@@ -786,17 +898,30 @@ def v01_04_03_01():
     save("views/v01_04_03_01.svg", o)
 
 
+def hat_front(turned=False):
+    """The four tags tucked into the hat band, numbered by punched dots, as the hat's close-up shows
+    them (its canvas coordinates); `turned` shows their plain backs."""
+    o = []
+    for i, icon in enumerate(HAT_TAGS):
+        x = 192 + i * 112
+        o += [rect(x - 50, 330, 100, 300, P["paper"], rx=10, sw=4)]
+        if not turned:
+            o += dots_label(x, 360, i + 1, r=7, gap=20)
+            o += [rect(x - 40, 390, 80, 120, P["sky"], sw=3)] + photo_icon(icon, x, 450, 32)
+    o.append(rect(160, 560, 400, 90, P["cream"], sw=5))
+    return o
+
+
+def hat_tags(turned=False):
+    """The hat's front about (0, 0), 400 wide: what a small hat carries (lib.hat_tagged)."""
+    return lambda: [g(hat_front(turned), transform="translate(-360 -490)")]
+
+
 def v01_04_03_02():
     o = closeup1()
     o.append(ellipse(360, 700, 330, 70, P["red"], sw=6))
     o.append(path("M 150 690 L 185 230 Q 360 160 535 230 L 570 690 Z", P["red"], sw=6))
-    # the four tags tucked into the hat band, numbered by punched dots
-    for i, icon in enumerate(HAT_TAGS):
-        x = 192 + i * 112
-        o += [rect(x - 50, 330, 100, 300, P["paper"], rx=10, sw=4)]
-        o += dots_label(x, 360, i + 1, r=7, gap=20)
-        o += [rect(x - 40, 390, 80, 120, P["sky"], sw=3)] + photo_icon(icon, x, 450, 32)
-    o.append(rect(160, 560, 400, 90, P["cream"], sw=5))
+    o += hat_front()
     save("views/v01_04_03_02.svg", o)
 
 
@@ -817,15 +942,20 @@ def v01_04_03_03():
 POLE_DIAL_X = [190, 360, 530]
 
 
-def v01_04_03_04():
-    o = closeup1()
-    o += [rect(90, 100, 540, 760, P["paper"], rx=10, sw=5), rect(110, 120, 500, 720, None, rx=6, sw=2, extra='stroke-dasharray="12 8"')]
+def paper_drawing():
+    """The paper with its three poles, as its close-up shows it (canvas coordinates, 540 x 760 at (90, 100))."""
+    o = [rect(90, 100, 540, 760, P["paper"], rx=10, sw=5), rect(110, 120, 500, 720, None, rx=6, sw=2, extra='stroke-dasharray="12 8"')]
     # an arrow pointing up: which way is up on the paper
     o += [line(360, 230, 360, 160, sw=5), poly([(344, 176), (376, 176), (360, 150)], INK)]
     for i, (kind, ang) in enumerate(POLES):
         x, y = (200, 440) if i == 0 else ((360, 640) if i == 1 else (520, 440))
         o += [circle(x, y, 90, None, sw=3, extra='stroke-dasharray="6 8"')]
         o += pole(kind, x, y, 130, ang, sw=7)
+    return o
+
+
+def v01_04_03_04():
+    o = closeup1() + paper_drawing()
     save("views/v01_04_03_04.svg", o)
 
 

@@ -30,6 +30,10 @@ import json
 import os
 import sys
 
+sys.dont_write_bytecode = True  # keep scripts/content free of caches
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import state_pictures  # noqa: E402
+
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 CONTENT = os.path.join(ROOT, "content")
 
@@ -58,6 +62,7 @@ PUZZLES = {p["view"]: p for p in load("puzzles.json")["puzzles"]}
 ITEMS = load("items.json")["items"]
 FLAGS = load("flags.json")["flags"]
 VIEWS = load("views.json")   # code -> its links ("left", "right", "down") and zoom spots ("zooms": {spot: view})
+STATES = load("states.json")  # code -> the pictures drawn over it while a state holds (state_pictures.py)
 DIALOG = "item dialog"   # where the item dialog's recipes make and use items (its code, not a view)
 GOT, USED = {}, {}       # item -> views whose records give it / take it, as the areas build them
 
@@ -247,7 +252,7 @@ def make_view(b, controller, sprite, extra=()):
             room[key] = view_path(dest)
     comps = [room] + ([controller] if controller else []) + list(extra) + [image(sprite, tap=False)]
     HOUSE.add(b.code, {"left": left, "right": right, "down": down, "zooms": b.zooms})
-    return obj("V" + b.code, VIEW_RECT, comps, b.children, active=False)
+    return obj("V" + b.code, VIEW_RECT, comps, state_pictures.children(STATES, b.code) + b.children, active=False)
 
 
 def static_view(code, zooms=()):
@@ -1031,7 +1036,9 @@ def flag_uses(areas):
             uses.setdefault(flag, {"set": set(), "read": set()})[how].add(code)
 
     def walk(value, code, key=""):
-        if isinstance(value, dict):
+        if isinstance(value, dict) and value.get("type") == "StateShown":
+            note(value.get("logicFlag"), "read", code)   # a picture that follows the flag
+        elif isinstance(value, dict):
             for k, v in value.items():
                 if k in ("logicFlag", "talkFlag"):
                     note(v, "set", code)
