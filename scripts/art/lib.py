@@ -106,6 +106,14 @@ def g(content, transform=None, opacity=None):
     return "<g%s>%s</g>" % (a, content)
 
 
+def rect_round_bottom(x, y, w, h, r, fill, stroke=None, sw=SW):
+    """A rect whose two lower corners are rounded by r: a band that fills the bottom of a rounded frame."""
+    d = "M %s %s L %s %s L %s %s A %s %s 0 0 1 %s %s L %s %s A %s %s 0 0 1 %s %s Z" % (
+        f(x), f(y), f(x + w), f(y), f(x + w), f(y + h - r), f(r), f(r), f(x + w - r), f(y + h), f(x + r), f(y + h),
+        f(r), f(r), f(x), f(y + h - r))
+    return path(d, fill, stroke=stroke, sw=sw)
+
+
 def shade(x, y, w, h, alpha=0.35, color="#000000", rx=0):
     """A flat translucent overlay (night shading, shadows)."""
     return rect(x, y, w, h, color, rx=rx, stroke=None, extra='fill-opacity="%s"' % f(alpha))

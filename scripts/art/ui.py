@@ -1,6 +1,7 @@
 """Interface pictures: bars, slots, buttons, dialogs, title, stage select, loading, speech balloons."""
 from lib import *
 import items as it
+from items import CLOAK_BUTTONS
 from reg import save
 
 
@@ -117,7 +118,7 @@ def build():
     o = night_sky(720, 1280, (600, 180, 70)) + bay(720, 1280, 1000)
     save("ui/select_bg.svg", o, 720, 1280)
     o = [rect(5, 5, 590, 210, P["cream"], rx=30, sw=6), rect(24, 24, 200, 172, P["sky"], rx=16, sw=4)]
-    o += [circle(170, 70, 26, P["moon"], sw=3), rect(24, 140, 200, 56, P["sea"], rx=0, stroke=None), rect(24, 24, 200, 172, None, rx=16, sw=4)]
+    o += [circle(170, 70, 26, P["moon"], sw=3), rect_round_bottom(24, 140, 200, 56, 16, P["sea"]), rect(24, 24, 200, 172, None, rx=16, sw=4)]
     o += [rect(60, 110, 70, 50, P["cream"], sw=3), poly([(52, 114), (95, 84), (138, 114)], P["red"], sw=3)]
     save("ui/stage_entry.svg", o, 600, 220)
     save("ui/mark_cleared.svg", [circle(45, 45, 40, P["gold"], sw=5), star(45, 47, 24, P["yellowl"], sw=3)], 90, 90)
@@ -129,10 +130,10 @@ def build():
 
     # the clear dialog's art (the clear text itself is a Text object with its effect)
     o = [rect(6, 6, 588, 748, P["cream"], rx=36, sw=8), rect(40, 180, 520, 360, P["sky"], rx=24, sw=5)]
-    o += [circle(300, 300, 80, P["moon"], sw=5), rect(40, 440, 520, 100, P["sea"], stroke=None), rect(40, 180, 520, 360, None, rx=24, sw=5)]
+    o += [circle(300, 300, 80, P["moon"], sw=5), rect_round_bottom(40, 440, 520, 100, 24, P["sea"]), rect(40, 180, 520, 360, None, rx=24, sw=5)]
     for x, y in ((100, 220), (500, 240), (420, 200), (160, 320)):
         o.append(star(x, y, 8, P["star"], sw=1.5))
     o.append(mouse(190, 520, 0.55, eyes="happy", body="#dcc7ae"))
-    o.append(mouse(300, 520, 0.55, eyes="happy", hat=[(1, None)] * 4))
+    o.append(mouse(300, 520, 0.55, eyes="happy", hat=[(1, None)] * 4, cloak={"color": P["purple"], "buttons": CLOAK_BUTTONS}))
     o.append(mouse(410, 520, 0.55, eyes="happy", body="#ebe7f0"))
     save("ui/clear_panel.svg", o, 600, 760)

@@ -3,8 +3,10 @@ import math
 from lib import *
 from items import draw_item
 import items as it
-from reg import save, spot, panel_bg, dial_window, check_socket, dots_label, night
-from views01 import WINDOWS, drawer_open, get_view, chest_closeup, CHEST3, keyhole_view, BOOK_COVER, door
+from reg import save, spot, state_picture, panel_bg, dial_window, check_socket, dots_label, night
+from views01 import WINDOWS, drawer_open, get_view, chest_closeup, CHEST3, keyhole_view, BOOK_COVER, door, drawer_states
+
+NAVY_CHEST = [("LogicFlag013", None, 16), (None, "Item022", 23), ("LogicFlag014", None, 20)]
 
 PHOTO_GRID = ["moon", "shell", "boat", "fish", "lighthouse", "crab"]   # the wall photos, row by row (2 rows of 3)
 PIN_GRID = [["red", "blue", "yellow", "green"],                       # the map's pins, 3 rows of 4
@@ -46,6 +48,9 @@ def green_chest(x, y, w, h, tray=True):
 
 # ================================================================== 02_01: the green chest and the way back
 
+GREEN_CHEST_AT = (410, 440, 210, 260)
+
+
 def v02_01():
     o = room2_wall()
     o += door(120, 200, 200, 500, P["woodd"], open_=True, beyond=P["wall1"])
@@ -53,9 +58,12 @@ def v02_01():
     o += window(500, 200, kind, w=140)
     bx, by = window_bee_pos(500, 200, kind, where, w=140)
     o.append(bee(bx, by, 0.9))
-    o += green_chest(410, 440, 210, 260)
+    o += green_chest(*GREEN_CHEST_AT)
     o.append(night(0.12))
     save("views/v02_01.svg", o)
+    x, y, w, h = GREEN_CHEST_AT
+    drawer_states("02_01", [(x + 14, y + h * 0.3, w - 28, h * 0.6)], [("LogicFlag008", None, 7)], face=P["greenl"],
+                  dark=P["greend"])
     spot("02_01", "doorway", 110, 190, 220, 510, "move to 01_03 (back to the first room)")
     spot("02_01", "green_chest", 390, 380, 250, 340, "zoom 02_01_01 (the green chest)")
 
@@ -156,14 +164,30 @@ def navy_lock_panel(x, y, w, h):
     return o
 
 
+NAVY_CHEST_AT = (425, 440, 190, 260)
+
+
+def door_solved(view, x, y, w, h, panel):
+    """The navy door once its photo lock is solved: the panel lit green and a gap of light along the
+    door's edge, where it now gives."""
+    px, py, pw, ph = panel
+    o = navy_lock_panel(px, py, pw, ph)
+    o += [rect(px + 3, py + 3, pw - 6, ph - 6, P["greenp"], rx=3, stroke=None, extra='fill-opacity="0.55"')]
+    o += [rect(x + w - max(5, w * 0.03), y + 4, max(5, w * 0.03), h - 8, P["lamp"], sw=2)]
+    state_picture(view, "door_solved", (min(x + w - 12, px) - 4, y - 4, max(x + w, px + pw) - min(x + w - 12, px) + 8, h + 8), o,
+                  flag="LogicFlag011")
+
+
 def v02_02():
     o = room2_wall()
     o += door(120, 190, 200, 510, P["navy"], keyhole=False, lock_panel=navy_lock_panel(250, 420, 54, 40))
     o += photo_grid(420, 150, 200, 170, 10)
-    o += chest(425, 440, 190, 260, 3, lock={0: "panel", 1: "keyhole", 2: "panel"}, color=P["wood"])
+    o += chest(*NAVY_CHEST_AT, 3, lock=NAVY_LOCKS, color=P["wood"])
     o.append(lamp(230, 26, 0.8))
     o.append(night(0.12))
     save("views/v02_02.svg", o)
+    drawer_states("02_02", [chest_drawer(*NAVY_CHEST_AT, 3, i) for i in range(3)], NAVY_CHEST)
+    door_solved("02_02", 120, 190, 200, 510, (250, 420, 54, 40))
     spot("02_02", "navy_door", 100, 180, 240, 520, "zoom 02_02_01 (the navy blue door)")
     spot("02_02", "photos_and_chest", 400, 130, 240, 590, "zoom 02_02_02 (the wall photos and the chest)")
 
@@ -187,16 +211,15 @@ def mark_poles(cx, cy, dh):
     return o
 
 
+NAVY_CHEST_CLOSE = (150, 450, 420, 400)
+
+
 def v02_02_02():
     o = closeup2()
     o += photo_grid(150, 80, 420, 270, 20)
-    x, y, w, h = 150, 450, 420, 400
-    o += [rect(x, y, w, h, P["wood"], rx=10), rect(x - 12, y - 20, w + 24, 24, P["woodd"], rx=6)]
-    for i in range(3):
-        dy = y + 10 + i * 128
-        o += [rect(x + 14, dy, w - 28, 118, P["woodl"], rx=8), circle(x + w / 2.0, dy + 92, 9, P["gold"], sw=3)]
-    o += [rect(300, 480, 120, 40, P["cream"], rx=6, sw=3), heart(360, 630, 22, P["metal"], sw=3), rect(300, 736, 120, 40, P["cream"], rx=6, sw=3)]
+    o += chest(*NAVY_CHEST_CLOSE, 3, lock=NAVY_LOCKS, legs=False)
     save("views/v02_02_02.svg", o)
+    drawer_states("02_02_02", [chest_drawer(*NAVY_CHEST_CLOSE, 3, i) for i in range(3)], NAVY_CHEST)
     spot("02_02_02", "photos", 120, 60, 480, 310, "zoom 02_02_02_01 (the photos)")
     spot("02_02_02", "chest", 130, 420, 460, 450, "zoom 02_02_02_02 (the chest's drawers)")
 
@@ -211,11 +234,13 @@ def v02_02_02_02():
     o, rects = chest_closeup(3, [mark_erasers, mark_keyhole_heart, mark_poles])
     o[0:2] = closeup2()
     save("views/v02_02_02_02.svg", o)
+    drawer_states("02_02_02_02", rects, NAVY_CHEST)
     spot("02_02_02_02", "top_drawer", *rects[0], note="zoomTopBeforeButton -> 02_02_02_02_01 (eraser lock); zoomTopAfterButton -> 02_02_02_02_02")
     spot("02_02_02_02", "middle_drawer", *rects[1], note="zoomKeyButton -> 02_02_02_02_03 (keyhole); openButton -> 02_02_02_02_04")
     spot("02_02_02_02", "bottom_drawer", *rects[2], note="zoomBtmBeforeButton -> 02_02_02_02_05 (pole lock); zoomBtmAfterButton -> 02_02_02_02_06")
 
 
+NAVY_LOCKS = {0: (mark_erasers, 213), 1: (mark_keyhole_heart, 213), 2: (mark_poles, 213)}
 LOCK3_X = [185, 360, 535]
 
 
@@ -278,6 +303,7 @@ def navy_door_view(opening=0):
 
 def v02_02_01():
     save("views/v02_02_01.svg", navy_door_view(0))
+    door_solved("02_02_01", 170, 90, 380, 780, (420, 430, 110, 90))
     save("anim/door2_1.svg", navy_door_view(1))
     save("anim/door2_2.svg", navy_door_view(2))
     spot("02_02_01", "lock", 400, 410, 150, 130, "logicButton -> 02_02_01_01 (photo order lock)")
@@ -324,6 +350,18 @@ def fireplace(x, y, w, h, state="empty", s=1.0):
     return o
 
 
+FIREPLACE_AT = (210, 360, 300, 340)
+
+
+def fire_states(view, at, s):
+    """The firewood laid in and the fire lit, drawn over `view` as the fireplace's close-up shows them."""
+    x, y, w, h = at
+    box = (x + w * 0.16 - 2, y + h * 0.22 - 2, w * 0.68 + 4, h * 0.78 + 4)
+    inner = lambda state: [g(fireplace(x, y, w, h, state, s)[2:])]
+    state_picture(view, "wood", box, inner("wood"), item="Item015", statuses=["Used"])
+    state_picture(view, "fire", box, inner("lit"), item="Item018", statuses=["Used"])
+
+
 def v02_03():
     o = room2_wall()
     o += [rect(95, 135, 210, 170, P["woodd"], rx=4), rect(105, 145, 190, 150, P["paper"], sw=3)]
@@ -331,10 +369,11 @@ def v02_03():
     for r in range(3):
         for c in range(4):
             o.append(pin_head(PIN_GRID[r][c], 135 + c * 43, 175 + r * 42, 9, sw=2))
-    o += fireplace(210, 360, 300, 340, "empty", 0.8)
+    o += fireplace(*FIREPLACE_AT, "empty", 0.8)
     o += [rect(560, 140, 70, 90, P["woodl"], rx=30), circle(595, 180, 24, P["cream"], sw=3), line(595, 180, 595, 164, sw=3), line(595, 180, 606, 186, sw=3)]
     o.append(night(0.12))
     save("views/v02_03.svg", o)
+    fire_states("02_03", FIREPLACE_AT, 0.8)
     spot("02_03", "map", 85, 125, 230, 190, "zoom 02_03_01 (the wall map)")
     spot("02_03", "fireplace", 190, 320, 340, 390, "zoom 02_03_03 (the fireplace)")
 
@@ -364,13 +403,31 @@ def fence_in_fireplace():
     return o
 
 
+def fence_open_in_fireplace(pencil):
+    """The fence above the fire once the screwdriver has opened it: it hangs aside from its top
+    screws, and the ladder's foot shows in the chimney, with the pencil on it until it is taken."""
+    o = [rect(240, 300, 240, 110, P["night"], rx=8)]
+    o += [line(290, 300, 290, 410, stroke=P["woodd"], sw=9), line(430, 300, 430, 410, stroke=P["woodd"], sw=9)]
+    o += [rect(290, y, 140, 8, P["wood"], rx=2, sw=2) for y in (322, 362, 398)]
+    if pencil:
+        o += it.pencil(360, 350, 0.3)
+    o.append(g([rect(440, 296, 60, 118, P["metald"], rx=6)] + [line(452 + i * 12, 302, 452 + i * 12, 408, stroke=P["metal"], sw=4)
+                                                            for i in range(4)], transform="rotate(12 470 300)"))
+    return o
+
+
 def fireplace_view(state):
     o = closeup2()
     o += [rect(24, 720, 672, 216, P["floor2"], stroke=None)]
-    # the hearth tiles in front (their marks show only in the close-up, by firelight)
+    # the hearth: a raised stone slab, its tiles carrying the floor's marks; the fire lights them up
+    o += [rect(70, 722, 580, 170, P["floor3d"], rx=8), rect(70, 878, 580, 18, P["floor3"], rx=4, sw=3)]
     for r in range(2):
         for c in range(6):
             o.append(rect(90 + c * 90, 730 + r * 70, 90, 70, P["floor2d"] if (r + c) % 2 else P["floor2"], sw=2))
+    # the tiled square of the floor's close-up set into it, its marks dark until the fire is lit
+    gx, gy, gw, gh = FLOOR_GRID
+    o.append(scaled([g(floor_grid(state == "lit"), transform="translate(%s %s)" % (f(-gx - gw / 2.0), f(-gy - gh / 2.0)))],
+                    360, 805, 0.38))
     o += fireplace(80, 150, 560, 580, state, 1.3)
     o += fence_in_fireplace()
     if state == "lit":
@@ -382,9 +439,12 @@ def v02_03_03():
     save("views/v02_03_03_empty.svg", fireplace_view("empty"))
     save("views/v02_03_03_wood.svg", fireplace_view("wood"))
     save("views/v02_03_03_lit.svg", fireplace_view("lit"))
+    state_picture("02_03_03", "fence_open", (230, 286, 280, 134), fence_open_in_fireplace(True), item="Item023", statuses=["Used"])
+    state_picture("02_03_03", "fence_empty", (230, 286, 280, 134), fence_open_in_fireplace(False), item="Item024",
+                  statuses=["Belonging", "Used"])
     spot("02_03_03", "hearth", 190, 540, 340, 170, "useWoodsParam: Item015 firewood (sound \"item\"); then useMatchParam: Item018 lit match (sound \"fire\")")
     spot("02_03_03", "fence", 230, 290, 260, 130, "zoom 02_03_03_02 (the fence above the fire)")
-    spot("02_03_03", "floor", 90, 730, 540, 140, "zoomFloorButton -> 02_03_03_01 (the floor), shown after the match")
+    spot("02_03_03", "floor", 250, 724, 220, 150, "zoomFloorButton -> 02_03_03_01 (the tiled square of the floor), shown after the match")
 
 
 def fire_frames():
@@ -393,18 +453,28 @@ def fire_frames():
     save("anim/fire_3.svg", fireplace_view("lit") + [shade(0, 0, 720, 960, 0.12, P["fire2"])])
 
 
+FLOOR_GRID = (GRID_X0 - 30, GRID_Y0 - 30, 4 * CELL + 60, 3 * CELL + 60)
+
+
+def floor_grid(lit):
+    """The fireplace floor's tiles and marks as its close-up shows them; unlit, the marks stay dark."""
+    o = [rect(*FLOOR_GRID, P["floor2d"], rx=6)]
+    for r in range(3):
+        for c in range(4):
+            o.append(rect(GRID_X0 + c * CELL, GRID_Y0 + r * CELL, CELL, CELL, P["floor2"] if (r + c) % 2 == 0 else "#7d6353", sw=3))
+    for mark, (r, c) in FLOOR_MARKS.items():
+        o += floor_mark(mark, GRID_X0 + c * CELL + CELL / 2.0, GRID_Y0 + r * CELL + CELL / 2.0, 36,
+                        None if lit else "#6a5245")
+    return o
+
+
 def v02_03_03_01():
     o = closeup2()
     o += [rect(24, 24, 672, 130, P["red"], stroke=None), rect(200, 24, 320, 130, P["ash"], stroke=None),
           ellipse(360, 150, 200, 60, P["fire"], stroke=None, extra='fill-opacity="0.5"')]
     o += it.flame(320, 150, 0.7) + it.flame(400, 150, 0.6)
-    o += [rect(GRID_X0 - 30, GRID_Y0 - 30, 4 * CELL + 60, 3 * CELL + 60, P["floor2d"], rx=6)]
-    for r in range(3):
-        for c in range(4):
-            o.append(rect(GRID_X0 + c * CELL, GRID_Y0 + r * CELL, CELL, CELL, P["floor2"] if (r + c) % 2 == 0 else "#7d6353", sw=3))
+    o += floor_grid(True)
     o.append(crescent(GRID_X0 - 10, GRID_Y0 - 60, 24, P["moon"], sw=3))
-    for mark, (r, c) in FLOOR_MARKS.items():
-        o += floor_mark(mark, GRID_X0 + c * CELL + CELL / 2.0, GRID_Y0 + r * CELL + CELL / 2.0, 36)
     o.append(shade(24, 154, 672, 782, 0.12, P["fire2"]))
     save("views/v02_03_03_01.svg", o)
 
@@ -424,8 +494,11 @@ def chimney(state):
             o += [circle(sx, sy, 16, P["metal"], sw=3), line(sx - 10, sy, sx + 10, sy, sw=3)]
     else:
         # the ladder up the chimney; the fence leans aside
-        o += [rect(250, 24, 220, 40, P["moonglow"], rx=8, sw=3)]
-        o += [line(270, 0, 270, 900, stroke=P["woodd"], sw=22), line(450, 0, 450, 900, stroke=P["woodd"], sw=22)]
+        o += [rect(240, 26, 240, 130, P["beamd"], rx=6), rect(256, 40, 208, 102, P["moonglow"], rx=4, sw=3),
+              circle(400, 78, 18, P["moon"], sw=3)]
+        o += [line(270, 40, 270, 900, stroke=P["woodd"], sw=22), line(450, 40, 450, 900, stroke=P["woodd"], sw=22)]
+        # the hatch's lid, swung up against the chimney wall, with its ring handle
+        o += [poly([(480, 30), (600, 10), (600, 150), (480, 150)], P["beam"]), circle(560, 84, 12, None, stroke=P["gold"], sw=5)]
         for y in range(80, 900, 110):
             o.append(rect(270, y, 180, 16, P["wood"], rx=4, sw=3))
         o += [g([rect(560, 300, 130, 520, P["metald"], rx=10)] + [line(580 + i * 22, 310, 580 + i * 22, 810, stroke=P["metal"], sw=6) for i in range(5)],

@@ -1,8 +1,8 @@
 """Area 03 (the small room behind the navy blue door) and area 04 (the ceiling)."""
 from lib import *
-from items import draw_item
+from items import draw_item, CLOAK_BUTTONS
 import items as it
-from reg import save, spot, panel_bg, dial_window, check_socket, dots_label, night
+from reg import save, spot, state_picture, panel_bg, dial_window, check_socket, dots_label, night
 from views02 import VASE_ROOM
 
 # the armours, left to right: helmet pattern and the shape of the hole in the breastplate
@@ -65,13 +65,36 @@ def wooden_box(x, y, w, h, lemon=False, nailed=False):
     return o
 
 
+def wooden_box_open(x, y, w, h, inside):
+    """wooden_box(x, y, w, h) with its lid swung up: the dark inside, `inside` drawn in it."""
+    return [rect(x, y, w, h, P["wood"], rx=6),
+            poly([(x - 6, y + 2), (x + w + 6, y + 2), (x + w * 0.88, y - h * 0.55), (x + w * 0.12, y - h * 0.55)], P["woodl"], sw=3),
+            rect(x + w * 0.08, y + h * 0.08, w * 0.84, h * 0.62, P["woodd"], rx=4, sw=3)] + list(inside)
+
+
+WOODEN_BOX_AT = (335, 590, 125, 110)
+NAILED_BOX_AT = (430, 765, 150, 100)
+
+
+def box_states():
+    """The two boxes of the small room drawn open, as their close-ups show them, with what lies inside."""
+    for name, (x, y, w, h), opened, item_n, draw in (
+            ("wooden_box", WOODEN_BOX_AT, {"flag": "LogicFlag012"}, 11, lambda cx, cy, s: it.teacup_icon(cx, cy, s * 1.7)),
+            ("nailed_box", NAILED_BOX_AT, {"item": "Item007", "statuses": ["Used"]}, 15, lambda cx, cy, s: it.firewood(cx, cy, s * 1.3))):
+        box = (x - 8, y - h * 0.55 - 4, w + 16, h * 1.55 + 8)
+        s = w / 480.0
+        state_picture("03", name + "_open", box, wooden_box_open(x, y, w, h, draw(x + w / 2.0, y + h * 0.4, s)), **opened)
+        state_picture("03", name + "_empty", box, wooden_box_open(x, y, w, h, []), item="Item%03d" % item_n,
+                      statuses=["Belonging", "Used"])
+
+
 def room3(lemon, bag):
     o = room3_wall()
     o += frame_pic(300, 120, 150, 110, [crescent(375, 175, 30, P["moon"], sw=3)])
     for i, (pat, hole) in enumerate(ARMOURS):
         o += armour(125 + i * 80, 705, 0.62, pat, hole)
-    o += wooden_box(335, 590, 125, 110, lemon=lemon)
-    o += wooden_box(430, 765, 150, 100, nailed=True)
+    o += wooden_box(*WOODEN_BOX_AT, lemon=lemon)
+    o += wooden_box(*NAILED_BOX_AT, nailed=True)
     o += statues(560, 705, 0.78, bag)
     o.append(lamp(560, 26, 0.9))
     o.append(night(0.14))
@@ -82,6 +105,7 @@ def v03():
     save("views/v03_lemon.svg", room3(True, "tied"))
     save("views/v03_nolemon.svg", room3(False, "tied"))
     save("views/v03_nobag.svg", room3(False, "gone"))
+    box_states()
     spot("03", "armours", 85, 360, 240, 360, "zoom 03_02 (the armours)")
     spot("03", "wooden_box", 330, 520, 135, 195, "zoom 03_01 (the wooden box with the lemon)")
     spot("03", "second_box", 420, 740, 170, 135, "zoom 03_03 (the nailed box)")
@@ -209,7 +233,7 @@ def ceiling(open_=0):
             o.append(g([rect(90, 230, 270, 540, P["metald"], rx=6, extra='fill-opacity="0.85"')], transform="rotate(-8 90 230)"))
         if open_ == 3:
             o.append(mouse(220, 800, 0.75, eyes="happy", body="#dcc7ae"))
-            o.append(mouse(360, 800, 0.75, eyes="happy", hat=[(1, None)] * 4, cloak={"color": P["purple"], "buttons": []}))
+            o.append(mouse(360, 800, 0.75, eyes="happy", hat=[(1, None)] * 4, cloak={"color": P["purple"], "buttons": CLOAK_BUTTONS}))
             o.append(mouse(500, 800, 0.75, eyes="happy", body="#ebe7f0"))
         o += [rect(90, 230, 540, 540, None, rx=6, sw=5)]
     return o
