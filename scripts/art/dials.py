@@ -32,7 +32,7 @@ def build():
     for kind in HOLE_VALUES:
         save("dials/hole_%s.svg" % kind, tile(130, P["metal"]) + [shape(kind, 65, 65, 40, P["night"], sw=4)], 130, 130)
     for kind in VASE_VALUES:
-        save("dials/vase_%s.svg" % kind, tile(110) + [vase(kind, 55, 100, 0.52)], 110, 110)
+        save("dials/vase_%s.svg" % kind, tile(110) + [vase(kind, 55, 100, 0.44 if kind == "slim" else 0.52)], 110, 110)
 
     for n in range(1, 26):
         save("items/item%02d.svg" % n, it.draw_item(n, 100, 100, 1.0), 200, 200)

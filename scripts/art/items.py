@@ -94,7 +94,7 @@ def lemon(cx, cy, s=1.0):
 
 
 def teacup_icon(cx, cy, s=1.0, tea=None, lemon_slice=False, steam=False):
-    return [teacup(cx - 10 * s, cy - 20 * s, s * 1.25, tea=tea, lemon=lemon_slice, steam=steam)]
+    return [teacup(cx - 10 * s, cy - (8 if steam else 20) * s, s * 1.25, tea=tea, lemon=lemon_slice, steam=steam)]
 
 
 def cut_lemon(cx, cy, s=1.0):

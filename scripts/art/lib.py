@@ -518,8 +518,21 @@ def wall_view(wall, wall_d, trim, floor, floor_d, wall_top=0, base_y=700):
 
 
 def closeup_bg(fill, fill_d, trim=None):
-    """A close-up's background: a soft panel with a darker frame."""
+    """A close-up's background: a soft panel with a darker frame (closeup_frame draws the frame again on top)."""
     return [rect(0, 0, 720, 960, fill_d, stroke=None), rect(24, 24, 672, 912, fill, rx=30, sw=5)]
+
+
+def closeup_frame(shapes):
+    """The frame of a close-up drawn over what its picture drew up to the panel's edge (a floor, a wall):
+    the dark band with the panel's rounded corners cut out, and the panel's outline. Empty for a picture
+    that does not start with closeup_bg."""
+    items = list(flatten(shapes))
+    if len(items) < 2 or not items[1].startswith('<rect x="24" y="24" width="672" height="912" rx="30"'):
+        return []
+    fill_d = items[0].split('fill="')[1].split('"')[0]
+    band = ("M 0 0 H 720 V 960 H 0 Z M 54 24 H 666 A 30 30 0 0 1 696 54 V 906 A 30 30 0 0 1 666 936 H 54 "
+            "A 30 30 0 0 1 24 906 V 54 A 30 30 0 0 1 54 24 Z")
+    return [path(band, fill_d, stroke=None, extra='fill-rule="evenodd"'), rect(24, 24, 672, 912, None, rx=30, sw=5)]
 
 
 CLOSEUP_DRAWER_W = 504   # the drawer fronts of a chest seen close (views01.chest_closeup)
@@ -686,9 +699,10 @@ def teacup(cx, cy, s=1.0, tea=None, lemon=False, steam=False):
     if lemon:
         o += [ellipse(cx + k(8), cy - k(1), k(16), k(6), P["lemon"], sw=k(2.5))]
     if steam:
+        # grey-blue wisps, short enough to stay inside an item's picture, and seen on light paper too
         for dx in (-16, 6, 26):
-            o.append(path("M %s %s q %s %s %s %s q %s %s %s %s" % (f(cx + k(dx)), f(cy - k(16)), f(k(-8)), f(k(-12)), 0, f(k(-24)),
-                                                                  f(k(8)), f(k(-12)), 0, f(k(-24))), None, stroke=P["white"], sw=k(4), extra='stroke-opacity="0.8"'))
+            o.append(path("M %s %s q %s %s %s %s q %s %s %s %s" % (f(cx + k(dx)), f(cy - k(14)), f(k(-7)), f(k(-9)), 0, f(k(-18)),
+                                                                  f(k(7)), f(k(-9)), 0, f(k(-18))), None, stroke=P["metald"], sw=k(4), extra='stroke-opacity="0.85"'))
     return g(o)
 
 
@@ -727,7 +741,8 @@ def flower(kind, x, y, s=1.0):
     if kind == "tulip":
         o.append(path("M %s %s L %s %s L %s %s L %s %s L %s %s Q %s %s %s %s Z" % (
             f(x - k(20)), f(top - k(24)), f(x - k(10)), f(top - k(12)), f(x), f(top - k(28)), f(x + k(10)), f(top - k(12)),
-            f(x + k(20)), f(top - k(24)), f(x + k(24)), f(top + k(18)), f(x - k(20)), f(top - k(24))), P["red"], sw=k(3)))
+            f(x + k(20)), f(top - k(24)), f(x + k(22)), f(top + k(12)), f(x), f(top + k(12))), P["red"], sw=k(3)))
+        o[-1] = o[-1].replace(" Z", " Q %s %s %s %s Z" % (f(x - k(22)), f(top + k(12)), f(x - k(20)), f(top - k(24))))
     elif kind == "sunflower":
         o.append(star(x, top - k(8), k(34), P["yellow"], n=12, inner=0.7, sw=k(3)))
         o.append(circle(x, top - k(8), k(14), P["brown"], sw=k(3)))

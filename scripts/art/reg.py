@@ -1,8 +1,9 @@
 """The registry of pictures and tap spots that the art scripts fill in."""
-from lib import svg, P, rect, circle, INK, shade, line
+from lib import svg, P, rect, circle, INK, shade, line, closeup_frame
 
 FILES = {}     # path relative to content/art -> svg text
 SPOTS = {}     # view code -> list of spot dicts (rects in view coordinates 720 x 960)
+FRAMES = {}    # picture name (views/vNAME.svg) -> the close-up frame it ends with
 STATES = {}    # view code -> pictures drawn over the view while a state holds (content/stage/states.json lists them)
 VIEW_Y = 100   # the view's picture starts at this canvas y
 
@@ -10,8 +11,19 @@ VIEW_Y = 100   # the view's picture starts at this canvas y
 def save(rel, shapes, w=720, h=960):
     if rel in FILES:
         raise ValueError("picture drawn twice: " + rel)
-    FILES[rel] = svg(w, h, shapes)
+    frame = closeup_frame(shapes)
+    if frame and rel.startswith("views/v"):
+        FRAMES[rel[len("views/v"):-len(".svg")]] = frame
+    FILES[rel] = svg(w, h, [shapes, frame])
     return rel
+
+
+def frame_of(view):
+    """The close-up frame of a view's pictures (v01_03_03.svg, v02_03_03_lit.svg, ...), or none for a wall."""
+    for stem, frame in FRAMES.items():
+        if stem == view or (stem.startswith(view + "_") and not stem[len(view) + 1:len(view) + 3].isdigit()):
+            return frame
+    return []
 
 
 def state_picture(view, name, box, shapes, flag=None, flag_set=True, item=None, statuses=None):
@@ -24,7 +36,7 @@ def state_picture(view, name, box, shapes, flag=None, flag_set=True, item=None, 
     rel = "views/v%s_%s.svg" % (view, name)
     if rel in FILES:
         raise ValueError("picture drawn twice: " + rel)
-    FILES[rel] = svg(w, h, shapes, x, y)
+    FILES[rel] = svg(w, h, [shapes, frame_of(view)], x, y)
     entry = {"name": name, "rect": [x, y + VIEW_Y, w, h]}   # canvas coordinates, as spots.json has them
     if flag:
         entry["logicFlag"] = flag

@@ -92,8 +92,8 @@ def v01_01():
     o += model_pedestal(130, 470, 170, 230)
     o.append(chick(215, 452, 0.75))
     o.append(flag(150, 452, "red", 0.45, up=False))
-    o.append(flag(258, 452, "green", 0.45, up=False))
-    o.append(circle(290, 440, 12, P["red"], sw=3))
+    o.append(flag(246, 452, "green", 0.45, up=False))
+    o.append(circle(304, 440, 11, P["red"], sw=3))
     # the first room's chest (right): two drawers with the locks seen close
     o += chest(400, 500, 230, 200, 2, lock={0: (mark_sugar, 320), 1: (mark_window, 320)})
     o.append(night(0.12))
@@ -144,11 +144,12 @@ def v01_01_01():
     o += gear_hatch(*MODEL_CLOSE_HATCH)[0]
     o += [rect(210, 520, 300, 250, None, rx=14, sw=6)]
     o.append(chick(340, 350, 1.0))
-    o.append(flag(180, 350, "red", 0.6, up=False))
-    o.append(flag(240, 350, "blue", 0.6, up=False))
-    o.append(flag(420, 350, "yellow", 0.6, up=False))
-    o.append(flag(480, 350, "green", 0.6, up=False))
-    o += [rect(520, 300, 60, 50, P["metald"], rx=8), circle(550, 300, 22, P["red"], sw=4)]
+    # the lowered flags point right: their tags stay clear of the chick and of the red button
+    o.append(flag(150, 350, "red", 0.6, up=False))
+    o.append(flag(210, 350, "blue", 0.6, up=False))
+    o.append(flag(400, 350, "yellow", 0.6, up=False))
+    o.append(flag(460, 350, "green", 0.6, up=False))
+    o += [rect(540, 300, 60, 50, P["metald"], rx=8), circle(570, 300, 22, P["red"], sw=4)]
     save("views/v01_01_01.svg", o)
     gear_states("01_01_01", MODEL_CLOSE_HATCH)
     spot("01_01_01", "top", 140, 110, 470, 250, "zoom 01_01_01_01 (the switch and the chick)")
@@ -564,8 +565,9 @@ def v01_03():
 def v01_03_01():
     o = closeup1()
     o += door(170, 90, 380, 780, P["woodd"], keyhole=False)
-    o += [rect(440, 470, 80, 130, P["metal"], rx=10), circle(480, 510, 14, INK, stroke=None),
-          poly([(472, 515), (488, 515), (494, 560), (466, 560)], INK, stroke=None)]
+    # the keyhole plate sits below the knob
+    o += [rect(440, 510, 80, 130, P["metal"], rx=10), circle(480, 550, 14, INK, stroke=None),
+          poly([(472, 555), (488, 555), (494, 600), (466, 600)], INK, stroke=None)]
     save("views/v01_03_01_before.svg", o)
     beyond = [rect(170, 90, 380, 780, P["wall2"])]
     o2 = closeup1() + door(170, 90, 380, 780, P["woodd"], open_=True, beyond=P["wall2"])
