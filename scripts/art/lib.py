@@ -544,6 +544,17 @@ def chest_drawer(x, y, w, h, drawers, i):
     return (x + 12, y + 8 + i * dh + 4, w - 24, dh - 8)
 
 
+def fitted_box(shapes, src, dst_x, dst_bottom, dst_w):
+    """Shapes drawn in the box src = (x, y, w, h) of a close-up, scaled to dst_w wide with their bottom
+    edge at dst_bottom and left edge at dst_x: a close-up's thing put back where the wider view has it.
+    Returns (shapes, the box they fill)."""
+    sx, sy, sw_, sh = src
+    k = dst_w / float(sw_)
+    shapes = g(list(flatten(shapes)), transform="translate(%s %s) scale(%s)" % (
+        f(dst_x - sx * k), f(dst_bottom - (sy + sh) * k), ("%.4f" % k).rstrip("0")))
+    return shapes, (dst_x - 2, dst_bottom - sh * k - 2, dst_w + 4, sh * k + 4)
+
+
 def lock_face(mark, ref_dh, front, ref_w=CLOSEUP_DRAWER_W):
     """A close-up's lock mark, mark(cx, cy, dh) drawn for a drawer ref_w x ref_dh, fitted to a small drawer front."""
     fx, fy, fw, fh = front

@@ -405,6 +405,10 @@ def v01_02():
     o += shelf_unit(470, 200, 160, 490)
     o.append(night(0.12))
     save("views/v01_02.svg", o)
+    state_picture("01_02", "mouse_happy", (255, 420, 150, 150),
+                  [mouse(330, 600, 0.75, eyes="happy", mouth="smile", body=TABLE_MOUSE, arms="front"), table(90, 560, 340, 140),
+                   teacup(330, 540, 0.35, tea=P["tea"])], item="Item001", statuses=["Used"])
+    shelf_box_states("01_02", 470, 200, 160, 490)
     spot("01_02", "cake_stand", 100, 430, 130, 130, "zoom 01_02_01")
     spot("01_02", "table_mouse", 250, 330, 170, 228, "zoom 01_02_02")
     spot("01_02", "shelf", 460, 180, 170, 520, "zoom 01_02_03")
@@ -470,7 +474,17 @@ def v01_02_03():
     o = closeup1()
     o += shelf_unit(90, 60, 540, 860)
     save("views/v01_02_03.svg", o)
+    shelf_box_states("01_02_03", 90, 60, 540, 860)
     spot("01_02_03", "box", 180, 690, 360, 180, "zoom 01_02_03_01 (the box on the shelf)")
+
+
+def shelf_box_states(view, x, y, w, h):
+    """The box on shelf_unit(x, y, w, h) as its close-up shows it once opened, and once emptied."""
+    rows1 = y + h * 0.66
+    bh = (y + h - rows1) * 0.55
+    for state, cond in (("open", {"flag": "LogicFlag015"}), ("empty", {"item": "Item019", "statuses": ["Belonging", "Used"]})):
+        shapes, box = fitted_box(shelf_box(state)[4:], (110, 190, 500, 470), x + w * 0.2, y + h - 14, w * 0.6)
+        state_picture(view, "box_" + state, box, [shapes], **cond)
 
 
 def shelf_box(state):
@@ -654,6 +668,9 @@ def v01_03_03_04():
     small_box = small_box_drawn()
     save("views/v01_03_03_04_before.svg", drawer_open(small_box + it.sugar_jar(240, 520, 1.0)))
     save("views/v01_03_03_04_after.svg", drawer_open(small_box))
+    for state, cond in (("open", {"flag": "LogicFlag010"}), ("empty", {"item": "Item017", "statuses": ["Belonging", "Used"]})):
+        shapes, box = fitted_box(small_box_view(state)[4:], (110, 200, 500, 510), 390, 590, 220)
+        state_picture("01_03_03_04", "small_box_" + state, box, [shapes], **cond)
     spot("01_03_03_04", "sugar", 150, 420, 180, 200, "getParam: Item001 sugar")
     spot("01_03_03_04", "small_box", 380, 390, 240, 220, "zoom 01_03_03_04_01 (the small box, step 24)")
 

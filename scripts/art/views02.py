@@ -92,6 +92,10 @@ def v02_01_01():
     save("views/v02_01_01_closed.svg", green_chest_view("closed"))
     save("views/v02_01_01_open.svg", green_chest_view("open"))
     save("views/v02_01_01_empty.svg", green_chest_view("empty"))
+    # the knife's handle shows under the tray's lid until the knife is taken
+    state_picture("02_01_01", "knife_handle", (470, 250, 80, 40),
+                  [rect(486, 262, 54, 16, P["woodd"], rx=6, sw=3), circle(530, 270, 3, P["metal"], stroke=None)],
+                  item="Item008", statuses=["None"])
     spot("02_01_01", "tray", 210, 180, 300, 160, "zoom 02_01_01_01 (the tray on top)")
     spot("02_01_01", "lock", 200, 460, 320, 190, "zoomLogicButton -> 02_01_01_02 (length lock)")
     spot("02_01_01", "nail_puller", 220, 700, 280, 170, "getParam: Item007 nail puller")
