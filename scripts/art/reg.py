@@ -1,9 +1,11 @@
 """The registry of pictures and tap spots that the art scripts fill in."""
-from lib import svg, P, rect, circle, INK, shade, line, closeup_frame
+import re
+
+from lib import svg, P, rect, circle, INK, shade, line, closeup_frame, flatten
 
 FILES = {}     # path relative to content/art -> svg text
 SPOTS = {}     # view code -> list of spot dicts (rects in view coordinates 720 x 960)
-FRAMES = {}    # picture name (views/vNAME.svg) -> the close-up frame it ends with
+FINISH = {}    # picture name (views/vNAME.svg) -> what it ends with over everything (a close-up's frame, a wall's night shade)
 STATES = {}    # view code -> pictures drawn over the view while a state holds (content/stage/states.json lists them)
 VIEW_Y = 100   # the view's picture starts at this canvas y
 
@@ -12,17 +14,29 @@ def save(rel, shapes, w=720, h=960):
     if rel in FILES:
         raise ValueError("picture drawn twice: " + rel)
     frame = closeup_frame(shapes)
-    if frame and rel.startswith("views/v"):
-        FRAMES[rel[len("views/v"):-len(".svg")]] = frame
+    if rel.startswith("views/v"):
+        last = list(flatten(shapes))[-1:]
+        shaded = last and last[0].startswith(night(0).split(" fill-opacity")[0])
+        FINISH[rel[len("views/v"):-len(".svg")]] = frame or (last if shaded else [])
     FILES[rel] = svg(w, h, [shapes, frame])
     return rel
 
 
-def frame_of(view):
-    """The close-up frame of a view's pictures (v01_03_03.svg, v02_03_03_lit.svg, ...), or none for a wall."""
-    for stem, frame in FRAMES.items():
+def shaded_colours(text, alpha):
+    """Every #rrggbb colour of an SVG text mixed with the night colour by alpha, as a shade over it would."""
+    night_rgb = [int(P["night"][i:i + 2], 16) for i in (1, 3, 5)]
+
+    def mix(m):
+        c = [int(m.group(0)[i:i + 2], 16) for i in (1, 3, 5)]
+        return "#%02x%02x%02x" % tuple(int(round(v * (1 - alpha) + n * alpha)) for v, n in zip(c, night_rgb))
+    return re.sub(r"#[0-9a-fA-F]{6}\b", mix, text)
+
+
+def finish_of(view):
+    """What a view's pictures (v01_03_03.svg, v02_03_03_lit.svg, ...) end with, for its state pictures to end with too."""
+    for stem, finish in FINISH.items():
         if stem == view or (stem.startswith(view + "_") and not stem[len(view) + 1:len(view) + 3].isdigit()):
-            return frame
+            return finish
     return []
 
 
@@ -36,7 +50,13 @@ def state_picture(view, name, box, shapes, flag=None, flag_set=True, item=None, 
     rel = "views/v%s_%s.svg" % (view, name)
     if rel in FILES:
         raise ValueError("picture drawn twice: " + rel)
-    FILES[rel] = svg(w, h, [shapes, frame_of(view)], x, y)
+    finish = finish_of(view)
+    text = svg(w, h, [shapes, finish if finish and 'fill-opacity' not in finish[0] else []], x, y)
+    if finish and 'fill-opacity' in finish[0]:
+        # A wall's night shade, laid over a cut-out with gaps, would darken the wall twice there:
+        # the cut-out's own colours are shaded instead.
+        text = shaded_colours(text, float(finish[0].split('fill-opacity="')[1].split('"')[0]))
+    FILES[rel] = text
     entry = {"name": name, "rect": [x, y + VIEW_Y, w, h]}   # canvas coordinates, as spots.json has them
     if flag:
         entry["logicFlag"] = flag

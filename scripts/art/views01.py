@@ -754,19 +754,14 @@ def fitted(mark, cx0, cy0):
     return lambda cx, cy, dh: [g(mark(), transform="translate(%s %s)" % (f(cx - cx0), f(cy - cy0)))]
 
 
-def sofa_box(tied):
-    """The box in front of the sofa, seen from the room: tied with string, or cut open."""
-    o = [rect(300, 690, 120, 60, P["paperd"], rx=6), line(300, 706, 420, 706, sw=3)]
-    if tied:
-        o += [line(360, 690, 360, 750, stroke=P["red"], sw=5), line(300, 722, 420, 722, stroke=P["red"], sw=5)]
-    else:
-        o += [rect(306, 694, 108, 16, P["cream"], rx=3, sw=2.5), poly([(420, 690), (434, 672), (440, 680), (424, 698)], P["paper"], sw=2.5)]
-    return o
+def sofa_from_closeup(state):
+    """The sofa, its mouse and the box in front of it as the mouse's close-up draws them in `state`,
+    put where the room has its sofa. Returns (shapes, box)."""
+    return fitted_box(sofa_mouse_view(state)[4:], (20, 80, 680, 790), 230 - 50 * SOFA_SCALE, 700 + 70 * SOFA_SCALE,
+                      680 * SOFA_SCALE)
 
 
-def mouse_hat_at(cx, cy, s, tags):
-    """The hat alone, where mouse(cx, cy, s, hat=...) wears it."""
-    return hat_tagged(cx, cy - s * 158 - s * 38, s, tags)
+SOFA_SCALE = 260 / 580.0   # the room's sofa against the close-up's
 
 
 def v01_04():
@@ -775,17 +770,17 @@ def v01_04():
     o += window(360, 210, kind, w=150, h=180)
     bx, by = window_bee_pos(360, 210, kind, where, w=150, h=180)
     o.append(bee(bx, by, 0.9))
-    o += sofa(230, 500, 260, 200)
-    o.append(mouse(360, 630, 0.62, eyes="open", hat=hat_tags(turned=True)))
+    o.append(sofa_from_closeup("no1")[0])
     o += chest(*SOFA_LEFT_CHEST, 2, lock={0: (fitted(flag_lock_mark, 360, 480), 230, 350)}, color=P["wood"])
     o += chest(*SOFA_RIGHT_CHEST, 2, lock={0: (fitted(book_lock_mark, 360, 490), 340, 260)}, color=P["greenl"], dark=P["greend"])
-    o += sofa_box(tied=True)
     o.append(night(0.12))
     save("views/v01_04.svg", o)
-    # as on the close-up: the tags turn once the mouse has its scissors, which also cut the box's string
-    state_picture("01_04", "hat_tags", (300, 440, 120, 80),
-                  [mouse_hat_at(360, 630, 0.62, hat_tags())], item="Item006", statuses=["Used"])
-    state_picture("01_04", "box_open", (290, 660, 150, 100), sofa_box(tied=False), item="Item006", statuses=["Used"])
+    # the sofa as its close-up shows it, state by state. The close-up picks "no4" only with the glass
+    # given, and the nippers are had only after the paper the glass brings, so "no4" follows the nippers.
+    for state, item, statuses in (("no2", "Item006", ["Used"]), ("no3", "Item016", ["Used"]), ("no5", "Item019", ["Used"]),
+                                  ("no4", "Item020", ["Belonging", "Used"])):
+        shapes, box = sofa_from_closeup(state)
+        state_picture("01_04", "sofa_" + state, box, [shapes], item=item, statuses=statuses)
     drawer_states("01_04", [chest_drawer(*SOFA_LEFT_CHEST, 2, 0)], [("LogicFlag005", None, 5)])
     drawer_states("01_04", [chest_drawer(*SOFA_RIGHT_CHEST, 2, 0)], [("LogicFlag006", None, 9)], face=P["greenl"],
                   dark=P["greend"], names="right_drawer")

@@ -543,6 +543,16 @@ def v02_04():
     o += [rect(410, 600, 120, 20, P["wood"], rx=4), rect(420, 620, 14, 80, P["wood"]), rect(506, 620, 14, 80, P["wood"])]
     o.append(night(0.12))
     save("views/v02_04.svg", o)
+    # the desk mouse's close-up, seen from the room: the balloon popped, the tea on the desk, the drawing
+    state_picture("02_04", "balloon_popped", (560, 270, 80, 250),
+                  [rect(560, 270, 80, 250, P["wall2"], stroke=None), path("M 600 470 Q 612 440 596 420", None, sw=2),
+                   poly([(590, 420), (604, 412), (602, 428)], P["red"], sw=2)], item="Item009", statuses=["Used"])
+    state_picture("02_04", "tea", (440, 470, 60, 52), [teacup(470, 500, 0.3, tea=P["teal"], lemon=True, steam=True)],
+                  item="Item014", statuses=["Used"])
+    state_picture("02_04", "drawing", (366, 500, 84, 22),
+                  [rect(370, 504, 76, 14, P["paper"], sw=2)] + [circle(380 + i * 19, 511, 4, c, sw=1.5)
+                                                              for i, c in enumerate((P["yellow"], P["pink"], P["red"], P["purple"]))],
+                  item="Item024", statuses=["Used"])
     spot("02_04", "vases", 85, 380, 210, 330, "zoom 02_04_01 (the vases)")
     spot("02_04", "desk_mouse", 320, 250, 320, 460, "zoom 02_04_02 (the desk mouse)")
 
