@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/view_art_check.h"
 #include "engine/data/content_rules.h"
 #include "engine/data/scene_loader.h"
 #include "game/puzzles/order_button_types.h"
@@ -64,6 +65,7 @@ class Checker : public engine::ContentRules {
     Flags(doc);
     House(doc);
     Screens(doc);
+    for (std::string& problem : CheckViewArt(doc, contentDir)) problems.push_back(std::move(problem));
   }
 
  private:

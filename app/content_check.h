@@ -26,7 +26,9 @@ namespace app {
 // - the stage's own rules (game/stage/stage_content_rules.h): locks leading
 //   to the puzzles that open them, the door that can only be passed after its
 //   use, use spots that keep RemoveItem true, every stage item obtainable, and
-//   a stage entry titled with the saved key.
+//   a stage entry titled with the saved key;
+// - the views' pictures (app/view_art_check.h): wide views that follow their
+//   close-ups' changes, spots that lie over a drawn thing.
 //
 // Problems read "file: /Object/Path/Type.field: what is wrong". Loader errors
 // (unknown types, unresolved references) are not repeated here: a scene whose

@@ -881,7 +881,7 @@ def v01_04_03():
     for st in ("no1", "no2", "no3", "no4", "no5"):
         save("views/v01_04_03_%s.svg" % st, sofa_mouse_view(st))
     spot("01_04_03", "mouse", 250, 380, 220, 320, "talkButton (sound \"talk\"); useScissors Item006 (\"sickle\"); useCloak Item016; useGlass Item019; useCandy Item021 -> Item022 (each sound \"item\")")
-    spot("01_04_03", "hat", 260, 220, 200, 150, "capZoomButton -> 01_04_03_02 (the hat)")
+    spot("01_04_03", "hat", 245, 300, 230, 100, "capZoomButton -> 01_04_03_02 (the hat); lies on the mouse spot, above it")
     spot("01_04_03", "box", 240, 720, 240, 150, "boxZoomButton -> 01_04_03_01 (the box in front of the sofa)")
     spot("01_04_03", "buttons", 300, 540, 120, 150, "buttonZoomButton -> 01_04_03_03 (the cloak's buttons); lies on the mouse spot, above it")
     spot("01_04_03", "paper", 460, 400, 170, 220, "buttonPaperButton -> 01_04_03_04 (the paper)")

@@ -104,7 +104,10 @@ def room3(lemon, bag):
 def v03():
     save("views/v03_lemon.svg", room3(True, "tied"))
     save("views/v03_nolemon.svg", room3(False, "tied"))
-    save("views/v03_nobag.svg", room3(False, "gone"))
+    # the nippers cut the wire: the bag lies loose under the statues until it is taken
+    save("views/v03_nobag.svg", room3(False, "cut"))
+    state_picture("03", "bag_taken", (470, 560, 190, 150), room3(False, "gone")[:-1], item="Item025",
+                  statuses=["Belonging", "Used"])
     box_states()
     spot("03", "armours", 85, 360, 240, 360, "zoom 03_02 (the armours)")
     spot("03", "wooden_box", 330, 520, 135, 195, "zoom 03_01 (the wooden box with the lemon)")

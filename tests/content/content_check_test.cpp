@@ -169,4 +169,48 @@ TEST_F(SpoiledStage, EachFaultIsNamedWithItsFileObjectAndField) {
   }
 }
 
+// The rules on what views draw: a wide view follows its close-ups' changes,
+// and a spot lies over a drawn thing.
+TEST_F(SpoiledStage, ViewsThatDoNotShowTheirCloseUpsOrHideTheirSpotsAreNamed) {
+  auto children = [](json& d, std::initializer_list<std::string> path) -> json& { return Object(d, path)["children"]; };
+  auto without = [](json& list, const std::string& name) {
+    for (auto it = list.begin(); it != list.end(); ++it)
+      if ((*it)["name"] == name) {
+        list.erase(it);
+        return;
+      }
+    throw std::runtime_error("no child " + name);
+  };
+  const std::string doorChange =
+      "area01.json: /Game/Rooms/V01_03: its close-up /Game/Rooms/V01_03_01 changes its picture with Item005, and "
+      "nothing of this view follows Item005";
+  struct Case {
+    const char* what;
+    std::function<void(json&)> change;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {"the opened door missing from the room",
+       [&](json& d) { without(children(d, {"V01_03"}), "State_door_open"); }, doorChange},
+      {"the door's picture following another item",
+       [](json& d) { Component(Object(d, {"V01_03", "State_door_open"}), "StateShown")["itemType"] = "Item006"; },
+       doorChange},
+      {"a spot on the bare wall", [](json& d) { Object(d, {"V01_03", "Chest"})["rect"] = {450, 60, 120, 100}; },
+       "area01.json: /Game/Rooms/V01_03/Chest: the spot covers no drawn thing of the view's pictures"},
+      {"a spot on the bare floor", [](json& d) { Object(d, {"V01_03", "Chest"})["rect"] = {420, 760, 200, 120}; },
+       "area01.json: /Game/Rooms/V01_03/Chest: the spot covers no drawn thing of the view's pictures"},
+  };
+  const auto pristine = work.path / "pristine";
+  std::filesystem::copy(content / "scenes", pristine, std::filesystem::copy_options::recursive);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(content / "scenes");
+    std::filesystem::copy(pristine, content / "scenes", std::filesystem::copy_options::recursive);
+    Spoil("moonbay/area01.json", c.change);
+    auto run = RunMoonbay({"--check", "--content", content.string()}, "", work);
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_NE(run.out.find(c.message), std::string::npos) << run.out;
+  }
+}
+
 }  // namespace

@@ -1,0 +1,25 @@
+#pragma once
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/data/content_rules.h"
+
+namespace app {
+
+// What the views' pictures must show, read from a scene's objects and the
+// SVG files of the content folder:
+//
+// - a wide view follows its close-ups: for every item or flag by which a
+//   close-up's picture changes (a pick-up, use or flag record whose two
+//   pictures differ, or the items a stage controller's pictures follow), the
+//   view that zooms into it names the same item or flag, in its controller or
+//   in a StateShown picture, so it can draw the change small;
+// - a spot shows a thing: the rect of every invisible tap spot of a view
+//   covers most of a drawn shape of one of the view's pictures (not its
+//   background, not a bare line of the floor or the wall).
+//
+// Problems read "file: /Object/Path: what is wrong", like the content check's.
+std::vector<std::string> CheckViewArt(const engine::ContentDoc& doc, const std::filesystem::path& contentDir);
+
+}  // namespace app
