@@ -272,6 +272,7 @@ class ViewArt {
       FollowsCloseUps(*view);
       SpotsShowThings(*view);
     }
+    CluesShowAnswers();
   }
 
  private:
@@ -420,6 +421,80 @@ class ViewArt {
     }
     return false;
   }
+
+  // -- a clue draws its puzzle's answer
+  void CluesShowAnswers() {
+    std::ifstream in(contentDir / kPuzzleData);
+    if (!in) return;
+    const Json design = Json::parse(in, nullptr, false);
+    if (!design.is_object() || !design.contains("puzzles") || !design["puzzles"].is_array()) return;
+    for (const Json& puzzle : design["puzzles"]) {
+      if (!puzzle.is_object() || !puzzle.contains("cluePictures")) continue;
+      auto view = byPath.find("/Game/Rooms/V" + Str(puzzle, "view"));
+      if (view == byPath.end()) continue;
+      for (const SceneObjectData* o : Inside(*view->second))
+        if (const Json* check = Component(*o, "LogicCheckBaseButton")) ClueOf(*o, *check, puzzle["cluePictures"]);
+    }
+  }
+
+  // The symbol a dial's value stands for: a picture's name after its kind (dials/sugar_star.svg: star), a
+  // letter, else the value's number.
+  std::string Symbol(const SceneObjectData& dial, int value) const {
+    for (const Json& c : Components(dial)) {
+      if (!c.is_object()) continue;
+      for (const char* field : {"sprites", "letters"}) {
+        auto it = c.find(field);
+        if (it == c.end() || !it->is_array() || value < 0 || value >= static_cast<int>(it->size()) ||
+            !(*it)[value].is_string())
+          continue;
+        std::string v = (*it)[value].get<std::string>();
+        if (std::string(field) == "letters") return v;
+        v = std::filesystem::path(v).stem().string();
+        return v.substr(v.find('_') + 1);
+      }
+    }
+    return std::to_string(value);
+  }
+
+  void ClueOf(const SceneObjectData& checkObject, const Json& check, const Json& pictures) {
+    // What the clue pictures mark, per dial position.
+    std::map<int, std::set<std::string>> marked;
+    static const std::regex kMark(R"re(id="clue-([0-9]+)-([^"]+)")re");
+    for (const Json& picture : pictures) {
+      const std::string file = picture.is_string() ? picture.get<std::string>() : std::string();
+      std::ifstream svg(contentDir / file, std::ios::binary);
+      if (!svg) {
+        Problem(checkObject, "its clue picture \"" + file + "\" (" + kPuzzleData + ") does not exist");
+        continue;
+      }
+      std::stringstream text;
+      text << svg.rdbuf();
+      const std::string t = text.str();
+      for (auto it = std::sregex_iterator(t.begin(), t.end(), kMark); it != std::sregex_iterator(); ++it)
+        marked[std::stoi((*it)[1].str())].insert((*it)[2].str());
+    }
+    const Json* buttons = check.contains("buttons") ? &check["buttons"] : nullptr;
+    const Json* answers = check.contains("answers") ? &check["answers"] : nullptr;
+    if (!buttons || !answers || !buttons->is_array() || !answers->is_array()) return;
+    for (std::size_t i = 0; i < buttons->size() && i < answers->size(); ++i) {
+      auto dial = (*buttons)[i].is_string() ? byPath.find((*buttons)[i].get<std::string>()) : byPath.end();
+      if (dial == byPath.end() || !(*answers)[i].is_number_integer()) continue;
+      const std::string want = Symbol(*dial->second, (*answers)[i].get<int>());
+      const int position = static_cast<int>(i) + 1;
+      const std::set<std::string>& drawn = marked[position];
+      std::string others;
+      for (const std::string& d : drawn)
+        if (d != want) others += (others.empty() ? "" : ", ") + d;
+      if (!others.empty())
+        Problem(checkObject, "its clue draws " + others + " for dial " + std::to_string(position) + " (" + dial->first +
+                                 "), whose answer is " + want);
+      else if (!drawn.count(want))
+        Problem(checkObject, "its clue pictures draw nothing for dial " + std::to_string(position) + " (" + dial->first +
+                                 "); its answer is " + want);
+    }
+  }
+
+  static inline const std::string kPuzzleData = "stage/puzzles.json";
 
   const std::vector<const SceneObjectData*>& objects;
   std::filesystem::path contentDir;

@@ -17,7 +17,11 @@ namespace app {
 //   in a StateShown picture, so it can draw the change small;
 // - a spot shows a thing: the rect of every invisible tap spot of a view
 //   covers most of a drawn shape of one of the view's pictures (not its
-//   background, not a bare line of the floor or the wall).
+//   background, not a bare line of the floor or the wall);
+// - a clue draws its answer: for each puzzle of the stage's design data
+//   (stage/puzzles.json) that names its clue pictures, the shapes those pictures
+//   mark as "clue-N-SYMBOL" name, for every dial N, exactly the symbol of the
+//   scene's answer (a dial picture's name after its kind, or a letter).
 //
 // Problems read "file: /Object/Path: what is wrong", like the content check's.
 std::vector<std::string> CheckViewArt(const engine::ContentDoc& doc, const std::filesystem::path& contentDir);

@@ -95,8 +95,8 @@ def path(d, fill=None, stroke=INK, sw=SW, extra=""):
     return '<path d="%s" %s/>' % (d, attrs(fill, stroke, sw, extra))
 
 
-def g(content, transform=None, opacity=None):
-    a = ""
+def g(content, transform=None, opacity=None, ident=None):
+    a = ' id="%s"' % ident if ident else ""
     if transform:
         a += ' transform="%s"' % transform
     if opacity is not None:
@@ -112,6 +112,12 @@ def rect_round_bottom(x, y, w, h, r, fill, stroke=None, sw=SW):
         f(x), f(y), f(x + w), f(y), f(x + w), f(y + h - r), f(r), f(r), f(x + w - r), f(y + h), f(x + r), f(y + h),
         f(r), f(r), f(x), f(y + h - r))
     return path(d, fill, stroke=stroke, sw=sw)
+
+
+def clue(position, symbol, shapes):
+    """The shapes of a puzzle's clue that stand for the answer's `symbol` at dial `position` (1-based),
+    marked so the content check can hold the picture to the answer."""
+    return g(list(flatten(shapes)), ident="clue-%d-%s" % (position, symbol))
 
 
 def shade(x, y, w, h, alpha=0.35, color="#000000", rx=0):

@@ -22,6 +22,12 @@ FOAM = (6, 3)                                      # length and width of the foa
 POLES = [("ball", 45), ("star", 270), ("flag", 135)]  # the paper's poles: ornament, angle clockwise from up
 
 TABLE_MOUSE = "#dcc7ae"
+WINDOW_DIALS = ["top", "right", "bottom", "left"]   # the window lock's dials, in order
+
+
+def window_clue(kind, where, shapes):
+    """A room's window with its bee: the clue for the window lock's dial on the bee's side."""
+    return clue(WINDOW_DIALS.index(where) + 1, kind, shapes)
 SOFA_MOUSE = P["mouse"]
 
 
@@ -393,9 +399,8 @@ def shelf_unit(x, y, w, h, tiles=True, box=True, scale=1.0):
 def v01_02():
     o = room1_wall()
     kind, where = WINDOWS["01_02"]
-    o += window(190, 210, kind, w=150)
     bx, by = window_bee_pos(190, 210, kind, where, w=150)
-    o.append(bee(bx, by, 0.9, facing=1))
+    o.append(window_clue(kind, where, window(190, 210, kind, w=150) + [bee(bx, by, 0.9, facing=1)]))
     # table with the cake stand and the table mouse
     o.append(mouse(330, 600, 0.75, eyes="open", mouth="flat", body=TABLE_MOUSE, arms="front"))
     o += table(90, 560, 340, 140)
@@ -453,7 +458,8 @@ def table_mouse_view(happy=False, sugar=None, splash=False):
           path("M 618 570 Q 660 560 650 610", None, sw=10), rect(520, 520, 50, 18, P["bluel"], rx=6),
           circle(545, 514, 9, P["bluel"], sw=3), ellipse(545, 652, 70, 10, P["bluel"], sw=3)]
     if sugar:
-        o += [sugar_piece(sugar, 245, 470, 40, sw=5), line(245, 520, 245, 570, sw=4, extra='stroke-dasharray="8 8"')]
+        o += [clue(SUGAR_ORDER.index(sugar) + 1, sugar, [sugar_piece(sugar, 245, 470, 40, sw=5)]),
+              line(245, 520, 245, 570, sw=4, extra='stroke-dasharray="8 8"')]
     if splash:
         o += [circle(225, 585, 8, P["tea"], sw=3), circle(268, 580, 6, P["tea"], sw=3), circle(246, 570, 7, P["tea"], sw=3)]
     return o
@@ -767,9 +773,8 @@ SOFA_SCALE = 260 / 580.0   # the room's sofa against the close-up's
 def v01_04():
     o = room1_wall()
     kind, where = WINDOWS["01_04"]
-    o += window(360, 210, kind, w=150, h=180)
     bx, by = window_bee_pos(360, 210, kind, where, w=150, h=180)
-    o.append(bee(bx, by, 0.9))
+    o.append(window_clue(kind, where, window(360, 210, kind, w=150, h=180) + [bee(bx, by, 0.9)]))
     o.append(sofa_from_closeup("no1")[0])
     o += chest(*SOFA_LEFT_CHEST, 2, lock={0: (fitted(flag_lock_mark, 360, 480), 230, 350)}, color=P["wood"])
     o += chest(*SOFA_RIGHT_CHEST, 2, lock={0: (fitted(book_lock_mark, 360, 490), 340, 260)}, color=P["greenl"], dark=P["greend"])

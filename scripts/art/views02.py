@@ -4,7 +4,7 @@ from lib import *
 from items import draw_item
 import items as it
 from reg import save, spot, state_picture, panel_bg, dial_window, check_socket, dots_label, night
-from views01 import WINDOWS, drawer_open, get_view, chest_closeup, CHEST3, keyhole_view, BOOK_COVER, door, drawer_states
+from views01 import WINDOWS, PIN_MARKS, window_clue, drawer_open, get_view, chest_closeup, CHEST3, keyhole_view, BOOK_COVER, door, drawer_states
 
 NAVY_CHEST = [("LogicFlag013", None, 16), (None, "Item022", 23), ("LogicFlag014", None, 20)]
 
@@ -55,9 +55,8 @@ def v02_01():
     o = room2_wall()
     o += door(120, 200, 200, 500, P["woodd"], open_=True, beyond=P["wall1"])
     kind, where = WINDOWS["02_01"]
-    o += window(500, 200, kind, w=140)
     bx, by = window_bee_pos(500, 200, kind, where, w=140)
-    o.append(bee(bx, by, 0.9))
+    o.append(window_clue(kind, where, window(500, 200, kind, w=140) + [bee(bx, by, 0.9)]))
     o += green_chest(*GREEN_CHEST_AT)
     o.append(night(0.12))
     save("views/v02_01.svg", o)
@@ -394,7 +393,10 @@ def v02_03_01():
     for r in range(3):
         for c in range(4):
             cx, cy = GRID_X0 + c * CELL + CELL / 2.0, GRID_Y0 + r * CELL + CELL / 2.0
-            o += [line(cx, cy, cx + 10, cy + 34, sw=5), pin_head(PIN_GRID[r][c], cx, cy, 26)]
+            pin = [line(cx, cy, cx + 10, cy + 34, sw=5), pin_head(PIN_GRID[r][c], cx, cy, 26)]
+            marked = [m for m, at in FLOOR_MARKS.items() if at == (r, c)]
+            # the pin in the cell of a floor mark is the shelf lock's answer for that mark
+            o += [clue(PIN_MARKS.index(marked[0]) + 1, PIN_GRID[r][c], pin)] if marked else pin
     save("views/v02_03_01.svg", o)
 
 
@@ -526,9 +528,8 @@ def v02_03_03_02():
 def v02_04():
     o = room2_wall()
     kind, where = WINDOWS["02_04"]
-    o += window(190, 210, kind, w=120)
     bx, by = window_bee_pos(190, 210, kind, where, w=120)
-    o.append(bee(bx, by, 0.9))
+    o.append(window_clue(kind, where, window(190, 210, kind, w=120) + [bee(bx, by, 0.9)]))
     # the cabinet with the vases
     o += [rect(90, 560, 190, 140, P["woodl"], rx=6), rect(82, 548, 206, 16, P["woodd"], rx=4), line(185, 570, 185, 690, sw=3)]
     for i, (vk, fl) in enumerate(VASE_ROOM):
@@ -562,8 +563,8 @@ def v02_04_01():
     o += [rect(24, 700, 672, 236, P["woodl"], stroke=None), rect(24, 690, 672, 24, P["woodd"], stroke=None), line(24, 690, 696, 690, sw=4)]
     for i, (vk, fl) in enumerate(VASE_ROOM):
         x = 135 + i * 150
-        o.append(flower(fl, x, 560, 1.3))
-        o.append(vase(vk, x, 690, 1.0))
+        # the vase holding the drawing's n-th flower is the ceiling lock's n-th vase
+        o.append(clue(DRAWING.index(fl) + 1, vk, [flower(fl, x, 560, 1.3), vase(vk, x, 690, 1.0)]))
     save("views/v02_04_01.svg", o)
 
 
@@ -590,7 +591,7 @@ def dream_cover(cx, cy, w, h):
          rect(cx - w / 2.0 + 6, cy - h / 2.0 + 6, w * 0.12, h - 12, P["navyd"], stroke=None),
          rect(cx - w * 0.3, cy - h * 0.44, w * 0.7, h * 0.88, None, rx=6, stroke=P["gold"], sw=3)]
     for i, em in enumerate(BOOK_COVER):
-        o += emblem(em, cx + w * 0.05, cy - h * 0.3 + i * h * 0.3, h * 0.1)
+        o.append(clue(i + 1, em, emblem(em, cx + w * 0.05, cy - h * 0.3 + i * h * 0.3, h * 0.1)))
     return o
 
 

@@ -167,7 +167,8 @@ def v03_02():
     o = closeup3()
     o += [rect(24, 800, 672, 136, P["floor3"], stroke=None), line(24, 800, 696, 800, sw=4)]
     for i, (pat, hole) in enumerate(ARMOURS):
-        o += armour(160 + i * 200, 800, 1.6, pat, hole)
+        # the armour whose helmet the lock prints over its n-th dial has the n-th dial's hole
+        o.append(clue(ARMOUR_LOCK.index(pat) + 1, hole, armour(160 + i * 200, 800, 1.6, pat, hole)))
     save("views/v03_02.svg", o)
 
 

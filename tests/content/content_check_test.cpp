@@ -35,6 +35,7 @@ class SpoiledStage : public ::testing::Test {
     std::filesystem::copy_file(from / "fonts.json", content / "fonts.json");
     std::filesystem::create_directory_symlink(from / "art", content / "art");
     std::filesystem::create_directory_symlink(from / "sounds", content / "sounds");
+    std::filesystem::create_directory_symlink(from / "stage", content / "stage");
   }
 
   json Read(const std::string& file) { return json::parse(ReadAll(content / "scenes" / file), nullptr, true, true); }
@@ -170,7 +171,7 @@ TEST_F(SpoiledStage, EachFaultIsNamedWithItsFileObjectAndField) {
 }
 
 // The rules on what views draw: a wide view follows its close-ups' changes,
-// and a spot lies over a drawn thing.
+// a spot lies over a drawn thing, and a clue draws its puzzle's answer.
 TEST_F(SpoiledStage, ViewsThatDoNotShowTheirCloseUpsOrHideTheirSpotsAreNamed) {
   auto children = [](json& d, std::initializer_list<std::string> path) -> json& { return Object(d, path)["children"]; };
   auto without = [](json& list, const std::string& name) {
@@ -199,6 +200,13 @@ TEST_F(SpoiledStage, ViewsThatDoNotShowTheirCloseUpsOrHideTheirSpotsAreNamed) {
        "area01.json: /Game/Rooms/V01_03/Chest: the spot covers no drawn thing of the view's pictures"},
       {"a spot on the bare floor", [](json& d) { Object(d, {"V01_03", "Chest"})["rect"] = {420, 760, 200, 120}; },
        "area01.json: /Game/Rooms/V01_03/Chest: the spot covers no drawn thing of the view's pictures"},
+      // The sugar animation drops star, cube, moon, heart; these answers read cube, star, moon, heart.
+      {"an answer its clue does not draw",
+       [](json& d) {
+         Component(Object(d, {"V01_01_02_01", "Input", "Check"}), "LogicCheckBaseButton")["answers"] = {0, 2, 3, 1};
+       },
+       "area01.json: /Game/Rooms/V01_01_02_01/Input/Check: its clue draws star for dial 1 "
+       "(/Game/Rooms/V01_01_02_01/Input/Dial1), whose answer is cube"},
   };
   const auto pristine = work.path / "pristine";
   std::filesystem::copy(content / "scenes", pristine, std::filesystem::copy_options::recursive);
