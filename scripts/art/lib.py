@@ -83,12 +83,29 @@ def pts(points):
     return " ".join("%s,%s" % (f(x), f(y)) for x, y in points)
 
 
+def _short_edges(points, closed, longest=120.0):
+    """The points with slanted edges longer than `longest` cut into equal pieces: nanosvg's rasterizer
+    shifts a long slanted edge by a pixel partway down (a visible seam), and short edges keep it true."""
+    out = []
+    n = len(points)
+    for i in range(n if closed else n - 1):
+        (x0, y0), (x1, y1) = points[i], points[(i + 1) % n]
+        out.append((x0, y0))
+        length = math.hypot(x1 - x0, y1 - y0)
+        if x0 != x1 and y0 != y1 and length > longest:
+            pieces = int(math.ceil(length / longest))
+            out += [(x0 + (x1 - x0) * k / pieces, y0 + (y1 - y0) * k / pieces) for k in range(1, pieces)]
+    if not closed:
+        out.append(points[-1])
+    return out
+
+
 def poly(points, fill, stroke=INK, sw=SW, extra=""):
-    return '<polygon points="%s" %s/>' % (pts(points), attrs(fill, stroke, sw, extra))
+    return '<polygon points="%s" %s/>' % (pts(_short_edges(list(points), True)), attrs(fill, stroke, sw, extra))
 
 
 def pline(points, stroke=INK, sw=SW, extra=""):
-    return '<polyline points="%s" %s/>' % (pts(points), attrs(None, stroke, sw, extra))
+    return '<polyline points="%s" %s/>' % (pts(_short_edges(list(points), False)), attrs(None, stroke, sw, extra))
 
 
 def path(d, fill=None, stroke=INK, sw=SW, extra=""):
