@@ -65,18 +65,33 @@ class SpoiledStage : public ::testing::Test {
     Write(file, doc);
   }
 
+  // One fault each: spoiled alone in a fresh copy, the check fails and names it.
+  struct Case {
+    const char* what;
+    const char* file;
+    std::function<void(json&)> change;
+    std::string message;
+  };
+  void ExpectEachNamed(const std::vector<Case>& cases) {
+    const auto pristine = work.path / "pristine";
+    std::filesystem::copy(content / "scenes", pristine, std::filesystem::copy_options::recursive);
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.what);
+      std::filesystem::remove_all(content / "scenes");
+      std::filesystem::copy(pristine, content / "scenes", std::filesystem::copy_options::recursive);
+      Spoil(c.file, c.change);
+      auto run = RunMoonbay({"--check", "--content", content.string()}, "", work);
+      EXPECT_EQ(run.exitStatus, 1);
+      EXPECT_NE(run.out.find(c.message), std::string::npos) << run.out;
+    }
+  }
+
   TempDir work;
   std::filesystem::path content;
 };
 
 TEST_F(SpoiledStage, EachFaultIsNamedWithItsFileObjectAndField) {
-  struct Case {
-    const char* what;
-    const char* file;
-    std::function<void(json&)> change;
-    const char* message;
-  };
-  const std::vector<Case> cases = {
+  ExpectEachNamed({
       {"a missing picture", "moonbay/area01.json",
        [](json& d) { Component(Object(d, {"V01_01"}), "Image")["sprite"] = "art/views/nope.svg"; },
        "area01.json: /Game/Rooms/V01_01/Image.sprite: picture \"art/views/nope.svg\" does not exist"},
@@ -156,18 +171,7 @@ TEST_F(SpoiledStage, EachFaultIsNamedWithItsFileObjectAndField) {
       {"a stage entry under another title", "stage_select.json",
        [](json& d) { Component(Object(d["objects"], {"Stage1", "Title"}), "Text")["text"] = "MoonBay"; },
        "the stage saves its cleared mark under \"Moonbay\", and this entry reads \"MoonBay\""},
-  };
-  const auto pristine = work.path / "pristine";
-  std::filesystem::copy(content / "scenes", pristine, std::filesystem::copy_options::recursive);
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    std::filesystem::remove_all(content / "scenes");
-    std::filesystem::copy(pristine, content / "scenes", std::filesystem::copy_options::recursive);
-    Spoil(c.file, c.change);
-    auto run = RunMoonbay({"--check", "--content", content.string()}, "", work);
-    EXPECT_EQ(run.exitStatus, 1);
-    EXPECT_NE(run.out.find(c.message), std::string::npos) << run.out;
-  }
+  });
 }
 
 // The rules on what views draw: a wide view follows its close-ups' changes,
@@ -185,40 +189,25 @@ TEST_F(SpoiledStage, ViewsThatDoNotShowTheirCloseUpsOrHideTheirSpotsAreNamed) {
   const std::string doorChange =
       "area01.json: /Game/Rooms/V01_03: its close-up /Game/Rooms/V01_03_01 changes its picture with Item005, and "
       "nothing of this view follows Item005";
-  struct Case {
-    const char* what;
-    std::function<void(json&)> change;
-    std::string message;
-  };
-  const std::vector<Case> cases = {
-      {"the opened door missing from the room",
+  const char* area01 = "moonbay/area01.json";
+  ExpectEachNamed({
+      {"the opened door missing from the room", area01,
        [&](json& d) { without(children(d, {"V01_03"}), "State_door_open"); }, doorChange},
-      {"the door's picture following another item",
+      {"the door's picture following another item", area01,
        [](json& d) { Component(Object(d, {"V01_03", "State_door_open"}), "StateShown")["itemType"] = "Item006"; },
        doorChange},
-      {"a spot on the bare wall", [](json& d) { Object(d, {"V01_03", "Chest"})["rect"] = {450, 60, 120, 100}; },
+      {"a spot on the bare wall", area01, [](json& d) { Object(d, {"V01_03", "Chest"})["rect"] = {450, 60, 120, 100}; },
        "area01.json: /Game/Rooms/V01_03/Chest: the spot covers no drawn thing of the view's pictures"},
-      {"a spot on the bare floor", [](json& d) { Object(d, {"V01_03", "Chest"})["rect"] = {420, 760, 200, 120}; },
+      {"a spot on the bare floor", area01, [](json& d) { Object(d, {"V01_03", "Chest"})["rect"] = {420, 760, 200, 120}; },
        "area01.json: /Game/Rooms/V01_03/Chest: the spot covers no drawn thing of the view's pictures"},
       // The sugar animation drops star, cube, moon, heart; these answers read cube, star, moon, heart.
-      {"an answer its clue does not draw",
+      {"an answer its clue does not draw", area01,
        [](json& d) {
          Component(Object(d, {"V01_01_02_01", "Input", "Check"}), "LogicCheckBaseButton")["answers"] = {0, 2, 3, 1};
        },
        "area01.json: /Game/Rooms/V01_01_02_01/Input/Check: its clue draws star for dial 1 "
        "(/Game/Rooms/V01_01_02_01/Input/Dial1), whose answer is cube"},
-  };
-  const auto pristine = work.path / "pristine";
-  std::filesystem::copy(content / "scenes", pristine, std::filesystem::copy_options::recursive);
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    std::filesystem::remove_all(content / "scenes");
-    std::filesystem::copy(pristine, content / "scenes", std::filesystem::copy_options::recursive);
-    Spoil("moonbay/area01.json", c.change);
-    auto run = RunMoonbay({"--check", "--content", content.string()}, "", work);
-    EXPECT_EQ(run.exitStatus, 1);
-    EXPECT_NE(run.out.find(c.message), std::string::npos) << run.out;
-  }
+  });
 }
 
 }  // namespace
