@@ -4,9 +4,10 @@
     python3 scripts/art/check.py [ROOT]     # prints every problem; exits 1 if there is one
 
 - every SVG parses, uses only shapes nanosvg draws (no text, images, gradients, filters) and has
-  the size of its kind (views and view frames 720 x 960, item icons 200 x 200);
-- every picture is named in docs/puzzles.md or content/stage/puzzles.json, and every picture either
-  of them names exists;
+  the size of its kind (views and view frames 720 x 960, item icons 200 x 200; a state picture of
+  content/stage/states.json the size of its rect, cut out of its view where the rect lies);
+- every picture is named in docs/puzzles.md, content/stage/puzzles.json or states.json, and every
+  picture they name exists;
 - every spot lies inside its view and outside the arrow zones;
 - every sound is 16-bit mono 22050 Hz PCM shorter than 0.5 s, and every sound name the doc or the
   spot notes use exists.
@@ -38,7 +39,13 @@ def expected_size(rel):
     return None
 
 
-def check_svgs(problems):
+def state_pictures(states):
+    """views/vCODE_NAME.svg -> its cut-out of the view (x, y, w, h in view coordinates)."""
+    return {"views/v%s_%s.svg" % (code, e["name"]): (e["rect"][0], e["rect"][1] - 100, e["rect"][2], e["rect"][3])
+            for code, entries in states.items() for e in entries}
+
+
+def check_svgs(problems, cut_outs):
     pictures = []
     for dirpath, _, files in os.walk(ART):
         for fn in sorted(files):
@@ -55,17 +62,19 @@ def check_svgs(problems):
             if tags - ALLOWED:
                 problems.append("%s: uses %s" % (rel, ", ".join(sorted(tags - ALLOWED))))
             w, h = int(root.get("width", 0)), int(root.get("height", 0))
-            if root.get("viewBox") != "0 0 %d %d" % (w, h):
-                problems.append("%s: viewBox %r does not match %dx%d" % (rel, root.get("viewBox"), w, h))
-            want = expected_size(rel)
+            x, y = cut_outs.get(rel, (0, 0))[:2]
+            if root.get("viewBox") != "%d %d %d %d" % (x, y, w, h):
+                problems.append("%s: viewBox %r does not match %dx%d at %d, %d" % (rel, root.get("viewBox"), w, h, x, y))
+            want = tuple(cut_outs[rel][2:]) if rel in cut_outs else expected_size(rel)
             if want and (w, h) != want:
                 problems.append("%s: is %dx%d, should be %dx%d" % (rel, w, h, want[0], want[1]))
     return pictures
 
 
-def check_names(pictures, doc, puzzles, problems):
+def check_names(pictures, doc, puzzles, cut_outs, problems):
     named_doc = set(re.findall(r"\b((?:views|anim|dials|items|ui)/[A-Za-z0-9_]+\.svg)", doc))
     named_json = set(re.findall(r"art/((?:views|anim|dials|items|ui)/[A-Za-z0-9_]+\.svg)", json.dumps(puzzles)))
+    named_json |= set(cut_outs)
     for rel in sorted((named_doc | named_json) - set(pictures)):
         problems.append("%s: named but missing" % rel)
     for rel in sorted(set(pictures) - named_doc - named_json):
@@ -114,8 +123,9 @@ def main():
     doc = open(DOC).read()
     puzzles = json.load(open(os.path.join(STAGE, "puzzles.json")))["puzzles"]
     spots = json.load(open(os.path.join(STAGE, "spots.json")))
-    pictures = check_svgs(problems)
-    check_names(pictures, doc, puzzles, problems)
+    cut_outs = state_pictures(json.load(open(os.path.join(STAGE, "states.json"))))
+    pictures = check_svgs(problems, cut_outs)
+    check_names(pictures, doc, puzzles, cut_outs, problems)
     check_spots(spots, problems)
     check_sounds(doc, spots, problems)
     for p in problems:
