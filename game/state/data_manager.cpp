@@ -61,7 +61,7 @@ void DataManager::Load() {
   itemStatus = EasySaveManager::Load(SAVE_KEY_ITEM_STATUS, filePath, std::vector<ItemStatus>{});
   flagStatus = EasySaveManager::Load(SAVE_KEY_FLAG_STATUS, filePath, std::vector<LogicStatus>{});
   RepairLoadedLists();
-  ++changeCount;
+  Changed();
 }
 
 // The game never writes a file with the mark but without its lists, yet a
@@ -128,6 +128,14 @@ void DataManager::KeepStoredCopyAside() const {
   }
 }
 
+// Pictures that follow the lists redraw in their Update; a change made late in
+// a step (an animation's end) still needs the step after it, which a window
+// that sleeps between steps would otherwise not take.
+void DataManager::Changed() {
+  ++changeCount;
+  engine::Runtime::Current().RequestStep(0);
+}
+
 void DataManager::Save() {
   EasySaveManager::Save(SAVE_KEY_ITEM_BELONGING, belongingItems, filePath);
   EasySaveManager::Save(SAVE_KEY_ITEM_STATUS, itemStatus, filePath);
@@ -138,7 +146,7 @@ void DataManager::ResetData() {
   belongingItems.assign(SLOT_COUNT, ItemTypes::None);
   itemStatus.assign(ITEM_COUNT, ItemStatus::None);
   flagStatus.assign(FLAG_COUNT, LogicStatus::None);
-  ++changeCount;
+  Changed();
   Save();
 }
 
@@ -156,7 +164,7 @@ void DataManager::SaveBelongingItem(int index, ItemTypes type) {
     return;
   }
   belongingItems[index] = type;
-  ++changeCount;
+  Changed();
   EasySaveManager::Save(SAVE_KEY_ITEM_BELONGING, belongingItems, filePath);
 }
 
@@ -166,7 +174,7 @@ void DataManager::SaveItemStatus(ItemTypes type, ItemStatus status) {
     return;
   }
   itemStatus[Index(type)] = status;
-  ++changeCount;
+  Changed();
   EasySaveManager::Save(SAVE_KEY_ITEM_STATUS, itemStatus, filePath);
 }
 
@@ -176,7 +184,7 @@ void DataManager::SaveFlagStatus(LogicFlags flagType, LogicStatus status) {
     return;
   }
   flagStatus[Index(flagType)] = status;
-  ++changeCount;
+  Changed();
   EasySaveManager::Save(SAVE_KEY_FLAG_STATUS, flagStatus, filePath);
 }
 

@@ -83,6 +83,7 @@ class DataManager final : public SceneSingleton<DataManager> {
 
  private:
   void RepairLoadedLists();
+  void Changed();
   void KeepStoredCopyAside() const;
 
   std::vector<ItemTypes> belongingItems;

@@ -51,8 +51,12 @@ TEST_F(StateShownTest, FollowsTheStoreOnEntryWhileShownAndAfterARestart) {
   Boot(Wall(), "/Game/Rooms/Wall");
   EXPECT_EQ(Look(), (Seen{false, true, false, false, false, false}));
 
-  // Changes made while the view is shown are drawn on the next frame.
+  // Changes made while the view is shown are drawn on the next frame, which
+  // the change asks for: a window that sleeps between steps takes it.
+  Frames(120);
+  const std::optional<double> idle = runtime->NextStepIn();
   SetFlag(LogicFlags::LogicFlag003, 1);
+  EXPECT_EQ(runtime->NextStepIn(), std::optional<double>(0.0)) << "idle before: " << idle.value_or(-1);
   Frames(1);
   EXPECT_EQ(Look(), (Seen{true, false, false, false, false, true}));
 
