@@ -12,6 +12,7 @@
 #include "engine/core/log.h"
 #include "engine/ui/ui_types.h"
 #include "game/game_types.h"
+#include "game/services/save_notice.h"
 
 namespace app {
 
@@ -31,6 +32,7 @@ void InstallGameAutomation(headless::Automation& automation) {
 
 int RunHeadless(const Options& options, std::istream& commands, std::ostream& answers) {
   headless::HeadlessGame game(Types(), options.settings);
+  game.OnBoot([](engine::Runtime& runtime) { SaveNotice::Install(runtime); });
   std::string error;
   if (!game.Start(error)) {
     std::cerr << "moonbay: " << error << "\n";

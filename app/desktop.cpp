@@ -5,6 +5,7 @@
 
 #include "app/app.h"
 #include "backends/sdl/desktop_game.h"
+#include "game/services/save_notice.h"
 
 namespace app {
 
@@ -20,6 +21,7 @@ int RunDesktop(const Options& options) {
   settings.showFps = options.showFps;
   settings.alwaysDraw = options.alwaysDraw;
   sdl::DesktopGame game(Types(), settings);
+  game.OnBoot([](engine::Runtime& runtime) { SaveNotice::Install(runtime); });
   std::string error;
   if (!game.Start(error)) {
     std::cerr << "moonbay: " << error << "\n";

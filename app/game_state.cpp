@@ -6,6 +6,7 @@
 #include "game/navigation/game_manager.h"
 #include "game/navigation/room_manager.h"
 #include "game/navigation/screen_manager.h"
+#include "game/services/save_notice.h"
 #include "game/state/data_manager.h"
 
 namespace app {
@@ -26,9 +27,25 @@ std::string StatusName(ItemButton::ButtonStatus status) {
 
 bool Shown(const engine::GameObject* object) { return object && object->ActiveInHierarchy(); }
 
+std::string ProgressName(engine::ProgressState state) {
+  switch (state) {
+    case engine::ProgressState::Kept: return "kept";
+    case engine::ProgressState::NotOpen: return "not open";
+    case engine::ProgressState::ReadOnly: return "read-only";
+    case engine::ProgressState::Failing: return "failing";
+  }
+  return "kept";
+}
+
 }  // namespace
 
-void FillGameState(engine::Runtime&, Json& state) {
+void FillGameState(engine::Runtime& runtime, Json& state) {
+  // Whether the progress reaches the disk, and the notice the player sees
+  // while it does not.
+  const engine::SaveStore* store = runtime.GetSaveStore();
+  state["progress"] = store ? ProgressName(store->Progress()) : "not open";
+  const SaveNotice* notice = runtime.FindObjectOfType<SaveNotice>();
+  state["saveNotice"] = notice && !notice->ShownText().empty() ? Json(notice->ShownText()) : Json(nullptr);
   if (ScreenManager::Exists()) {
     const ScreenManager& screens = *ScreenManager::Instance();
     if (Shown(screens.TitleScreen())) state["screen"] = "title";

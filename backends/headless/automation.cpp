@@ -113,6 +113,8 @@ Json Automation::Execute(const std::string& line) {
     return Fail("the game is not running");
   }
   Json answer = ExecuteCommand(line);
+  // An answer promises that what the command saved is on the disk.
+  if (engine::SaveStore* store = game.Store()) store->WaitDurable();
   if (!game.Running()) {
     failed = true;
     return answer;

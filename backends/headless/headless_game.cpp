@@ -21,8 +21,10 @@ void HeadlessGame::Stop() {
 
 bool HeadlessGame::Start(std::string& error) {
   const auto folder = settings.saveDir.empty() ? engine::DefaultSaveFolder() : settings.saveDir;
-  store = engine::SaveStore::Open(folder);
-  if (!store) engine::LogError("playing without saving: no save store could be opened in ", folder.string());
+  // The writer thread keeps the disk off the frames; the automation waits for
+  // durability before it answers (see Automation::Execute).
+  store = engine::SaveStore::Open(folder, "moonbay.db",
+                                  {.commit = engine::CommitMode::WriterThread, .keepTrying = true});
   loader = std::make_unique<engine::SceneLoader>(types, settings.contentDir);
   if (auto errors = loader->ReadSceneList(); !errors.empty()) {
     error = errors.front();
@@ -40,6 +42,7 @@ bool HeadlessGame::Start(std::string& error) {
     runtime.reset();
     return false;
   }
+  if (onBoot) onBoot(*runtime);
   return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -45,6 +46,9 @@ class HeadlessGame {
   RecordingSound& GetSound() { return sound; }
   HeadlessSettings& Settings() { return settings; }
   engine::SaveStore* Store() { return store.get(); }
+  // Runs after every successful boot (the first start and each restart),
+  // for what the game adds to every run (the save notice).
+  void OnBoot(std::function<void(engine::Runtime&)> hook) { onBoot = std::move(hook); }
   // Loads fill while `adsFill` is set and the platform has a network; a
   // restart brings a fresh SDK, as a new process would.
   ScriptedAdSdk& Ads() { return *ads; }
@@ -59,6 +63,7 @@ class HeadlessGame {
   std::unique_ptr<ScriptedAdSdk> ads;
   std::unique_ptr<engine::SceneLoader> loader;
   std::unique_ptr<engine::Runtime> runtime;
+  std::function<void(engine::Runtime&)> onBoot;
 };
 
 }  // namespace headless

@@ -93,8 +93,8 @@ bool DesktopGame::Start(std::string& error) {
   sound = std::make_unique<SdlSound>(settings.contentDir);
 
   const auto folder = SaveFolder(settings.saveDir);
-  store = engine::SaveStore::Open(folder);
-  if (!store) engine::LogError("playing without saving: no save store could be opened in ", folder.string());
+  store = engine::SaveStore::Open(folder, "moonbay.db",
+                                  {.commit = engine::CommitMode::WriterThread, .keepTrying = true});
   ads = std::make_unique<engine::SimulatedAdSdk>(*platform);
   ads->fill = settings.adsFill;
   runtime = std::make_unique<engine::Runtime>(types, *loader,
@@ -103,6 +103,7 @@ bool DesktopGame::Start(std::string& error) {
     error = runtime->FatalError().value_or("the start scene did not load");
     return false;
   }
+  if (onBoot) onBoot(*runtime);
   return true;
 }
 
@@ -270,6 +271,9 @@ double DesktopGame::Now() {
 
 int DesktopGame::Run() {
   while (Iterate(Now())) WaitForWork();
+  // Closing the window, SIGTERM and SIGINT (which SDL turns into a quit
+  // event) all end here: the last frames' saves reach the disk first.
+  store->WaitDurable();
   return failed ? 1 : 0;
 }
 

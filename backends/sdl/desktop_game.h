@@ -2,6 +2,7 @@
 #include <SDL.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -82,6 +83,8 @@ class DesktopGame {
   SdlSound& Sound() { return *sound; }
   SceneRenderer& Renderer() { return *scene; }
   SDL_Window* Window() { return window; }
+  // Runs once the start scene is loaded, for what the game adds to every run.
+  void OnBoot(std::function<void(engine::Runtime&)> hook) { onBoot = std::move(hook); }
 
  private:
   void Handle(const SDL_Event& event);
@@ -104,6 +107,7 @@ class DesktopGame {
   std::unique_ptr<engine::SimulatedAdSdk> ads;
   std::unique_ptr<engine::SceneLoader> loader;
   std::unique_ptr<engine::Runtime> runtime;
+  std::function<void(engine::Runtime&)> onBoot;
   int drawnScene = -1;
   double frameInterval = 1.0 / 60;
   Uint32 decodedEvent = 0;           // a decode thread's wake-up call

@@ -1,6 +1,7 @@
 #include "engine/core/log.h"
 
 #include <cstdio>
+#include <mutex>
 
 namespace engine {
 namespace {
@@ -12,10 +13,25 @@ LogSink& Sink() {
   static LogSink sink = WriteToStderr;
   return sink;
 }
+// The save store's writer thread logs too: lines never interleave, and a
+// sink is never replaced while it runs.
+std::recursive_mutex& SinkMutex() {
+  static std::recursive_mutex mutex;
+  return mutex;
+}
 }  // namespace
 
-void SetLogSink(LogSink sink) { Sink() = std::move(sink); }
-void ResetLogSink() { Sink() = WriteToStderr; }
-void LogLine(LogLevel level, std::string_view line) { Sink()(level, line); }
+void SetLogSink(LogSink sink) {
+  std::lock_guard lock(SinkMutex());
+  Sink() = std::move(sink);
+}
+void ResetLogSink() {
+  std::lock_guard lock(SinkMutex());
+  Sink() = WriteToStderr;
+}
+void LogLine(LogLevel level, std::string_view line) {
+  std::lock_guard lock(SinkMutex());
+  Sink()(level, line);
+}
 
 }  // namespace engine

@@ -1,29 +1,66 @@
 #pragma once
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 
-struct sqlite3;
-struct sqlite3_stmt;
+#include "engine/save/save_disk.h"
 
 namespace engine {
 
-// A value as stored: the tag names the C++ type it was saved with, the payload
-// is its encoding (see save_codec.h).
-struct StoredValue {
-  std::string typeTag;
-  std::string payload;
-};
-
 enum class WriteResult { Written, Queued, Failed };
 
-// The key-value save store on one SQLite database. A save "file" is a namespace
-// column, never a path. Every write is durable when it is reported Written:
-// WAL with synchronous=FULL. Writes made between BeginFrame and CommitFrame are
-// one transaction; writes outside a frame commit at once. Checkpoints run in
-// Idle, not on a commit (unless the WAL grows very long without an idle frame).
+// Who commits the frames' writes to the disk.
+enum class CommitMode {
+  // The thread that ends the frame, before CommitFrame returns. For builds
+  // without threads (the browser build) and for tests that count disk calls.
+  Inline,
+  // A writer thread that owns the connection: a frame is drawn without
+  // waiting for the disk, and several frames may commit together.
+  WriterThread,
+};
+
+// Whether the player's progress is reaching the disk, for the notice the
+// front end shows while it is not.
+enum class ProgressState {
+  Kept,      // saves reach the disk
+  NotOpen,   // no database could be opened (or it was made by someone else meanwhile)
+  ReadOnly,  // the save was read and is played, but cannot be written
+  Failing,   // the last commit failed; it is being tried again
+};
+
+struct SaveStoreOptions {
+  CommitMode commit = CommitMode::Inline;
+  // A database that cannot be opened now still gives a store: it keeps what
+  // the game saves in memory and tries the database again about once a
+  // second; once open, an empty database receives the whole session. Without
+  // it Open answers null, as a store that cannot be used.
+  bool keepTrying = false;
+  // Free bytes on the save's disk (statvfs by default); decides whether the
+  // WAL may take its reserved room.
+  FreeSpaceProbe freeSpace = FreeSpaceOf;
+};
+
+// The key-value save store on one SQLite database. A save "file" is a
+// namespace column, never a path.
+//
+// Every value is held in memory as well: reads never touch the disk and see
+// every write made so far, whether or not it has reached the disk. Writes made
+// between BeginFrame and CommitFrame are one transaction; a write outside a
+// frame is a frame of its own and is durable (or failed) when Write returns.
+// A frame's transaction is committed whole and in order (WAL with
+// synchronous=FULL), inline or by the writer thread (CommitMode). A commit
+// that fails stays pending and is committed again, with the frames after it
+// in the same transaction, until it succeeds: the database always holds the
+// state after some frame, never part of one and never a later frame without
+// the earlier ones. After a kill the frames still in flight are what is lost.
 class SaveStore {
  public:
   struct OpenInfo {
@@ -31,21 +68,28 @@ class SaveStore {
     std::optional<std::filesystem::path> movedAsideTo;  // set when a damaged database was kept aside
   };
 
-  // Opens (or creates) folder/dbName. A file that is not a database, fails its
-  // integrity check or holds another layout is renamed aside (never deleted)
-  // with one log line, and a fresh one is created. A database that merely
-  // cannot be opened now (locked, no permission, I/O error) is left as it is:
-  // null is returned with one log line and the game plays without saving.
+  // Opens (or creates) folder/dbName and reads it. A file that is not a
+  // database, fails its integrity check or holds another layout is renamed
+  // aside (never deleted) with one log line, and a fresh one is created. A
+  // database that merely cannot be opened now (locked, no permission, I/O
+  // error) is left as it is, with one log line: null is returned, or with
+  // keepTrying a store that tries again. A symbolic link at the database's
+  // name or a companion's (-wal, -shm, -journal) is never followed: it counts
+  // as a database that cannot be opened, and its target is left untouched. A
+  // database that can be read but not written is read and played read-only.
   // An open store holds its database locked until it is destroyed, so that
   // is what a second store on the same folder meets.
   static std::unique_ptr<SaveStore> Open(const std::filesystem::path& folder,
-                                         std::string_view dbName = "moonbay.db");
+                                         std::string_view dbName = "moonbay.db", SaveStoreOptions options = {});
+  // Waits for the last commit (WaitDurable) and stops the writer.
   ~SaveStore();
   SaveStore(const SaveStore&) = delete;
   SaveStore& operator=(const SaveStore&) = delete;
 
-  // Written: durable now. Queued: inside a frame, durable at CommitFrame.
-  // Failed: logged, nothing changed in the store.
+  // Queued: inside a frame, committed after CommitFrame. Written: a write
+  // outside a frame that is durable now. Failed: rejected (a value over the
+  // size limit; inside a frame the whole frame is then dropped), or a write
+  // outside a frame whose commit failed, which stays pending.
   WriteResult Write(std::string_view file, std::string_view key, std::string_view typeTag,
                     std::string_view payload);
   std::optional<StoredValue> Read(std::string_view file, std::string_view key) const;
@@ -53,50 +97,91 @@ class SaveStore {
   bool FileExists(std::string_view file) const;
 
   void BeginFrame();
-  // Commits what the frame wrote; false (and one log line) when the commit
-  // failed, in which case the frame's writes are rolled back as a whole.
+  // Ends the frame: its writes are handed to the writer, or committed inline.
+  // False when the frame was dropped (one of its writes was rejected), or an
+  // inline commit failed and stays pending.
   bool CommitFrame();
   bool InFrame() const { return inFrame; }
-  bool FrameHasWrites() const { return frameHasWrites; }
+  bool FrameHasWrites() const { return !frameWrites.empty() || frameFailed; }
 
-  // Upkeep kept away from the frames that save: call it at the end of a frame
-  // that wrote nothing. It checkpoints the WAL once enough has gathered in it,
-  // and once per connection makes room for the WAL ahead of its commits. It
-  // never changes what is saved nor how durable it is; a failure costs only
-  // speed and is logged.
+  // A frame that wrote nothing has ended: a moment for upkeep (retrying a
+  // failed commit or open after its back-off, checkpoints, the WAL's room),
+  // done by the writer thread or, inline, here. Never changes what is saved.
   void Idle();
 
+  // Blocks until every frame handed over so far is durable, trying a failed
+  // commit again at once; or until it cannot be now: no database is open,
+  // the save is read-only, or two attempts failed since the wait began. True
+  // when durable. The headless protocol answers a command only after it; the
+  // program's shutdown (window closed, SIGTERM, SIGINT) waits here for the
+  // last commit before it exits.
+  bool WaitDurable();
+
+  ProgressState Progress() const { return progress.load(); }
+  bool ProgressKept() const { return Progress() == ProgressState::Kept; }
+  CommitMode Mode() const { return mode; }
   const OpenInfo& Info() const { return info; }
 
  private:
-  SaveStore() = default;
-  enum class ConnectResult { Ready, Damaged, Unusable };
-  ConnectResult Connect(std::string& reason);
-  void Disconnect();
-  // Returns the frame's transaction to nothing-written; keeps the frame open.
-  void RollBackFrame();
-  static int OnWalCommit(void* self, sqlite3* db, const char* schema, int walFrames);
-  void ReserveWal();
-  enum class AfterCheckpoint { Nothing, RestartLog };
-  void Checkpoint(AfterCheckpoint after);
+  using Clock = std::chrono::steady_clock;
+  explicit SaveStore(SaveStoreOptions options);
 
-  sqlite3* db = nullptr;
-  sqlite3_stmt* beginStmt = nullptr;
-  sqlite3_stmt* commitStmt = nullptr;
-  sqlite3_stmt* restartStmt = nullptr;
-  sqlite3_stmt* writeStmt = nullptr;
-  sqlite3_stmt* readStmt = nullptr;
-  sqlite3_stmt* keyExistsStmt = nullptr;
-  sqlite3_stmt* fileExistsStmt = nullptr;
+  // The result of a first or later open; true once the database is connected.
+  enum class OpenOutcome { Connected, ReadOnly, Unusable };
+  OpenOutcome OpenDisk(bool first);
+  // Commits what is pending (taken under the lock); the writer's and the
+  // inline mode's one step.
+  bool CommitPending();
+  // One round of disk work: a due open, the pending commit, upkeep.
+  void DiskStep(bool idle);
+  void WriterLoop();
+  void SetProgress(ProgressState state);
+  void HandOver(StoredRows rows);
+
+  SaveStoreOptions options;
+  CommitMode mode;
   OpenInfo info;
+  std::unique_ptr<SaveDisk> disk;
+
+  // The game's thread only: every value as the game last wrote it, and the
+  // current frame's writes on top.
+  StoredRows values;
+  StoredRows frameWrites;
   bool inFrame = false;
-  bool frameHasWrites = false;
-  // A write in this frame failed: the frame was rolled back and nothing more
-  // from it may be committed, or the save would hold half a frame.
+  // A write in this frame was rejected: nothing more from it may be
+  // committed, or the save would hold half a frame.
   bool frameFailed = false;
-  bool walMode = false;
-  bool walReserved = false;
-  bool checkpointDue = false;
+
+  // Shared with the writer, under `mutex`.
+  mutable std::mutex mutex;
+  std::condition_variable wake;     // the writer's: work, idle, stop
+  std::condition_variable settled;  // the waiters': a commit attempt ended
+  StoredRows handed;                // frames handed over, merged in order
+  std::uint64_t handedFrames = 0;   // frames handed over so far
+  std::uint64_t durableFrames = 0;  // of those, the ones on the disk
+  std::uint64_t failedAttempts = 0; // commits failed, ever
+  int waiters = 0;                  // threads in WaitDurable
+  bool idleDue = false;
+  bool stopping = false;
+  bool writerBusy = false;
+  // Set once the database cannot be written this session and its pending
+  // writes would be lost anyway: waits return at once.
+  bool unwritable = false;
+
+  // The disk side (writer thread, or the game's thread inline).
+  StoredRows pending;               // taken from `handed`, not yet committed
+  std::uint64_t pendingFrames = 0;  // handedFrames when it was taken
+  bool connected = false;
+  bool readOnly = false;
+  bool givenUp = false;             // the database was made by someone else meanwhile
+  Clock::time_point nextOpenTry;
+  Clock::time_point nextCommitTry;
+  int failureStreak = 0;            // commits failed in a row
+  bool failingLogged = false;
+  bool openFailureLogged = false;
+
+  std::atomic<ProgressState> progress{ProgressState::Kept};
+  std::thread writer;
 };
 
 // The per-user save folder: MOONBAY_SAVE_DIR when set and not empty, else

@@ -7,6 +7,7 @@
 #include "game/services/hint_dialog.h"
 #include "game/services/review_buttons.h"
 #include "game/services/review_manager.h"
+#include "game/services/save_notice.h"
 
 void RegisterServiceTypes(engine::TypeRegistry& registry) {
   AdmobManager::Register(registry);
@@ -18,6 +19,7 @@ void RegisterServiceTypes(engine::TypeRegistry& registry) {
   ReviewButton::Register(registry);
   ReviewYesButton::Register(registry);
   ReviewNoButton::Register(registry);
+  SaveNotice::Register(registry);
   // The home button leaves through the ad service, so it registers with it.
   HomeButton::Register(registry);
 }

@@ -1,0 +1,453 @@
+#include "engine/save/save_disk.h"
+
+#include <sqlite3.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+
+#include "engine/core/log.h"
+
+namespace engine {
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kCreateTable =
+    "CREATE TABLE IF NOT EXISTS kv("
+    "file TEXT NOT NULL, key TEXT NOT NULL, tag TEXT NOT NULL, payload BLOB NOT NULL, "
+    "PRIMARY KEY(file, key)) WITHOUT ROWID";
+
+struct ColumnShape {
+  std::string_view name;
+  std::string_view type;
+  int notNull;
+  int pkPosition;
+};
+constexpr std::array<ColumnShape, 4> kColumns{{
+    {"file", "TEXT", 1, 1},
+    {"key", "TEXT", 1, 2},
+    {"tag", "TEXT", 1, 0},
+    {"payload", "BLOB", 1, 0},
+}};
+
+// The files SQLite may open beside the database. A symlink at any of these
+// names would send the save's bytes (or a rollback of them) into a file
+// outside the save folder.
+constexpr std::array<const char*, 4> kCompanions{"", "-wal", "-shm", "-journal"};
+
+// Only these mean the bytes themselves are bad. Anything else (no permission,
+// locked by another process, I/O error) says nothing about the file's content,
+// and moving a healthy save aside for it would hide the player's progress.
+bool MeansDamaged(int rc) {
+  const int primary = rc & 0xff;
+  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+// A save that can be read but not written: the player's progress is there
+// and is shown, played on, and not kept.
+bool MeansReadOnly(int rc) {
+  const int primary = rc & 0xff;
+  return primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN || primary == SQLITE_PERM;
+}
+
+// sqlite binds a null pointer as SQL NULL, and an empty string_view may carry
+// one; keys and payloads are never NULL, so an empty value must stay "".
+const char* NonNull(std::string_view v) { return v.empty() ? "" : v.data(); }
+
+int BindText(sqlite3_stmt* stmt, int index, std::string_view v) {
+  return sqlite3_bind_text64(stmt, index, NonNull(v), v.size(), SQLITE_STATIC, SQLITE_UTF8);
+}
+
+std::string ColumnString(sqlite3_stmt* stmt, int index) {
+  const void* bytes = sqlite3_column_blob(stmt, index);
+  const int size = sqlite3_column_bytes(stmt, index);
+  if (bytes == nullptr || size <= 0) return {};
+  return std::string(static_cast<const char*>(bytes), static_cast<std::size_t>(size));
+}
+
+// Runs a statement for the first column of its first row; SQLITE_ROW when
+// there was one.
+int FirstText(sqlite3* db, const char* sql, std::string& out) {
+  sqlite3_stmt* stmt = nullptr;
+  int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+  if (rc == SQLITE_OK) rc = sqlite3_step(stmt);
+  if (rc == SQLITE_ROW) out = ColumnString(stmt, 0);
+  sqlite3_finalize(stmt);
+  return rc;
+}
+
+std::string OneLine(std::string text) {
+  for (char& c : text)
+    if (c == '\n' || c == '\r') c = ' ';
+  return text;
+}
+
+// After most failures sqlite3_errmsg describes them, but a few early
+// rejections leave an older message in place.
+std::string ErrorText(sqlite3* db, int rc) {
+  return sqlite3_errcode(db) == (rc & 0xff) ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+}
+
+// Runs a statement that returns no rows; SQLITE_OK, or the error with its
+// message in `error`.
+int RunOnce(sqlite3* db, sqlite3_stmt* stmt, std::string& error) {
+  int rc = sqlite3_step(stmt);
+  if (rc == SQLITE_DONE)
+    rc = SQLITE_OK;
+  else
+    error = ErrorText(db, rc);
+  sqlite3_reset(stmt);
+  return rc;
+}
+
+// A commit appends its frames to the WAL, and fdatasync after an append must
+// also make the file's new size durable: on ext4 that is a journal commit, a
+// second device flush, which doubles the cost of a save. A commit that
+// overwrites WAL bytes already on the disk costs what a bare pwrite+fdatasync
+// costs. So the WAL gets its room ahead of the commits, written as zeros
+// (fallocate would not do: ext4 marks such blocks unwritten, and the first
+// write into one is a metadata change again), and is checkpointed on idle
+// moments before it outgrows that room; the commit after a checkpoint starts
+// it over from the beginning. The room is kept (no journal_size_limit) unless
+// the disk runs out of space.
+constexpr sqlite3_int64 kReservedWalBytes = 512 * 1024;
+// Room is only taken from a disk that would still have plenty left: on a
+// nearly full one the saves themselves need every byte.
+constexpr std::uintmax_t kFreeBytesForRoom = 16 * kReservedWalBytes;
+constexpr int kPageBytes = 2048;
+// A small part of the room, at a page or two per commit.
+constexpr int kCheckpointFrames = 32;
+// A game that never leaves a frame without writes still gets its WAL
+// checkpointed, on the commit path as SQLite itself would.
+constexpr int kForcedCheckpointFrames = 1000;
+
+// sqlite would create the database as 0644 less the umask, and it gives the
+// -wal and -shm the database's mode: creating the file first makes all three
+// 0600. O_EXCL never follows a symlink at the name.
+void CreatePrivateFile(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0) return;  // it exists, or sqlite's own open reports why not
+  ::fchmod(fd, 0600);
+  ::close(fd);
+}
+
+std::optional<std::string> SymlinkAmongCompanions(const std::string& base) {
+  for (const char* suffix : kCompanions) {
+    struct stat info{};
+    const std::string name = base + suffix;
+    if (::lstat(name.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) return name;
+  }
+  return std::nullopt;
+}
+
+// The layout check, made before anything is changed: a file that turns out
+// not to be ours must be kept aside exactly as it was. No kv table yet means
+// a new database (true in `fresh`).
+int CheckLayout(sqlite3* db, bool& matches, bool& fresh) {
+  sqlite3_stmt* stmt = nullptr;
+  int rc = sqlite3_prepare_v2(db, "SELECT name, type, \"notnull\", pk FROM pragma_table_info('kv') ORDER BY cid",
+                              -1, &stmt, nullptr);
+  if (rc != SQLITE_OK) return rc;
+  std::size_t columns = 0;
+  bool shapeMatches = true;
+  while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    if (columns < kColumns.size()) {
+      const ColumnShape& want = kColumns[columns];
+      shapeMatches = shapeMatches && ColumnString(stmt, 0) == want.name && ColumnString(stmt, 1) == want.type &&
+                     sqlite3_column_int(stmt, 2) == want.notNull && sqlite3_column_int(stmt, 3) == want.pkPosition;
+    }
+    ++columns;
+  }
+  sqlite3_finalize(stmt);
+  fresh = columns == 0;
+  matches = fresh || (shapeMatches && columns == kColumns.size());
+  return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+}  // namespace
+
+std::optional<std::uintmax_t> FreeSpaceOf(const fs::path& path) {
+  struct statvfs info{};
+  if (::statvfs(path.c_str(), &info) != 0) return std::nullopt;
+  return static_cast<std::uintmax_t>(info.f_bavail) * info.f_frsize;
+}
+
+SaveDisk::SaveDisk(fs::path databasePath, FreeSpaceProbe freeSpace)
+    : databasePath(std::move(databasePath)), freeSpace(std::move(freeSpace)) {}
+
+SaveDisk::~SaveDisk() { Disconnect(); }
+
+SaveDisk::ConnectResult SaveDisk::Connect(std::string& reason, int busyTimeoutMs) {
+  Disconnect();
+  const std::string path = databasePath.string();
+  if (auto link = SymlinkAmongCompanions(path)) {
+    reason = *link + " is a symbolic link; the save store never writes through one";
+    return ConnectResult::Unusable;
+  }
+  CreatePrivateFile(path);
+  int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW,
+                           nullptr);
+
+  bool readOnly = false;
+  auto fail = [&](std::string_view step, int code) {
+    reason = std::string(step) + ": " + (db ? ErrorText(db, code) : std::string(sqlite3_errstr(code)));
+    Disconnect();
+    if (MeansDamaged(code)) return ConnectResult::Damaged;
+    return ConnectResult::Unusable;
+  };
+  auto damaged = [&](std::string text) {
+    reason = OneLine(std::move(text));
+    Disconnect();
+    return ConnectResult::Damaged;
+  };
+  // A database that cannot be written is opened again for reading only.
+  auto readable = [&](int code) { return !readOnly && MeansReadOnly(code); };
+  auto reopenReadOnly = [&]() {
+    Disconnect();
+    readOnly = true;
+    return sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW, nullptr);
+  };
+
+  if (readable(rc)) rc = reopenReadOnly();
+  if (rc != SQLITE_OK) return fail("open", rc);
+  if (!readOnly && sqlite3_db_readonly(db, "main") == 1) {
+    rc = reopenReadOnly();
+    if (rc != SQLITE_OK) return fail("open", rc);
+  }
+  // After a crash the first connection rebuilds the WAL index under a brief
+  // lock; a reader starting at that moment must not make this open give up
+  // and the whole session play without saving. Only the open waits: the
+  // commits keep failing at once rather than stalling.
+  sqlite3_busy_timeout(db, busyTimeoutMs);
+
+  // Until the file has passed its checks, closing must not checkpoint: that
+  // would write the -wal into a damaged file before it is kept aside.
+  sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+
+  // One game owns its save: the connection keeps its file locks from the
+  // first read to the close, and the WAL index lives in its own memory, not
+  // in a -shm file shared with other processes. Each commit then takes no
+  // locks and touches no shared index, which is about a fifth of its cost
+  // beside the disk's own flush. Must come before the first read, which is
+  // what takes the lock. A second game on the same folder finds it locked.
+  rc = sqlite3_exec(db, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) return fail("locking mode", rc);
+  // A commit appends a 24-byte frame header and a page to the WAL, end to
+  // end. With 4 KiB pages every frame straddles two blocks of the disk; with
+  // 2 KiB pages every other one fits in one, and the flag list's row (the
+  // largest the game saves often) still fits in a page. Only a new database
+  // takes it; an existing one keeps the page size it was made with.
+  if (!readOnly) {
+    rc = sqlite3_exec(db, ("PRAGMA page_size=" + std::to_string(kPageBytes)).c_str(), nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return fail("page size", rc);
+  }
+
+  // One problem is enough to decide, and keeps the log line short.
+  std::string verdict;
+  rc = FirstText(db, "PRAGMA quick_check(1)", verdict);
+  if (readable(rc)) {
+    rc = reopenReadOnly();
+    if (rc == SQLITE_OK) rc = sqlite3_exec(db, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) rc = FirstText(db, "PRAGMA quick_check(1)", verdict);
+  }
+  if (rc != SQLITE_ROW) return fail("integrity check", rc);
+  if (verdict != "ok") return damaged("integrity check failed: " + verdict);
+
+  bool matches = false;
+  bool fresh = false;
+  rc = CheckLayout(db, matches, fresh);
+  if (rc != SQLITE_OK) return fail("schema check", rc);
+  if (!matches) return damaged("table kv does not have the save store's layout");
+  if (readOnly) {
+    sqlite3_busy_timeout(db, 0);
+    return ConnectResult::ReadOnly;
+  }
+
+  std::string mode;
+  rc = FirstText(db, "PRAGMA journal_mode=WAL", mode);
+  if (rc != SQLITE_ROW) return fail("journal mode", rc);
+  if (mode != "wal")
+    LogWarning("save store: ", path, " runs in journal mode '", mode,
+               "' instead of WAL; saves stay durable but each costs more syncs");
+
+  walMode = mode == "wal";
+  walReserved = false;
+  checkpointDue = false;
+
+  // Rewriting user_version with its own value changes nothing in the
+  // database, yet commits a frame: what starts the WAL over after an idle
+  // checkpoint (see Checkpoint).
+  std::string userVersion;
+  rc = FirstText(db, "PRAGMA user_version", userVersion);
+  if (rc != SQLITE_ROW) return fail("user version", rc);
+  const std::string restartSql = "PRAGMA user_version=" + userVersion;
+
+  rc = sqlite3_exec(db, "PRAGMA synchronous=FULL; PRAGMA journal_size_limit=-1", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) return fail("synchronous mode", rc);
+  // Takes the place of SQLite's automatic checkpoint, which would run inside
+  // whichever commit crossed its threshold.
+  sqlite3_wal_hook(db, &SaveDisk::OnWalCommit, this);
+  rc = sqlite3_exec(db, kCreateTable, nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) return fail("create table", rc);
+
+  // Prepared once, BEGIN and COMMIT included: a commit parses nothing.
+  const std::array<std::pair<sqlite3_stmt**, const char*>, 4> statements{{
+      {&beginStmt, "BEGIN IMMEDIATE"},
+      {&commitStmt, "COMMIT"},
+      {&restartStmt, restartSql.c_str()},
+      {&writeStmt,
+       "INSERT INTO kv(file, key, tag, payload) VALUES(?1, ?2, ?3, ?4) "
+       "ON CONFLICT(file, key) DO UPDATE SET tag = excluded.tag, payload = excluded.payload"},
+  }};
+  for (const auto& [target, sql] : statements) {
+    rc = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, target, nullptr);
+    if (rc != SQLITE_OK) return fail("prepare statements", rc);
+  }
+
+  sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+  sqlite3_busy_timeout(db, 0);
+  return ConnectResult::Ready;
+}
+
+void SaveDisk::Disconnect() {
+  for (sqlite3_stmt** stmt : {&beginStmt, &commitStmt, &restartStmt, &writeStmt}) {
+    sqlite3_finalize(*stmt);
+    *stmt = nullptr;
+  }
+  sqlite3_close_v2(db);
+  db = nullptr;
+}
+
+bool SaveDisk::LoadAll(StoredRows& rows, std::string& error) {
+  rows.clear();
+  bool matches = false;
+  bool fresh = false;
+  int rc = CheckLayout(db, matches, fresh);
+  if (rc == SQLITE_OK && fresh) return true;
+  sqlite3_stmt* stmt = nullptr;
+  if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(db, "SELECT file, key, tag, payload FROM kv", -1, &stmt, nullptr);
+  while (rc == SQLITE_OK && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    rows[ColumnString(stmt, 0)][ColumnString(stmt, 1)] = StoredValue{ColumnString(stmt, 2), ColumnString(stmt, 3)};
+    rc = SQLITE_OK;
+  }
+  if (rc != SQLITE_DONE && rc != SQLITE_OK) error = ErrorText(db, rc);
+  sqlite3_finalize(stmt);
+  return rc == SQLITE_DONE || rc == SQLITE_OK;
+}
+
+bool SaveDisk::Empty() {
+  std::string one;
+  return FirstText(db, "SELECT 1 FROM kv LIMIT 1", one) == SQLITE_DONE;
+}
+
+bool SaveDisk::Commit(const StoredRows& rows, std::string& error, bool& full) {
+  full = false;
+  int rc = RunOnce(db, beginStmt, error);
+  for (auto file = rows.begin(); rc == SQLITE_OK && file != rows.end(); ++file) {
+    for (auto row = file->second.begin(); rc == SQLITE_OK && row != file->second.end(); ++row) {
+      const StoredValue& value = row->second;
+      rc = BindText(writeStmt, 1, file->first);
+      if (rc == SQLITE_OK) rc = BindText(writeStmt, 2, row->first);
+      if (rc == SQLITE_OK) rc = BindText(writeStmt, 3, value.typeTag);
+      if (rc == SQLITE_OK)
+        rc = sqlite3_bind_blob64(writeStmt, 4, NonNull(value.payload), value.payload.size(), SQLITE_STATIC);
+      if (rc == SQLITE_OK) rc = RunOnce(db, writeStmt, error);
+    }
+  }
+  if (rc == SQLITE_OK) rc = RunOnce(db, commitStmt, error);
+  if (rc == SQLITE_OK) return true;
+  full = (rc & 0xff) == SQLITE_FULL;
+  // sqlite ends the transaction by itself after some failures (SQLITE_FULL,
+  // SQLITE_IOERR); a ROLLBACK then would only add an error.
+  if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+  return false;
+}
+
+void SaveDisk::Upkeep() {
+  if (db == nullptr || !walMode) return;
+  if (!walReserved) ReserveWal();
+  if (checkpointDue) Checkpoint(AfterCheckpoint::RestartLog);
+}
+
+int SaveDisk::OnWalCommit(void* self, sqlite3*, const char*, int walFrames) {
+  auto* disk = static_cast<SaveDisk*>(self);
+  if (walFrames >= kCheckpointFrames) disk->checkpointDue = true;
+  if (walFrames >= kForcedCheckpointFrames) disk->Checkpoint(AfterCheckpoint::Nothing);
+  return SQLITE_OK;
+}
+
+void SaveDisk::Checkpoint(AfterCheckpoint after) {
+  // Cleared even when this one cannot finish: the next commit asks again, so
+  // retries stay one per save instead of one per idle moment.
+  checkpointDue = false;
+  int logFrames = 0;
+  int copiedFrames = 0;
+  int rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &copiedFrames);
+  if (rc != SQLITE_OK && (rc & 0xff) != SQLITE_BUSY)
+    LogWarning("save store: checkpoint of ", databasePath.string(), " failed (", ErrorText(db, rc),
+               "); the saves stay durable in its WAL");
+  if (rc != SQLITE_OK || after != AfterCheckpoint::RestartLog || logFrames <= 0 || copiedFrames < logFrames) return;
+
+  // The first commit after a complete checkpoint starts the WAL over, and
+  // with synchronous=FULL it syncs the new WAL header before its own frame:
+  // two flushes. Made here, that commit keeps the second flush off the next
+  // save. A failure only leaves the restart to that save.
+  std::string error;
+  if (RunOnce(db, beginStmt, error) != SQLITE_OK) return;
+  rc = RunOnce(db, restartStmt, error);
+  if (rc == SQLITE_OK) rc = RunOnce(db, commitStmt, error);
+  if (rc != SQLITE_OK && !sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+void SaveDisk::ReserveWal() {
+  walReserved = true;
+  const std::optional<std::uintmax_t> free = freeSpace ? freeSpace(databasePath.parent_path()) : std::nullopt;
+  if (!free || *free < kFreeBytesForRoom) return;  // tried again on the next connection
+
+  // Holding the write lock, nobody appends frames meanwhile, and only bytes
+  // past the end of the file are written, where no frame can be. A zeroed
+  // tail reads as the end of the log to SQLite's recovery.
+  std::string error;
+  if (RunOnce(db, beginStmt, error) != SQLITE_OK) {
+    walReserved = false;  // busy: a later idle moment
+    return;
+  }
+  sqlite3_file* wal = nullptr;
+  int rc = sqlite3_file_control(db, "main", SQLITE_FCNTL_JOURNAL_POINTER, &wal);
+  sqlite3_int64 size = 0;
+  if (rc == SQLITE_OK && (wal == nullptr || wal->pMethods == nullptr)) rc = SQLITE_NOTFOUND;
+  if (rc == SQLITE_OK) rc = wal->pMethods->xFileSize(wal, &size);
+  if (rc == SQLITE_OK && size < kReservedWalBytes) {
+    static const std::array<char, 64 * 1024> zeros{};
+    for (sqlite3_int64 offset = size; rc == SQLITE_OK && offset < kReservedWalBytes;) {
+      const int n = static_cast<int>(std::min<sqlite3_int64>(zeros.size(), kReservedWalBytes - offset));
+      rc = wal->pMethods->xWrite(wal, zeros.data(), n, offset);
+      offset += n;
+    }
+    if (rc == SQLITE_OK) rc = wal->pMethods->xSync(wal, SQLITE_SYNC_NORMAL);
+    // Half a room is worth nothing on a disk that had none to spare.
+    if (rc != SQLITE_OK) wal->pMethods->xTruncate(wal, size);
+  }
+  // Nothing in the database changed, so this cannot fail for want of room;
+  // should it fail anyway, the transaction must not stay open.
+  if (RunOnce(db, commitStmt, error) != SQLITE_OK && !sqlite3_get_autocommit(db))
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK)
+    LogWarning("save store: could not make room for the WAL of ", databasePath.string(), " (",
+               sqlite3_errstr(rc), "); saves stay durable but may cost more");
+}
+
+void SaveDisk::ReleaseRoom() {
+  if (db == nullptr || !walMode) return;
+  // Moves what the WAL holds into the database and cuts the WAL to nothing;
+  // the room is not taken again on this connection.
+  walReserved = true;
+  checkpointDue = false;
+  sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+}
+
+}  // namespace engine
