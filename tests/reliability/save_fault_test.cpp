@@ -83,7 +83,7 @@ class SaveFaultTest : public testing_support::EngineTest {
   std::unique_ptr<engine::SaveStore> saveStore = engine::SaveStore::Open(folder.path);
 };
 
-TEST_F(SaveFaultTest, FailingFramesAreLoggedOnceEachAndTheFirstWriteAfterSavesAWholeStore) {
+TEST_F(SaveFaultTest, FailingFramesStayPendingAreSaidOnceAndReachTheStoreWholeOnceTheDiskWorks) {
   for (const DiskFault& fault : kFaults) {
     SCOPED_TRACE(fault.name);
     InFrame([](DataManager& d) { d.ResetData(); });
@@ -97,36 +97,41 @@ TEST_F(SaveFaultTest, FailingFramesAreLoggedOnceEachAndTheFirstWriteAfterSavesAW
       InFrame([](DataManager& d) { d.SaveItemStatus(ItemTypes::Item001, ItemStatus::Belonging); });
       InFrame([](DataManager& d) { d.SaveItemStatus(ItemTypes::Item002, ItemStatus::Belonging); });
       InFrame([](DataManager& d) { d.SaveFlagStatus(LogicFlags::LogicFlag002, LogicStatus::Clear); });
-      Frames(30);  // frames without writes meet no fault and say nothing
-      // Error lines are the failed frames; the store may warn once more of
-      // its own upkeep failing on the same disk, in a line of its own.
+      Frames(30);  // idle frames retry after the back-off, and say nothing more
+      EXPECT_FALSE(saveStore->WaitDurable());
       int errors = 0;
       for (const auto& line : log.lines) {
         EXPECT_TRUE(Contains(line.text, fault.logged)) << line.text;
         if (line.level != engine::LogLevel::Error) continue;
         ++errors;
-        EXPECT_TRUE(Contains(line.text, "not committed") || Contains(line.text, "commit failed")) << line.text;
+        EXPECT_TRUE(Contains(line.text, "saving is failing")) << line.text;
       }
-      EXPECT_EQ(errors, 3) << "one line per failed frame";
-      EXPECT_LE(log.lines.size(), 4u);
+      // The store may warn once more of its own upkeep failing on the same disk.
+      EXPECT_EQ(errors, 1) << "said once while it lasts";
+      EXPECT_LE(log.lines.size(), 2u);
     }
     EXPECT_GE(vfs.Injected() - injectedBefore, 3);
+    EXPECT_EQ(saveStore->Progress(), engine::ProgressState::Failing);
     EXPECT_FALSE(runtime->FatalError().has_value());
     EXPECT_TRUE(Data().BelongItem(ItemTypes::Item002)) << "the game plays on with what the player did";
+    EXPECT_EQ(Get<FlagList>(*saveStore, "flag_status"),
+              Flags({{LogicFlags::LogicFlag001, LogicStatus::Clear}, {LogicFlags::LogicFlag002, LogicStatus::Clear}}))
+        << "reads see the pending writes";
     const Stored during = ReadBack();
     EXPECT_FALSE(during.repaired);
     const FlagList flags001 = Flags({{LogicFlags::LogicFlag001, LogicStatus::Clear}});
+    const ItemList bothItems = Items({{ItemTypes::Item001, ItemStatus::Belonging}, {ItemTypes::Item002, ItemStatus::Belonging}});
+    const FlagList bothFlags =
+        Flags({{LogicFlags::LogicFlag001, LogicStatus::Clear}, {LogicFlags::LogicFlag002, LogicStatus::Clear}});
     if (fault.call == DiskCall::Sync) {
-      // A failed sync leaves its frame's bytes with the kernel, which may yet
+      // A failed sync leaves its commit's bytes with the kernel, which may yet
       // write them: the disk holds the last committed frame or, whole, the
-      // last one that failed (each failed frame overwrote the one before).
+      // pending frames of the last attempt.
       const bool committed = during.items == Items() && during.flags == flags001;
-      const bool lastFailed = during.items == Items() &&
-                              during.flags == Flags({{LogicFlags::LogicFlag001, LogicStatus::Clear},
-                                                     {LogicFlags::LogicFlag002, LogicStatus::Clear}});
-      EXPECT_TRUE(committed || lastFailed);
+      const bool lastAttempt = during.items == bothItems && during.flags == bothFlags;
+      EXPECT_TRUE(committed || lastAttempt);
     } else {
-      EXPECT_EQ(during.items, Items()) << "no failed write is in the store";
+      EXPECT_EQ(during.items, Items()) << "no failed commit is in the store";
       EXPECT_EQ(during.flags, flags001);
     }
 
@@ -134,20 +139,18 @@ TEST_F(SaveFaultTest, FailingFramesAreLoggedOnceEachAndTheFirstWriteAfterSavesAW
     {
       LogCapture log;
       InFrame([](DataManager& d) { d.SaveFlagStatus(LogicFlags::LogicFlag003, LogicStatus::Clear); });
-      EXPECT_TRUE(log.lines.empty()) << log.lines.front().text;
+      EXPECT_TRUE(saveStore->WaitDurable());
+      ASSERT_EQ(log.lines.size(), 1u);
+      EXPECT_TRUE(Contains(log.lines[0].text, "saving works again")) << log.lines[0].text;
     }
-    // Each write carries its whole list, so the flags the failed frames lost
-    // come back with the next flag write; the items wait for the next item write.
-    Stored after = ReadBack();
+    EXPECT_EQ(saveStore->Progress(), engine::ProgressState::Kept);
+    // The failed frames came back with the next commit, before the new one.
+    const Stored after = ReadBack();
     EXPECT_FALSE(after.repaired);
+    EXPECT_EQ(after.items, bothItems);
     EXPECT_EQ(after.flags, Flags({{LogicFlags::LogicFlag001, LogicStatus::Clear},
                                   {LogicFlags::LogicFlag002, LogicStatus::Clear},
                                   {LogicFlags::LogicFlag003, LogicStatus::Clear}}));
-    EXPECT_EQ(after.items, Items());
-    InFrame([](DataManager& d) { d.SaveItemStatus(ItemTypes::Item003, ItemStatus::Used); });
-    EXPECT_EQ(ReadBack().items, Items({{ItemTypes::Item001, ItemStatus::Belonging},
-                                       {ItemTypes::Item002, ItemStatus::Belonging},
-                                       {ItemTypes::Item003, ItemStatus::Used}}));
   }
 }
 

@@ -7,6 +7,7 @@
 
 #include "engine/save/save_store.h"
 #include "tests/support/fault_vfs.h"
+#include "tests/support/store_copy.h"
 #include "save_test_support.h"
 
 namespace {
@@ -36,9 +37,15 @@ class SaveStoreDiskTest : public ::testing::Test {
     store = SaveStore::Open(dir.Path());
     return store != nullptr;
   }
+  // What the database's files hold now, beside the open store.
+  std::optional<std::string> OnDisk(std::string_view key) {
+    auto copy = testing_support::OpenCopyOfStore(dir.Path(), scratch.Path());
+    return copy ? Payload(*copy, "slot1", key) : std::nullopt;
+  }
 
   testing_support::FaultVfs vfs;  // before the store, which must do its I/O through it
   savetest::TempDir dir;
+  savetest::TempDir scratch;
   std::unique_ptr<SaveStore> store = SaveStore::Open(dir.Path());
 };
 
@@ -68,7 +75,7 @@ TEST_F(SaveStoreDiskTest, AFrameWithoutWritesNeverTouchesTheDisk) {
   EXPECT_EQ(vfs.Calls(DiskCall::Lock), 0);
 }
 
-TEST_F(SaveStoreDiskTest, AWriteOnAFullDiskFailsWithOneLineAndTheNextOneSucceeds) {
+TEST_F(SaveStoreDiskTest, AWriteOnAFullDiskFailsWithOneLineStaysPendingAndLandsWithTheNextOne) {
   ASSERT_EQ(store->Write("slot1", "door", "string", "shut"), WriteResult::Written);
   ASSERT_EQ(store->Write("slot1", "lamp", "string", "on"), WriteResult::Written);
 
@@ -76,75 +83,56 @@ TEST_F(SaveStoreDiskTest, AWriteOnAFullDiskFailsWithOneLineAndTheNextOneSucceeds
   {
     savetest::LogCapture log;
     EXPECT_EQ(store->Write("slot1", "door", "string", "open"), WriteResult::Failed);
-    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_EQ(store->Write("slot1", "key", "string", "found"), WriteResult::Failed);
+    ASSERT_EQ(log.lines.size(), 1u) << "said once while it lasts";
     EXPECT_EQ(log.lines[0].level, engine::LogLevel::Error);
-    EXPECT_TRUE(Mentions(log.lines[0], {"write", "slot1", "door", "full"})) << log.lines[0].text;
+    EXPECT_TRUE(Mentions(log.lines[0], {"saving is failing", "full"})) << log.lines[0].text;
   }
-  EXPECT_EQ(Payload(*store, "slot1", "door"), "shut");
+  EXPECT_EQ(store->Progress(), engine::ProgressState::Failing);
+  EXPECT_EQ(Payload(*store, "slot1", "door"), "open") << "reads see what was written";
+  EXPECT_EQ(OnDisk("door"), "shut");
 
   vfs.SetDiskFull(false);
-  EXPECT_EQ(store->Write("slot1", "door", "string", "open"), WriteResult::Written);
+  EXPECT_EQ(store->Write("slot1", "lamp", "string", "off"), WriteResult::Written);
+  EXPECT_EQ(store->Progress(), engine::ProgressState::Kept);
   ASSERT_TRUE(Reopen());
   EXPECT_EQ(Payload(*store, "slot1", "door"), "open");
-  EXPECT_EQ(Payload(*store, "slot1", "lamp"), "on");
+  EXPECT_EQ(Payload(*store, "slot1", "key"), "found");
+  EXPECT_EQ(Payload(*store, "slot1", "lamp"), "off");
 }
 
-TEST_F(SaveStoreDiskTest, AFailedCommitRollsTheWholeFrameBack) {
+// A frame whose commit fails is never dropped, and the frames after it never
+// reach the disk without it: they wait and commit with it, whole and in order.
+TEST_F(SaveStoreDiskTest, AFailedCommitStaysPendingAndTheNextFramesLandWithIt) {
   ASSERT_EQ(store->Write("slot1", "door", "string", "shut"), WriteResult::Written);
+  vfs.SetDiskFull(true);
   store->BeginFrame();
   ASSERT_EQ(store->Write("slot1", "door", "string", "open"), WriteResult::Queued);
-  ASSERT_EQ(store->Write("slot1", "key", "bool", "1"), WriteResult::Queued);
-
-  vfs.SetDiskFull(true);
+  ASSERT_EQ(store->Write("slot1", "photo", "blob", std::string(8 << 20, 'p')), WriteResult::Queued);
   {
     savetest::LogCapture log;
     EXPECT_FALSE(store->CommitFrame());
     ASSERT_EQ(log.lines.size(), 1u);
-    EXPECT_EQ(log.lines[0].level, engine::LogLevel::Error);
-    EXPECT_TRUE(Mentions(log.lines[0], {"commit", "full"})) << log.lines[0].text;
+    EXPECT_TRUE(Mentions(log.lines[0], {"saving is failing", "full"})) << log.lines[0].text;
   }
   EXPECT_FALSE(store->InFrame());
-  EXPECT_EQ(Payload(*store, "slot1", "door"), "shut");
-  EXPECT_FALSE(store->KeyExists("slot1", "key"));
+  EXPECT_EQ(Payload(*store, "slot1", "door"), "open");
+  EXPECT_TRUE(store->KeyExists("slot1", "photo"));
+
+  store->BeginFrame();
+  ASSERT_EQ(store->Write("slot1", "lamp", "string", "on"), WriteResult::Queued);
+  EXPECT_FALSE(store->CommitFrame()) << "committed with the failed frame, and failing with it";
+  EXPECT_EQ(OnDisk("lamp"), std::nullopt) << "no later frame without the earlier one";
+  EXPECT_EQ(OnDisk("door"), "shut");
 
   vfs.SetDiskFull(false);
   store->BeginFrame();
-  EXPECT_EQ(store->Write("slot1", "lamp", "string", "on"), WriteResult::Queued);
-  EXPECT_TRUE(store->CommitFrame());
+  ASSERT_EQ(store->Write("slot1", "door", "string", "ajar"), WriteResult::Queued);
+  store->CommitFrame();
+  EXPECT_TRUE(store->WaitDurable());
   ASSERT_TRUE(Reopen());
-  EXPECT_EQ(Payload(*store, "slot1", "door"), "shut");
-  EXPECT_FALSE(store->KeyExists("slot1", "key"));
-  EXPECT_EQ(Payload(*store, "slot1", "lamp"), "on");
-}
-
-// A payload larger than sqlite's page cache is spilled to the disk before the
-// commit, so on a full disk the write itself fails inside the frame.
-TEST_F(SaveStoreDiskTest, AFailedWriteInsideAFrameFailsTheWholeFrame) {
-  ASSERT_EQ(store->Write("slot1", "door", "string", "shut"), WriteResult::Written);
-  store->BeginFrame();
-  ASSERT_EQ(store->Write("slot1", "door", "string", "open"), WriteResult::Queued);
-
-  savetest::LogCapture log;
-  vfs.SetDiskFull(true);
-  EXPECT_EQ(store->Write("slot1", "photo", "blob", std::string(8 << 20, 'p')), WriteResult::Failed);
-  vfs.SetDiskFull(false);
-  // Committing the rest would save half a frame.
-  EXPECT_EQ(store->Write("slot1", "lamp", "string", "on"), WriteResult::Failed);
-  EXPECT_FALSE(store->CommitFrame());
-
-  ASSERT_EQ(log.lines.size(), 3u);
-  EXPECT_TRUE(Mentions(log.lines[0], {"write", "photo", "full"})) << log.lines[0].text;
-  EXPECT_TRUE(Mentions(log.lines[1], {"lamp"})) << log.lines[1].text;
-  EXPECT_TRUE(Mentions(log.lines[2], {"frame"})) << log.lines[2].text;
-  EXPECT_EQ(Payload(*store, "slot1", "door"), "shut");
-  EXPECT_FALSE(store->KeyExists("slot1", "photo"));
-  EXPECT_FALSE(store->KeyExists("slot1", "lamp"));
-
-  store->BeginFrame();
-  EXPECT_EQ(store->Write("slot1", "lamp", "string", "on"), WriteResult::Queued);
-  EXPECT_TRUE(store->CommitFrame());
-  ASSERT_TRUE(Reopen());
-  EXPECT_EQ(Payload(*store, "slot1", "door"), "shut");
+  EXPECT_EQ(Payload(*store, "slot1", "door"), "ajar");
+  EXPECT_EQ(Payload(*store, "slot1", "photo")->size(), std::size_t{8 << 20});
   EXPECT_EQ(Payload(*store, "slot1", "lamp"), "on");
 }
 
