@@ -295,30 +295,37 @@ void SaveStore::Idle() {
 }
 
 bool SaveStore::WaitDurable() {
-  if (mode == CommitMode::Inline) {
-    // Tries what is pending now, whatever its back-off, as the writer does
-    // for a waiter.
-    for (std::uint64_t attempt = 0; attempt < kAttemptsPerWait && connected; ++attempt) {
-      nextCommitTry = Clock::now();
-      DiskStep(false);
-      std::lock_guard lock(mutex);
-      if (durableFrames == handedFrames) return true;
-    }
+  auto durable = [&] {
     std::lock_guard lock(mutex);
     return durableFrames == handedFrames;
+  };
+  for (std::uint64_t attempt = 0; attempt < kAttemptsPerWait; ++attempt) {
+    if (durable()) return true;
+    {
+      std::lock_guard lock(mutex);
+      if (unwritable) return false;
+    }
+    const ProgressState before = progress.load();
+    // A read-only save heals on its own schedule; a store that could not
+    // open, or a failed commit, is tried again now, whatever its back-off.
+    if (before == ProgressState::ReadOnly) return false;
+    ForcedStep();
+    if (durable()) return true;
+    if (progress.load() == ProgressState::NotOpen || progress.load() == ProgressState::ReadOnly) return false;
+  }
+  return durable();
+}
+
+void SaveStore::ForcedStep() {
+  if (mode == CommitMode::Inline) {
+    nextCommitTry = nextOpenTry = Clock::now();
+    DiskStep(false);
+    return;
   }
   std::unique_lock lock(mutex);
-  const std::uint64_t target = handedFrames;
-  const std::uint64_t failedBefore = failedAttempts;
-  ++waiters;
+  const std::uint64_t request = ++forcedRequested;
   wake.notify_all();
-  settled.wait(lock, [&] {
-    const ProgressState state = progress.load();
-    const bool cannotNow = unwritable || state == ProgressState::NotOpen || state == ProgressState::ReadOnly;
-    return durableFrames >= target || (cannotNow && !writerBusy) || failedAttempts >= failedBefore + kAttemptsPerWait;
-  });
-  --waiters;
-  return durableFrames >= target;
+  settled.wait(lock, [&] { return forcedDone >= request || stopping; });
 }
 
 void SaveStore::WriterLoop() {
@@ -326,23 +333,24 @@ void SaveStore::WriterLoop() {
   for (;;) {
     if (stopping) return;
     const auto now = Clock::now();
+    const bool forced = forcedRequested > forcedDone;
     const bool retryWaiting = connected ? !pending.empty() : options.keepTrying && !givenUp;
     const Clock::time_point retryAt = connected ? nextCommitTry : nextOpenTry;
-    const bool retryDue = retryWaiting && (now >= retryAt || (waiters > 0 && connected));
+    const bool retryDue = retryWaiting && now >= retryAt;
     const bool handedReady = !handed.empty() && (!connected || pending.empty() || retryDue);
-    if (handedReady || retryDue || idleDue) {
+    if (forced || handedReady || retryDue || idleDue) {
       const bool idle = idleDue;
+      const std::uint64_t serving = forcedRequested;
       idleDue = false;
-      if (waiters > 0 && connected) nextCommitTry = now;
-      writerBusy = true;
+      if (forced) nextCommitTry = nextOpenTry = now;
       lock.unlock();
       DiskStep(idle);
       lock.lock();
-      writerBusy = false;
+      if (forced) forcedDone = serving;
       settled.notify_all();
       continue;
     }
-    if (retryWaiting && waiters == 0)
+    if (retryWaiting)
       wake.wait_until(lock, retryAt);
     else
       wake.wait(lock);
@@ -401,8 +409,6 @@ bool SaveStore::CommitPending() {
     backoff = std::min<Clock::duration>(backoff, kMaxCommitBackoff);
   }
   nextCommitTry = Clock::now() + backoff;
-  std::lock_guard lock(mutex);
-  ++failedAttempts;
   return false;
 }
 

@@ -110,8 +110,8 @@ class SaveStore {
   void Idle();
 
   // Blocks until every frame handed over so far is durable, trying a failed
-  // commit again at once; or until it cannot be now: no database is open,
-  // the save is read-only, or two attempts failed since the wait began. True
+  // commit (or open) again at once; or until it cannot be now: no database
+  // opens, the save is read-only, or two attempts failed in a row. True
   // when durable. The headless protocol answers a command only after it; the
   // program's shutdown (window closed, SIGTERM, SIGINT) waits here for the
   // last commit before it exits.
@@ -135,6 +135,8 @@ class SaveStore {
   // One round of disk work: a due open, the pending commit, upkeep.
   void DiskStep(bool idle);
   void WriterLoop();
+  // One disk step now, on the writer (waiting for it) or inline.
+  void ForcedStep();
   void SetProgress(ProgressState state);
   void HandOver(StoredRows rows);
 
@@ -155,15 +157,16 @@ class SaveStore {
   // Shared with the writer, under `mutex`.
   mutable std::mutex mutex;
   std::condition_variable wake;     // the writer's: work, idle, stop
-  std::condition_variable settled;  // the waiters': a commit attempt ended
+  std::condition_variable settled;  // WaitDurable's: a step it asked for is done
   StoredRows handed;                // frames handed over, merged in order
   std::uint64_t handedFrames = 0;   // frames handed over so far
   std::uint64_t durableFrames = 0;  // of those, the ones on the disk
-  std::uint64_t failedAttempts = 0; // commits failed, ever
-  int waiters = 0;                  // threads in WaitDurable
+  // WaitDurable's requests for a step now, whatever the back-off, and the
+  // last one served.
+  std::uint64_t forcedRequested = 0;
+  std::uint64_t forcedDone = 0;
   bool idleDue = false;
   bool stopping = false;
-  bool writerBusy = false;
   // Set once the database cannot be written this session and its pending
   // writes would be lost anyway: waits return at once.
   bool unwritable = false;

@@ -3,7 +3,10 @@
 #include <sqlite3.h>
 
 #include <array>
+#include <atomic>
+#include <mutex>
 #include <stdexcept>
+#include <thread>
 
 namespace testing_support {
 namespace {
@@ -24,13 +27,18 @@ struct Armed {
 
 sqlite3_vfs* realVfs = nullptr;
 sqlite3_vfs shimVfs;
+// The test's thread arms faults while the store's writer thread meets them.
+std::mutex stateMutex;
 Armed armed;
 std::array<int, 4> calls{};
 int databaseWrites = 0;
 int injected = 0;
+std::atomic<long> syncDelayMs{0};
+std::atomic<bool> readOnlyFiles{false};
 
 // Counts the call and answers the error it must fail with, or SQLITE_OK.
 int Fault(DiskCall call) {
+  std::lock_guard lock(stateMutex);
   ++calls[static_cast<int>(call)];
   if (!armed.active || armed.call != call) return SQLITE_OK;
   if (armed.remaining > 1) {
@@ -50,13 +58,17 @@ int Read(sqlite3_file* f, void* buffer, int amount, sqlite3_int64 offset) {
   return Real(f)->pMethods->xRead(Real(f), buffer, amount, offset);
 }
 int Write(sqlite3_file* f, const void* buffer, int amount, sqlite3_int64 offset) {
-  if (Shim(f)->mainDatabase) ++databaseWrites;
+  if (Shim(f)->mainDatabase) {
+    std::lock_guard lock(stateMutex);
+    ++databaseWrites;
+  }
   if (const int rc = Fault(DiskCall::Write)) return rc;
   return Real(f)->pMethods->xWrite(Real(f), buffer, amount, offset);
 }
 int Truncate(sqlite3_file* f, sqlite3_int64 size) { return Real(f)->pMethods->xTruncate(Real(f), size); }
 int Sync(sqlite3_file* f, int flags) {
   if (const int rc = Fault(DiskCall::Sync)) return rc;
+  if (const long ms = syncDelayMs.load()) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
   return Real(f)->pMethods->xSync(Real(f), flags);
 }
 int FileSize(sqlite3_file* f, sqlite3_int64* size) { return Real(f)->pMethods->xFileSize(Real(f), size); }
@@ -97,6 +109,11 @@ int Open(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* out
   shim->real = reinterpret_cast<sqlite3_file*>(shim + 1);
   shim->real->pMethods = nullptr;
   shim->mainDatabase = (flags & SQLITE_OPEN_MAIN_DB) != 0;
+  if (readOnlyFiles.load() && (flags & SQLITE_OPEN_READWRITE)) {
+    // What the unix VFS does for a file it may not write: opens it for
+    // reading and says so; one that does not exist cannot be made.
+    flags = (flags & ~(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) | SQLITE_OPEN_READONLY;
+  }
   const int rc = realVfs->xOpen(realVfs, name, shim->real, flags, outFlags);
   // sqlite closes a file whose methods are set even when the open failed.
   shim->base.pMethods = shim->real->pMethods != nullptr ? &shimMethods : nullptr;
@@ -119,6 +136,8 @@ FaultVfs::FaultVfs() {
   armed = {};
   ResetCalls();
   injected = 0;
+  syncDelayMs = 0;
+  readOnlyFiles = false;
   sqlite3_vfs_register(&shimVfs, 1);
 }
 
@@ -129,19 +148,35 @@ FaultVfs::~FaultVfs() {
 }
 
 void FaultVfs::FailAt(DiskCall call, int nth, int sqliteError, Lasting lasting) {
+  std::lock_guard lock(stateMutex);
   armed = Armed{true, call, nth, sqliteError, lasting};
 }
-void FaultVfs::Clear() { armed = {}; }
+void FaultVfs::Clear() {
+  std::lock_guard lock(stateMutex);
+  armed = {};
+}
 void FaultVfs::SetDiskFull(bool full) {
   if (full) FailAt(DiskCall::Write, 1, SQLITE_FULL, Lasting::UntilCleared);
   else Clear();
 }
-int FaultVfs::Calls(DiskCall call) const { return calls[static_cast<int>(call)]; }
-int FaultVfs::DatabaseWrites() const { return databaseWrites; }
+void FaultVfs::SetSyncDelay(std::chrono::milliseconds delay) { syncDelayMs = delay.count(); }
+void FaultVfs::SetReadOnly(bool readOnly) { readOnlyFiles = readOnly; }
+int FaultVfs::Calls(DiskCall call) const {
+  std::lock_guard lock(stateMutex);
+  return calls[static_cast<int>(call)];
+}
+int FaultVfs::DatabaseWrites() const {
+  std::lock_guard lock(stateMutex);
+  return databaseWrites;
+}
 void FaultVfs::ResetCalls() {
+  std::lock_guard lock(stateMutex);
   calls = {};
   databaseWrites = 0;
 }
-int FaultVfs::Injected() const { return injected; }
+int FaultVfs::Injected() const {
+  std::lock_guard lock(stateMutex);
+  return injected;
+}
 
 }  // namespace testing_support

@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 
 namespace testing_support {
 
@@ -11,7 +12,9 @@ enum class DiskCall { Open, Write, Sync, Lock };
 // real VFS, counts the calls of each kind, and makes the n-th call of a kind
 // (counted from the FailAt) fail with a chosen sqlite error, once or until
 // Clear: root ignores file permissions, and no test can fill a real disk on
-// cue. Only one may exist at a time.
+// cue. It can also make every sync slow, and every file read-only. Safe to
+// use while the store's writer thread does its I/O. Only one may exist at a
+// time.
 class FaultVfs {
  public:
   enum class Lasting { Once, UntilCleared };
@@ -28,6 +31,10 @@ class FaultVfs {
   // Every write fails with SQLITE_FULL, which is what the unix VFS reports
   // for ENOSPC, until SetDiskFull(false).
   void SetDiskFull(bool full);
+  // Every sync waits this long before it reaches the disk: a slow flash disk.
+  void SetSyncDelay(std::chrono::milliseconds delay);
+  // Files open for reading only, as for a save its user cannot write.
+  void SetReadOnly(bool readOnly);
 
   // Calls of the kind since the VFS was installed or ResetCalls, failed ones included.
   int Calls(DiskCall call) const;

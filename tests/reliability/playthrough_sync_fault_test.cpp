@@ -1,0 +1,105 @@
+// The whole stage played through the automation, as the headless program
+// plays it (writer thread, answers after durability), with one failed sync at
+// each sync call of the play in turn: the store it leaves is the one a clean
+// play leaves. A failed frame is committed again, never dropped.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "app/app.h"
+#include "backends/headless/ad_commands.h"
+#include "backends/headless/headless_game.h"
+#include "reliability_support.h"
+#include "tests/support/fault_vfs.h"
+
+namespace reliability {
+namespace {
+
+using testing_support::DiskCall;
+using testing_support::FaultVfs;
+
+// Every row of the database, in order, as one text.
+std::string Dump(const fs::path& database) {
+  sqlite3* db = nullptr;
+  std::string out;
+  if (sqlite3_open_v2(database.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT file, key, tag, hex(payload) FROM kv ORDER BY file, key", -1, &stmt,
+                           nullptr) == SQLITE_OK) {
+      while (sqlite3_step(stmt) == SQLITE_ROW)
+        for (int c = 0; c < 4; ++c) {
+          out += reinterpret_cast<const char*>(sqlite3_column_text(stmt, c));
+          out += c == 3 ? '\n' : ' ';
+        }
+    }
+    sqlite3_finalize(stmt);
+  }
+  sqlite3_close(db);
+  return out;
+}
+
+// Plays the e2e script to its end on a fresh save folder; the store's dump after.
+std::string Play(const fs::path& saves, int& failedAnswers) {
+  headless::HeadlessSettings settings;
+  settings.contentDir = testing_support::SourcePath("content");
+  settings.saveDir = saves;
+  {
+    headless::HeadlessGame game(app::Types(), settings);
+    std::string error;
+    if (!game.Start(error)) {
+      ADD_FAILURE() << error;
+      return {};
+    }
+    headless::Automation automation(game);
+    app::InstallGameAutomation(automation);
+    headless::InstallAdCommands(automation, game);
+    std::ifstream script(testing_support::SourcePath("tests/e2e/playthrough.script"));
+    std::ostringstream answers;
+    headless::RunAutomation(automation, script, answers, false);
+    std::istringstream lines(answers.str());
+    for (std::string line; std::getline(lines, line);)
+      if (line.find("\"ok\":false") != std::string::npos) ++failedAnswers;
+  }
+  return Dump(saves / "moonbay.db");
+}
+
+TEST(PlaythroughSyncFault, OneFailedSyncAtAnyCallOfThePlayLeavesTheCleanPlaysStore) {
+  FaultVfs vfs;
+  LogCapture log;
+  int failedAnswers = 0;
+  std::string clean;
+  int syncs = 0;
+  {
+    testing_support::TempDir saves;
+    clean = Play(saves.path, failedAnswers);
+    syncs = vfs.Calls(DiskCall::Sync);
+  }
+  ASSERT_EQ(failedAnswers, 0);
+  ASSERT_FALSE(clean.empty());
+  ASSERT_GT(syncs, 20);
+
+  int fired = 0;
+  for (int nth = 1; nth <= syncs; ++nth) {
+    SCOPED_TRACE("failed sync " + std::to_string(nth) + " of " + std::to_string(syncs));
+    testing_support::TempDir saves;
+    const int injected = vfs.Injected();
+    log.lines.clear();
+    vfs.FailAt(DiskCall::Sync, nth, SQLITE_IOERR_FSYNC);
+    const std::string dump = Play(saves.path, failedAnswers);
+    vfs.Clear();
+    // Frames merge into commits as the writer finds them, so a play may make
+    // a few syncs fewer than the clean one.
+    if (vfs.Injected() == injected) continue;
+    ++fired;
+    EXPECT_EQ(failedAnswers, 0);
+    std::string said;
+    for (const auto& line : log.lines) said += line.text + "\n";
+    ASSERT_EQ(dump, clean) << "the store differs from the clean play's; the log said:\n" << said;
+  }
+  EXPECT_GE(fired, syncs * 9 / 10);
+}
+
+}  // namespace
+}  // namespace reliability
