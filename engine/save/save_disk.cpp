@@ -121,6 +121,8 @@ constexpr std::uintmax_t kFreeBytesForRoom = 16 * kReservedWalBytes;
 constexpr int kPageBytes = 2048;
 // A small part of the room, at a page or two per commit.
 constexpr int kCheckpointFrames = 32;
+// Without the room (a nearly full disk) the WAL is kept shorter still.
+constexpr int kCheckpointFramesWithoutRoom = 4;
 // A game that never leaves a frame without writes still gets its WAL
 // checkpointed, on the commit path as SQLite itself would.
 constexpr int kForcedCheckpointFrames = 1000;
@@ -276,6 +278,7 @@ SaveDisk::ConnectResult SaveDisk::Connect(std::string& reason, int busyTimeoutMs
 
   walMode = mode == "wal";
   walReserved = false;
+  roomTaken = false;
   checkpointDue = false;
 
   // Rewriting user_version with its own value changes nothing in the
@@ -375,7 +378,7 @@ void SaveDisk::Upkeep() {
 
 int SaveDisk::OnWalCommit(void* self, sqlite3*, const char*, int walFrames) {
   auto* disk = static_cast<SaveDisk*>(self);
-  if (walFrames >= kCheckpointFrames) disk->checkpointDue = true;
+  if (walFrames >= (disk->roomTaken ? kCheckpointFrames : kCheckpointFramesWithoutRoom)) disk->checkpointDue = true;
   if (walFrames >= kForcedCheckpointFrames) disk->Checkpoint(AfterCheckpoint::Nothing);
   return SQLITE_OK;
 }
@@ -432,6 +435,7 @@ void SaveDisk::ReserveWal() {
     // Half a room is worth nothing on a disk that had none to spare.
     if (rc != SQLITE_OK) wal->pMethods->xTruncate(wal, size);
   }
+  roomTaken = rc == SQLITE_OK;
   // Nothing in the database changed, so this cannot fail for want of room;
   // should it fail anyway, the transaction must not stay open.
   if (RunOnce(db, commitStmt, error) != SQLITE_OK && !sqlite3_get_autocommit(db))
@@ -446,6 +450,7 @@ void SaveDisk::ReleaseRoom() {
   // Moves what the WAL holds into the database and cuts the WAL to nothing;
   // the room is not taken again on this connection.
   walReserved = true;
+  roomTaken = false;
   checkpointDue = false;
   sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
 }

@@ -82,7 +82,8 @@ class SaveDisk {
   sqlite3_stmt* restartStmt = nullptr;
   sqlite3_stmt* writeStmt = nullptr;
   bool walMode = false;
-  bool walReserved = false;
+  bool walReserved = false;  // the room was asked for on this connection
+  bool roomTaken = false;    // and the WAL has it
   bool checkpointDue = false;
 };
 

@@ -93,6 +93,10 @@ void DataManager::RepairLoadedLists() {
     } else if (!seen.insert(slot).second) {
       repairs.push_back("item " + std::to_string(Index(slot)) + " in two slots");
       slot = ItemTypes::None;
+    } else if (itemStatus[Index(slot)] == ItemStatus::Used) {
+      // A used item has left the bar for good; showing it would let it be used twice.
+      repairs.push_back("used item " + std::to_string(Index(slot)) + " still in a slot");
+      slot = ItemTypes::None;
     } else if (itemStatus[Index(slot)] == ItemStatus::None) {
       repairs.push_back("item " + std::to_string(Index(slot)) + " in a slot but never picked up");
       itemStatus[Index(slot)] = ItemStatus::Belonging;

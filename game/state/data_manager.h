@@ -37,8 +37,8 @@ class DataManager final : public SceneSingleton<DataManager> {
   // First run (no "is_data_created"): fresh lists, then the mark. Otherwise
   // the three lists as stored, repaired where they are damaged: a missing or
   // unreadable list becomes a fresh one, a short one is padded with None, slot
-  // entries that are no item or repeat an earlier slot become None, an item in
-  // a slot is Belonging, and a Belonging item in no slot goes into the first
+  // entries that are no item, repeat an earlier slot or hold a used item become
+  // None, an item in a slot is Belonging, and a Belonging item in no slot goes into the first
   // free one. A repaired file is copied aside first, then written back.
   void Load();
   // Writes "item_belonging", "item_status" and "flag_status", in this order.

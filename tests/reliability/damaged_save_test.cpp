@@ -183,6 +183,10 @@ std::vector<DamagedSave> Cases() {
        Items({{ItemTypes::Item001, ItemStatus::Used}, {ItemTypes::Item002, ItemStatus::Belonging},
               {ItemTypes::Item004, ItemStatus::Belonging}}),
        kGoodFlags, "item_belonging"},
+      {"a used item in a slot", GoodThen([](engine::SaveStore& store) {
+         Put(store, "item_belonging", Slots({{0, ItemTypes::Item002}, {2, ItemTypes::Item001}}));
+       }),
+       {"was damaged (", "used item 0 still in a slot"}, false, kGoodSlots, kGoodItems, kGoodFlags, "item_belonging"},
       {"huge lists", GoodThen([](engine::SaveStore& store) {
          Put(store, "item_status", HugeItems());
          Put(store, "flag_status", HugeFlags());

@@ -1,9 +1,10 @@
 // The whole stage played through the automation, as the headless program
-// plays it (writer thread, answers after durability), with one failed sync at
-// each sync call of the play in turn: the store it leaves is the one a clean
-// play leaves. A failed frame is committed again, never dropped.
+// plays it (writer thread, answers after durability), on disks that fail: the
+// store it leaves is the one a clean play leaves.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+
+#include <sys/mount.h>
 
 #include <fstream>
 #include <sstream>
@@ -65,7 +66,17 @@ std::string Play(const fs::path& saves, int& failedAnswers) {
   return Dump(saves / "moonbay.db");
 }
 
-TEST(PlaythroughSyncFault, OneFailedSyncAtAnyCallOfThePlayLeavesTheCleanPlaysStore) {
+std::string CleanPlay() {
+  testing_support::TempDir saves;
+  int failedAnswers = 0;
+  const std::string dump = Play(saves.path, failedAnswers);
+  EXPECT_EQ(failedAnswers, 0);
+  return dump;
+}
+
+// One failed sync at each sync call of the play in turn: a failed frame is
+// committed again, never dropped, and a failed first open is tried again.
+TEST(PlaythroughDiskFault, OneFailedSyncAtAnyCallOfThePlayLeavesTheCleanPlaysStore) {
   FaultVfs vfs;
   LogCapture log;
   int failedAnswers = 0;
@@ -99,6 +110,26 @@ TEST(PlaythroughSyncFault, OneFailedSyncAtAnyCallOfThePlayLeavesTheCleanPlaysSto
     ASSERT_EQ(dump, clean) << "the store differs from the clean play's; the log said:\n" << said;
   }
   EXPECT_GE(fired, syncs * 9 / 10);
+}
+
+// A real 64 KiB disk (tmpfs; mounting needs root, so elsewhere this is
+// skipped): the WAL takes no reserved room there, and every frame is saved.
+TEST(PlaythroughDiskFault, ThePlayIsSavedWholeOnA64KiBDisk) {
+  const std::string clean = CleanPlay();
+  testing_support::TempDir work;
+  const fs::path disk = work.path / "disk";
+  fs::create_directories(disk);
+  if (::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=64k,mode=0700") != 0)
+    GTEST_SKIP() << "cannot mount a 64 KiB tmpfs here (needs root)";
+  LogCapture log;
+  int failedAnswers = 0;
+  const std::string dump = Play(disk, failedAnswers);
+  std::string said;
+  for (const auto& line : log.lines) said += line.text + "\n";
+  ::umount(disk.c_str());
+  EXPECT_EQ(failedAnswers, 0);
+  EXPECT_EQ(dump, clean) << said;
+  EXPECT_EQ(said.find("saving is failing"), std::string::npos) << said;
 }
 
 }  // namespace
