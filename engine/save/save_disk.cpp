@@ -137,6 +137,24 @@ void CreatePrivateFile(const std::string& path) {
   ::close(fd);
 }
 
+// The database as an immutable file: what a save that cannot be written is
+// read as when SQLite cannot make the -wal beside it (a log that is not there
+// holds nothing to miss).
+std::string ImmutableUri(const std::string& path) {
+  std::string uri = "file:";
+  for (const unsigned char c : path) {
+    if (c == '%' || c == '?' || c == '#' || c < 0x20 || c >= 0x7f) {
+      static const char* hex = "0123456789ABCDEF";
+      uri += '%';
+      uri += hex[c >> 4];
+      uri += hex[c & 15];
+    } else {
+      uri += static_cast<char>(c);
+    }
+  }
+  return uri + "?immutable=1";
+}
+
 std::optional<std::string> SymlinkAmongCompanions(const std::string& base) {
   for (const char* suffix : kCompanions) {
     struct stat info{};
@@ -206,7 +224,8 @@ SaveDisk::ConnectResult SaveDisk::Connect(std::string& reason, int busyTimeoutMs
     Disconnect();
     return ConnectResult::Damaged;
   };
-  // A database that cannot be written is opened again for reading only.
+  // A database whose companions cannot be made (a folder its user may not
+  // write) is opened again for reading only.
   auto readable = [&](int code) { return !readOnly && MeansReadOnly(code); };
   auto reopenReadOnly = [&]() {
     Disconnect();
@@ -214,9 +233,9 @@ SaveDisk::ConnectResult SaveDisk::Connect(std::string& reason, int busyTimeoutMs
     return sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW, nullptr);
   };
 
-  if (readable(rc)) rc = reopenReadOnly();
   if (rc != SQLITE_OK) return fail("open", rc);
-  if (!readOnly && sqlite3_db_readonly(db, "main") == 1) {
+  // A file its user may not write is opened for reading by SQLite itself.
+  if (sqlite3_db_readonly(db, "main") == 1) {
     rc = reopenReadOnly();
     if (rc != SQLITE_OK) return fail("open", rc);
   }
@@ -254,6 +273,14 @@ SaveDisk::ConnectResult SaveDisk::Connect(std::string& reason, int busyTimeoutMs
   if (readable(rc)) {
     rc = reopenReadOnly();
     if (rc == SQLITE_OK) rc = sqlite3_exec(db, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) rc = FirstText(db, "PRAGMA quick_check(1)", verdict);
+  }
+  std::error_code ec;
+  const std::uintmax_t walBytes = fs::file_size(path + "-wal", ec);
+  if (readOnly && rc != SQLITE_ROW && !MeansDamaged(rc) && (ec || walBytes == 0)) {
+    Disconnect();
+    rc = sqlite3_open_v2(ImmutableUri(path).c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW | SQLITE_OPEN_URI,
+                         nullptr);
     if (rc == SQLITE_OK) rc = FirstText(db, "PRAGMA quick_check(1)", verdict);
   }
   if (rc != SQLITE_ROW) return fail("integrity check", rc);

@@ -210,8 +210,9 @@ TEST_F(SaveFaultTest, AFaultAtAnyCallOfACommitLeavesTheLastCommittedStore) {
 }
 
 // A database that cannot be opened at start is left as it is: no repair, no
-// move aside. The game plays without saving, one line per dropped save, and
-// the next start finds the progress untouched.
+// move aside. The game plays without saving (or read-only, when only a
+// companion file could not be opened), and the next start finds the progress
+// untouched.
 TEST(SaveOpenFault, AnUnopenableSaveIsLeftAloneTheGamePlaysOnAndTheNextStartFindsIt) {
   testing_support::TempDir folder;
   {
@@ -239,9 +240,16 @@ TEST(SaveOpenFault, AnUnopenableSaveIsLeftAloneTheGamePlaysOnAndTheNextStartFind
       break;
     }
     ++failedOpens;
-    EXPECT_EQ(store, nullptr);
     ASSERT_EQ(log.lines.size(), 1u);
-    EXPECT_TRUE(Contains(log.lines[0].text, "cannot open")) << log.lines[0].text;
+    if (store) {
+      // Only a companion file could not be made: the save is played read-only.
+      EXPECT_EQ(store->Progress(), engine::ProgressState::ReadOnly);
+      EXPECT_TRUE(Contains(log.lines[0].text, "can be read but not written")) << log.lines[0].text;
+      EXPECT_EQ(Get<SlotList>(*store, "item_belonging"), Slots({{0, ItemTypes::Item002}}));
+    } else {
+      EXPECT_TRUE(Contains(log.lines[0].text, "cannot open")) << log.lines[0].text;
+    }
+    store.reset();
     EXPECT_TRUE(FilesStartingWith(folder.path, "moonbay.db.damaged").empty());
     EXPECT_EQ(testing_support::ReadAll(folder.path / "moonbay.db"), original);
   }

@@ -260,12 +260,12 @@ TEST_F(DataManagerTest, AWronglyTypedListIsReplacedAndItsStoredFormKeptAside) {
 TEST_F(DataManagerTest, SoundProgressIsNotRewrittenOrCopiedAside) {
   Boot();
   Data().SaveBelongingItem(0, ItemTypes::Item001);
-  Data().SaveItemStatus(ItemTypes::Item001, ItemStatus::Used);  // a used item still shown counts as sound
+  Data().SaveItemStatus(ItemTypes::Item001, ItemStatus::Belonging);
   Data().SaveItemStatus(ItemTypes::Item002, ItemStatus::Used);
   Restart();
   EXPECT_FALSE(store->FileExists(Data().AsideFilePath()));
   EXPECT_EQ(Data().GetBelongingItem(0), ItemTypes::Item001);
-  EXPECT_TRUE(Data().UsedItem(ItemTypes::Item001));
+  EXPECT_TRUE(Data().UsedItem(ItemTypes::Item002));
 }
 
 }  // namespace

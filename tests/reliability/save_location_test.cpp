@@ -1,0 +1,208 @@
+// What the save folder may hold that is not a healthy save: symbolic links
+// (never followed, their targets untouched), a save that can only be read
+// (played, not kept, with the notice on screen), a store that cannot open at
+// first (tried again; once open it holds the whole play).
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+#include "app/game_state.h"
+#include "game/services/save_notice.h"
+#include "game/state/data_manager.h"
+#include "reliability_support.h"
+#include "tests/support/engine_fixture.h"
+#include "tests/support/fault_vfs.h"
+#include "tests/support/store_copy.h"
+
+namespace reliability {
+namespace {
+
+using testing_support::DiskCall;
+using testing_support::FaultVfs;
+using testing_support::TempDir;
+
+const char* kProgressScene =
+    R"({"name": "Progress", "objects": [{"name": "Data", "components": [{"type": "DataManager", "filePath": "progress"}]}]})";
+
+void WriteFile(const fs::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+void WriteOtherDatabase(const fs::path& path) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  EXPECT_EQ(sqlite3_exec(db, "CREATE TABLE mail(id INTEGER PRIMARY KEY, body TEXT); INSERT INTO mail VALUES(1, 'hi')",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+}
+
+struct LinkCase {
+  const char* name;
+  const char* linkName;  // in the save folder
+  std::function<void(const fs::path& outside)> makeTarget;  // nothing: a dangling link
+  bool goodSaveBeside;   // a healthy database at moonbay.db, the link being a companion
+};
+
+TEST(SaveLocation, ASymlinkAtTheDatabaseOrACompanionIsRefusedAndItsTargetLeftByteForByte) {
+  const std::vector<LinkCase> cases{
+      {"an empty file", "moonbay.db", [](const fs::path& t) { WriteFile(t, ""); }, false},
+      {"a dangling link", "moonbay.db", nullptr, false},
+      {"another program's database", "moonbay.db", WriteOtherDatabase, false},
+      {"a -wal beside a good save", "moonbay.db-wal", [](const fs::path& t) { WriteFile(t, "not a log"); }, true},
+      {"a -journal beside a good save", "moonbay.db-journal", nullptr, true},
+  };
+  for (const LinkCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir work;
+    const fs::path saves = work.path / "saves";
+    const fs::path target = work.path / "outside";
+    fs::create_directories(saves);
+    if (c.goodSaveBeside) {
+      auto store = engine::SaveStore::Open(saves);
+      ASSERT_NE(store, nullptr);
+      Put(*store, "is_data_created", true);
+    }
+    if (c.makeTarget) c.makeTarget(target);
+    fs::create_symlink(target, saves / c.linkName);
+    const bool targetExisted = fs::exists(target);
+    const std::string before = targetExisted ? testing_support::ReadAll(target) : "";
+
+    {
+      LogCapture log;
+      EXPECT_EQ(engine::SaveStore::Open(saves), nullptr);
+      ASSERT_EQ(log.lines.size(), 1u);
+      EXPECT_TRUE(Contains(log.lines[0].text, "symbolic link")) << log.lines[0].text;
+    }
+    // The game plays on without saving, and its writes go nowhere.
+    {
+      LogCapture log;
+      auto store = engine::SaveStore::Open(saves, "moonbay.db",
+                                           {.commit = engine::CommitMode::WriterThread, .keepTrying = true});
+      ASSERT_NE(store, nullptr);
+      EXPECT_EQ(store->Progress(), engine::ProgressState::NotOpen);
+      EXPECT_EQ(Put(*store, "item_status", Items({{ItemTypes::Item001, ItemStatus::Belonging}})),
+                engine::WriteResult::Failed);
+      EXPECT_EQ(Get<ItemList>(*store, "item_status"), Items({{ItemTypes::Item001, ItemStatus::Belonging}}));
+    }
+    EXPECT_TRUE(fs::is_symlink(saves / c.linkName));
+    EXPECT_EQ(fs::exists(target), targetExisted);
+    if (targetExisted) EXPECT_EQ(testing_support::ReadAll(target), before);
+  }
+}
+
+// The game over a store whose disk the test controls, with the save notice
+// and the automation's state as the player and a script see them.
+class SaveNoticeTest : public testing_support::EngineTest {
+ protected:
+  void Start(engine::SaveStoreOptions options) {
+    saveStore = engine::SaveStore::Open(folder.path, "moonbay.db", std::move(options));
+    ASSERT_NE(saveStore, nullptr);
+    store = saveStore.get();
+    EngineTest::SetUp();
+    WriteScenes({kProgressScene});
+    ASSERT_TRUE(runtime->Boot(0));
+    SaveNotice::Install(*runtime);
+    Frames(2);
+  }
+  void SetUp() override {}
+  nlohmann::json State() {
+    nlohmann::json state;
+    app::FillGameState(*runtime, state);
+    return state;
+  }
+  void WriteGoodProgress() {
+    auto other = engine::SaveStore::Open(folder.path);
+    ASSERT_NE(other, nullptr);
+    Put(*other, "item_belonging", Slots({{0, ItemTypes::Item002}}));
+    Put(*other, "item_status", Items({{ItemTypes::Item002, ItemStatus::Belonging}}));
+    Put(*other, "flag_status", Flags({{LogicFlags::LogicFlag003, LogicStatus::Clear}}));
+    Put(*other, "is_data_created", true);
+  }
+
+  FaultVfs vfs;
+  TempDir folder;
+  TempDir copy;
+  std::unique_ptr<engine::SaveStore> saveStore;
+};
+
+TEST_F(SaveNoticeTest, AReadOnlySaveIsPlayedWithItsProgressAndTheNoticeSaysItIsNotKept) {
+  WriteGoodProgress();
+  const std::string original = testing_support::ReadAll(folder.path / "moonbay.db");
+  vfs.SetReadOnly(true);
+  LogCapture log;
+  Start({});
+  EXPECT_EQ(saveStore->Progress(), engine::ProgressState::ReadOnly);
+  ASSERT_TRUE(DataManager::Exists());
+  EXPECT_TRUE(DataManager::Instance()->BelongItem(ItemTypes::Item002)) << "the progress is there, not an empty game";
+  EXPECT_TRUE(DataManager::Instance()->IsClearFlag(LogicFlags::LogicFlag003));
+  runtime->Post([] { DataManager::Instance()->SaveItemStatus(ItemTypes::Item004, ItemStatus::Belonging); });
+  Frames(2);
+  EXPECT_TRUE(DataManager::Instance()->BelongItem(ItemTypes::Item004)) << "played on";
+  const auto state = State();
+  EXPECT_EQ(state["progress"], "read-only");
+  EXPECT_EQ(state["saveNotice"], "Progress is not being saved");
+  ASSERT_FALSE(log.lines.empty());
+  EXPECT_TRUE(Contains(log.lines[0].text, "can be read but not written")) << log.lines[0].text;
+  saveStore.reset();
+  EXPECT_EQ(testing_support::ReadAll(folder.path / "moonbay.db"), original);
+}
+
+TEST_F(SaveNoticeTest, AStoreThatFailedToOpenIsTriedAgainAndThenHoldsTheWholePlayAndTheNoticeGoes) {
+  vfs.FailAt(DiskCall::Open, 1, SQLITE_CANTOPEN);
+  LogCapture log;
+  Start({.keepTrying = true});
+  platform.language = "ja";
+  Frames(1);
+  EXPECT_EQ(State()["progress"], "not open");
+  EXPECT_EQ(State()["saveNotice"], "進行状況は保存されていません");
+  runtime->Post([] {
+    DataManager::Instance()->SaveItemStatus(ItemTypes::Item001, ItemStatus::Belonging);
+    DataManager::Instance()->SaveFlagStatus(LogicFlags::LogicFlag002, LogicStatus::Clear);
+  });
+  Frames(2);
+  // Idle frames try again once a second.
+  std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+  Frames(2);
+  EXPECT_EQ(saveStore->Progress(), engine::ProgressState::Kept);
+  Frames(1);
+  EXPECT_EQ(State()["saveNotice"], nullptr);
+  EXPECT_EQ(State()["progress"], "kept");
+
+  auto other = testing_support::OpenCopyOfStore(folder.path, copy.path);
+  ASSERT_NE(other, nullptr);
+  EXPECT_EQ(Get<bool>(*other, "is_data_created"), true) << "the first run's mark, written before the store opened";
+  EXPECT_EQ(Get<ItemList>(*other, "item_status"), Items({{ItemTypes::Item001, ItemStatus::Belonging}}));
+  EXPECT_EQ(Get<FlagList>(*other, "flag_status"), Flags({{LogicFlags::LogicFlag002, LogicStatus::Clear}}));
+  EXPECT_EQ(Get<SlotList>(*other, "item_belonging"), Slots());
+  int errors = 0;
+  for (const auto& line : log.lines) errors += line.level == engine::LogLevel::Error;
+  EXPECT_EQ(errors, 1) << "said once that progress is not kept";
+}
+
+// A new player's first save (the lists and the "is_data_created" mark) meets
+// a failed sync: it is committed again, and the next start finds the mark and
+// keeps the progress instead of starting over.
+TEST_F(SaveNoticeTest, TheFirstSavesMarkSurvivesAFailedSync) {
+  vfs.FailAt(DiskCall::Sync, 1, SQLITE_IOERR_FSYNC);
+  saveStore = engine::SaveStore::Open(folder.path);
+  ASSERT_NE(saveStore, nullptr);
+  store = saveStore.get();
+  EngineTest::SetUp();
+  WriteScenes({kProgressScene});
+  ASSERT_TRUE(runtime->Boot(0));
+  EXPECT_EQ(vfs.Injected(), 1);
+  runtime->Post([] { DataManager::Instance()->SaveItemStatus(ItemTypes::Item003, ItemStatus::Used); });
+  Frames(2);
+  ASSERT_TRUE(saveStore->WaitDurable());
+  auto other = testing_support::OpenCopyOfStore(folder.path, copy.path);
+  ASSERT_NE(other, nullptr);
+  EXPECT_EQ(Get<bool>(*other, "is_data_created"), true);
+  EXPECT_EQ(Get<ItemList>(*other, "item_status"), Items({{ItemTypes::Item003, ItemStatus::Used}}));
+}
+
+}  // namespace
+}  // namespace reliability
