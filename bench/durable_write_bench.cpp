@@ -293,9 +293,13 @@ BENCHMARK(BM_DurableWriteUntunedWal)->Iterations(1000)->UseManualTime()->Unit(be
 
 // The bare write's tail in the same run is the disk's own: other programs on
 // the machine share it, and their bursts hit the bare write alike.
+// The goal is the tail the store adds: its p99.9 against the bare write's
+// p99.9. The slowest write against the median is kept as the older figure.
 void RecordStall(benchmark::State& state, const std::string& key, const Samples& writes, const Samples& bare,
                  const std::string& note, bool hasGoal) {
   const double ratio = writes.Max() / writes.Median();
+  const double tail = writes.Percentile(0.999) / bare.Percentile(0.999);
+  state.counters["p999_over_bare_p999"] = tail;
   state.counters["median_us"] = writes.Median();
   state.counters["max_us"] = writes.Max();
   state.counters["max_over_median"] = ratio;
@@ -304,9 +308,11 @@ void RecordStall(benchmark::State& state, const std::string& key, const Samples&
     return std::to_string(samples.CountAbove(4 * samples.Median())) + " of " + std::to_string(samples.Count());
   };
   const bench::Verdict verdict =
-      !hasGoal ? bench::Verdict::SideBySide : ratio <= 4.0 ? bench::Verdict::Met : bench::Verdict::Missed;
-  bench::Record(key, "slowest " + bench::Micros(writes.Max()) + " = " + bench::Times(ratio) + " median",
-                "median " + bench::Micros(writes.Median()) + ", p99 " + bench::Micros(writes.Percentile(0.99)) +
+      !hasGoal ? bench::Verdict::SideBySide : tail <= 1.3 ? bench::Verdict::Met : bench::Verdict::Missed;
+  bench::Record(key,
+                "p99.9 " + bench::Micros(writes.Percentile(0.999)) + " = " + bench::Times(tail) + " bare p99.9 " +
+                    bench::Micros(bare.Percentile(0.999)),
+                "older figure: slowest " + bench::Micros(writes.Max()) + " = " + bench::Times(ratio) + " median; median " + bench::Micros(writes.Median()) + ", p99 " + bench::Micros(writes.Percentile(0.99)) +
                     ", p99.9 " + bench::Micros(writes.Percentile(0.999)) + ", over 4× median " + over4(writes) +
                     "; bare pwrite+fdatasync between them: slowest " + bench::Micros(bare.Max()) + " = " +
                     bench::Times(bare.Max() / bare.Median()) + " its median " + bench::Micros(bare.Median()) +

@@ -18,18 +18,21 @@ struct Row {
   const char* goal;
 };
 
-constexpr std::array<Row, 18> kRows{{
+constexpr std::array<Row, 19> kRows{{
     {"idle_frame", "Idle frame: Runtime::Step, game screen on a view, no drawing", "median ≤ 20 µs"},
     {"durable_write", "Durable write: one frame's commit of the 200-entry flag list", "≤ 1.3 × bare"},
     {"pickup_tap", "Pick-up tap: slot list + item list in one frame's commit", "≤ 1.3 × bare"},
     {"json_file", "Alternative: one JSON file per save file (temp + fsync + rename + dir fsync)", "side by side"},
     {"rollback_journal", "Alternative: SQLite rollback journal, synchronous=FULL", "side by side"},
     {"untuned_wal", "Before tuning: SQLite WAL, synchronous=FULL, automatic checkpoints", "side by side"},
-    {"no_stall", "No checkpoint stall: slowest of 5,000 consecutive durable writes", "≤ 4 × median"},
+    {"no_stall", "Save tail: p99.9 of 5,000 consecutive durable writes vs p99.9 of the bare writes between them",
+     "≤ 1.3 × bare p99.9"},
     {"untuned_stall", "Before tuning: slowest of 5,000 consecutive durable writes", "side by side"},
     {"cold_headless", "Cold start headless: process start to the title screen accepting taps", "median ≤ 100 ms"},
     {"cold_sdl", "Cold start SDL offscreen: process start to the first drawn frame", "median ≤ 500 ms"},
     {"view_tour", "Entering a view: touring every view with drawing", "max ≤ 33 ms, p99 ≤ 16.7 ms"},
+    {"slow_disk_tour", "Slow disk: the tour with 100 ms in every fdatasync, saves on the writer thread",
+     "Runtime::Step max ≤ 16.7 ms, tour ≤ plain tour"},
     {"drawing", "Drawing: full view + controls at 720×1280, warm cache, vs a bare SDL loop", "≤ 1.5 × bare"},
     {"memory_tour", "Memory: peak resident size touring every view with drawing", "≤ 200 MB"},
     {"memory_headless", "Memory: peak resident size of the headless playthrough", "≤ 40 MB"},

@@ -8,11 +8,15 @@
 #include <chrono>
 #include <cstring>
 #include <stdexcept>
+#include <thread>
 
 namespace {
 
 bench::SaveProbe* probe = nullptr;
-std::atomic<std::int64_t> syncNanos{0};
+// Per thread: a frame asks what its own thread waited, not the save store's
+// writer thread.
+thread_local std::int64_t syncNanos = 0;
+std::atomic<long> syncDelayMillis{0};
 
 template <typename F>
 F Next(const char* name) {
@@ -52,6 +56,7 @@ extern "C" int fdatasync(int fd) {
   using Sync = int (*)(int);
   static const Sync real = Next<Sync>("fdatasync");
   const auto start = std::chrono::steady_clock::now();
+  if (const long delay = syncDelayMillis.load()) std::this_thread::sleep_for(std::chrono::milliseconds(delay));
   const int rc = real(fd);
   const auto nanos = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start);
   syncNanos += nanos.count();
@@ -68,6 +73,8 @@ SaveProbe::SaveProbe() {
 
 SaveProbe::~SaveProbe() { probe = nullptr; }
 
-double SyncMicrosSoFar() { return static_cast<double>(syncNanos.load()) / 1000.0; }
+double SyncMicrosSoFar() { return static_cast<double>(syncNanos) / 1000.0; }
+
+void SetSyncDelay(std::chrono::milliseconds delay) { syncDelayMillis = static_cast<long>(delay.count()); }
 
 }  // namespace bench

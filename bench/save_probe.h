@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <cstdint>
 
 #include "bench/samples.h"
@@ -21,8 +22,11 @@ class SaveProbe {
   Samples syncs;
 };
 
-// Microseconds this process has spent in fdatasync so far, probe or not: a
-// frame that took long can say how much of it was the disk.
+// Microseconds the calling thread has spent in fdatasync so far, probe or
+// not: a frame that took long can say how much of it was the disk.
 double SyncMicrosSoFar();
+
+// Every fdatasync of this process waits this long first: a slow flash disk.
+void SetSyncDelay(std::chrono::milliseconds delay);
 
 }  // namespace bench

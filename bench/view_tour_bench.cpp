@@ -9,6 +9,7 @@
 
 #include <SDL_image.h>
 
+#include <chrono>
 #include <stdexcept>
 #include <string>
 
@@ -16,6 +17,7 @@
 #include "bench/figures.h"
 #include "bench/guarded.h"
 #include "bench/resident_memory.h"
+#include "bench/save_probe.h"
 #include "bench/samples.h"
 
 namespace {
@@ -129,5 +131,60 @@ void BM_ViewTour(benchmark::State& state) {
   });
 }
 BENCHMARK(BM_ViewTour)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
+struct TourTimes {
+  bench::Samples core, frames;
+  double wallSeconds = 0;  // from the first frame to the last save on the disk
+};
+
+TourTimes TimedTour(std::chrono::milliseconds syncDelay) {
+  const fs::path content = fs::path(MOONBAY_SOURCE_DIR) / "content";
+  const fs::path script = fs::path(MOONBAY_SOURCE_DIR) / "tests/e2e/playthrough.script";
+  TourTimes times;
+  bench::SetSyncDelay(syncDelay);
+  bench::ScratchFolder saves("slow-disk-tour");
+  const auto start = std::chrono::steady_clock::now();
+  {
+    bench::DrawnPlaythrough tour(content, saves.Path(), kTapInterval, kDisplayFrame);
+    tour.Play(script);
+    for (const auto& f : tour.Frames()) {
+      if (f.loading) continue;
+      times.core.Add(f.coreMicros);
+      times.frames.Add(f.coreMicros + f.drawMicros);
+    }
+  }  // the store waits for its last commit here
+  times.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  bench::SetSyncDelay(std::chrono::milliseconds(0));
+  return times;
+}
+
+// The same tour with every fdatasync held 100 ms, a stalling flash disk, and
+// without, in the same run: the frames hand their saves to the writer thread
+// and never wait for the disk.
+void BM_ViewTourSlowDisk(benchmark::State& state) {
+  bench::Guarded(state, {"slow_disk_tour"}, [&] {
+    for (auto _ : state) {
+      const TourTimes plain = TimedTour(std::chrono::milliseconds(0));
+      const TourTimes slow = TimedTour(std::chrono::milliseconds(100));
+      state.SetIterationTime(slow.wallSeconds);
+      state.counters["core_max_ms"] = slow.core.Max() / 1000;
+      state.counters["wall_ratio"] = slow.wallSeconds / plain.wallSeconds;
+      // The tour is paced at 60 Hz; a few milliseconds of timer jitter are not a longer tour.
+      const bool met = slow.core.Max() <= kFrameGoal && slow.wallSeconds <= plain.wallSeconds * 1.02;
+      bench::Record("slow_disk_tour",
+                    "core max " + bench::Millis(slow.core.Max()) + ", tour " + bench::Millis(slow.wallSeconds * 1e6) +
+                        " = " + bench::Times(slow.wallSeconds / plain.wallSeconds) + " the plain tour",
+                    "100 ms in every fdatasync: " + std::to_string(slow.core.Count()) +
+                        " frames, Runtime::Step over 16.7 ms: " + std::to_string(slow.core.CountAbove(kFrameGoal)) +
+                        ", with drawing max " + bench::Millis(slow.frames.Max()) + " p99 " +
+                        bench::Millis(slow.frames.Percentile(0.99)) + "; without the delay: core max " +
+                        bench::Millis(plain.core.Max()) + ", with drawing max " + bench::Millis(plain.frames.Max()) +
+                        " p99 " + bench::Millis(plain.frames.Percentile(0.99)) + ", tour " +
+                        bench::Millis(plain.wallSeconds * 1e6),
+                    met ? bench::Verdict::Met : bench::Verdict::Missed);
+    }
+  });
+}
+BENCHMARK(BM_ViewTourSlowDisk)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 }  // namespace
