@@ -469,7 +469,7 @@ void SaveDisk::ReserveWal() {
     sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK)
     LogWarning("save store: could not make room for the WAL of ", databasePath.string(), " (",
-               sqlite3_errstr(rc), "); saves stay durable but may cost more");
+               sqlite3_errstr(rc & 0xff), "); saves stay durable but may cost more");
 }
 
 void SaveDisk::ReleaseRoom() {

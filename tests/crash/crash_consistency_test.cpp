@@ -66,6 +66,32 @@ bool MentionsRepair(std::string text) {
   return false;
 }
 
+// An injected sync failure is said by the shim and by the store (saving
+// fails, then works again on its retry; or its upkeep, which costs only
+// speed, failed); none of it is a repair.
+std::string WithoutSyncFaultLines(const std::string& text) {
+  std::istringstream lines(text);
+  std::string kept;
+  for (std::string line; std::getline(lines, line);) {
+    const bool syncFault = line.find("sync fault:") != std::string::npos ||
+                           line.find("saving is failing") != std::string::npos ||
+                           line.find("saving works again") != std::string::npos ||
+                           line.find("could not make room for the WAL") != std::string::npos ||
+                           line.find("checkpoint of") != std::string::npos;
+    if (!syncFault) kept += line + "\n";
+  }
+  return kept;
+}
+
+// The environment that makes the game's nth sync fail (tests/preload). An
+// AddressSanitizer build accepts a preloaded library when told to.
+std::vector<std::string> FailingSyncEnv(int nth) {
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  return {std::string("LD_PRELOAD=") + MOONBAY_SYNC_FAULT_LIB, "MOONBAY_FAIL_SYNC_AT=" + std::to_string(nth),
+          std::string("ASAN_OPTIONS=") + (asan != nullptr && *asan != '\0' ? std::string(asan) + ":" : "") +
+              "verify_asan_link_order=0"};
+}
+
 // One command of the run from an empty save to the clear dialog (the
 // script's start block and its 38 steps, in order), and the block it is in.
 struct PlayCommand {
@@ -118,9 +144,9 @@ class CrashConsistency : public ::testing::Test {
 
   // A game on `saves`, past its start: its store is open, so that it, not
   // this test's reader, is the first to open a killed game's files.
-  std::unique_ptr<crash::GameProcess> Launch(const TempDir& saves) {
+  std::unique_ptr<crash::GameProcess> Launch(const TempDir& saves, const std::vector<std::string>& extraEnv = {}) {
     stderrFiles.push_back(work.path / ("stderr-" + std::to_string(stderrFiles.size()) + ".txt"));
-    auto game = std::make_unique<crash::GameProcess>(saves.path, stderrFiles.back());
+    auto game = std::make_unique<crash::GameProcess>(saves.path, stderrFiles.back(), extraEnv);
     const json answer = game->Command("state");
     EXPECT_TRUE(answer.value("ok", false)) << "the game did not start: " << answer.dump();
     return game;
@@ -136,7 +162,7 @@ class CrashConsistency : public ::testing::Test {
     for (const auto& [key, value] : Live(saves).rows)
       if (MentionsRepair(key.first)) return "the progress was repaired, a copy is in \"" + key.first + "\"";
     for (std::size_t n = firstLaunch; n < stderrFiles.size(); ++n)
-      if (const std::string err = testing_support::ReadAll(stderrFiles[n]); MentionsRepair(err))
+      if (const std::string err = WithoutSyncFaultLines(testing_support::ReadAll(stderrFiles[n])); MentionsRepair(err))
         return "the game reported:\n" + err;
     return "";
   }
@@ -275,6 +301,7 @@ class CrashConsistency : public ::testing::Test {
     int landedAfter = 0;    // ... and they were, all of them
     int answered = 0;       // its answer had come before the kill
     int whileStarting = 0;  // kills of a restarted game while it opened the save
+    int syncFaults = 0;     // plays whose first game met a failed sync
     std::map<std::string, int> resumes;
     long commands = 0;
   };
@@ -358,7 +385,10 @@ class CrashConsistency : public ::testing::Test {
   bool PlayWithKills(std::vector<std::size_t> kills, std::uint32_t seed, int run, std::mt19937& rng, Figures& figures) {
     TempDir saves;
     const std::size_t firstLaunch = stderrFiles.size();
-    auto game = Launch(saves);
+    // Every third play's first game meets one failed sync: one of its open's
+    // or of its first saves, before the first kill in most plays.
+    const bool syncFault = run % 3 == 0;
+    auto game = Launch(saves, syncFault ? FailingSyncEnv(1 + (run * 7) % 12) : std::vector<std::string>{});
     bool aligned = true;  // the stored progress is the reference's at i
     bool cleared = false;
     std::size_t i = 0;
@@ -397,6 +427,8 @@ class CrashConsistency : public ::testing::Test {
     if (!(Live(saves) == finalStored))
       FAIL_RUN(where << ": the final progress differs:\n" << Live(saves).DiffFrom(finalStored));
     if (game->Quit() != 0) FAIL_RUN(where << ": the game did not quit cleanly");
+    if (syncFault && testing_support::ReadAll(stderrFiles[firstLaunch]).find("sync fault:") != std::string::npos)
+      ++figures.syncFaults;
     if (const std::string repair = RepairSeen(saves, firstLaunch); !repair.empty()) FAIL_RUN(where << ": " << repair);
     return true;
   }
@@ -449,7 +481,8 @@ TEST_F(CrashConsistency, AKilledGameKeepsEveryAcknowledgedActionWholeAndPlaysOnT
             << std::chrono::duration<double>(Clock::now() - start).count() << " s; " << figures.inWrite
             << " during a command that saves (" << figures.landedBefore << " before its writes landed, "
             << figures.landedAfter << " after), " << figures.answered << " after the answer, and "
-            << figures.whileStarting << " more while a restarted game opened the save; resumed"
+            << figures.whileStarting << " more while a restarted game opened the save; " << figures.syncFaults
+            << " plays met a failed sync; resumed"
             << resumes.str().substr(1) << "; " << figures.commands << " commands played\n";
 }
 

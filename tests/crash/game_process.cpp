@@ -12,6 +12,7 @@
 #include <csignal>
 #include <cstring>
 #include <stdexcept>
+#include <string_view>
 
 #include "tests/support/run_program.h"
 
@@ -19,7 +20,8 @@ extern char** environ;
 
 namespace crash {
 
-GameProcess::GameProcess(const std::filesystem::path& saveDir, const std::filesystem::path& stderrFile) {
+GameProcess::GameProcess(const std::filesystem::path& saveDir, const std::filesystem::path& stderrFile,
+                         const std::vector<std::string>& extraEnv) {
   // A write to a game that was just killed must come back as an error, not
   // end the test program.
   std::signal(SIGPIPE, SIG_IGN);
@@ -36,7 +38,18 @@ GameProcess::GameProcess(const std::filesystem::path& saveDir, const std::filesy
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
-  const int rc = posix_spawn(&pid, MOONBAY_BINARY, &actions, nullptr, argv.data(), environ);
+  std::vector<std::string> env(extraEnv);
+  std::vector<char*> envp;
+  // An extra entry replaces the inherited one of its name.
+  auto replaced = [&](std::string_view entry) {
+    const std::string_view name = entry.substr(0, entry.find('=') + 1);
+    return std::any_of(env.begin(), env.end(), [&](const std::string& e) { return e.starts_with(name); });
+  };
+  for (char** e = environ; *e != nullptr; ++e)
+    if (!replaced(*e)) envp.push_back(*e);
+  for (auto& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  const int rc = posix_spawn(&pid, MOONBAY_BINARY, &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   close(in[0]);
   close(out[1]);

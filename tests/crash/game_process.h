@@ -15,7 +15,9 @@ namespace crash {
 // player's phone would kill it. Standard error goes to a file of the caller's.
 class GameProcess {
  public:
-  GameProcess(const std::filesystem::path& saveDir, const std::filesystem::path& stderrFile);
+  // `extraEnv` ("NAME=value") is added to the game's environment.
+  GameProcess(const std::filesystem::path& saveDir, const std::filesystem::path& stderrFile,
+              const std::vector<std::string>& extraEnv = {});
   ~GameProcess();
   GameProcess(const GameProcess&) = delete;
   GameProcess& operator=(const GameProcess&) = delete;
