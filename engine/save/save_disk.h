@@ -65,6 +65,8 @@ class SaveDisk {
   // its commits while the disk has plenty of space, and checkpoints the WAL
   // once enough has gathered in it. Never changes what is saved.
   void Upkeep();
+  // Whether Upkeep has something to do.
+  bool UpkeepDue() const { return db != nullptr && walMode && (!walReserved || checkpointDue); }
   // Gives the WAL's reserved room back to a disk that ran out of space.
   void ReleaseRoom();
 

@@ -141,7 +141,8 @@ SaveStore::OpenOutcome SaveStore::OpenDisk(bool first) {
                         moveError + "); it is left as it is and no save store is open");
     LogError("save store: ", path, " is damaged (", reason, "); kept it as ", aside->string(),
              " and started a fresh database");
-    info.movedAsideTo = std::move(aside);
+    // Info() is the game thread's to read; a later open on the writer only logs.
+    if (first) info.movedAsideTo = std::move(aside);
     result = disk->Connect(reason, first ? kOpenBusyTimeoutMs : 0);
     if (result != SaveDisk::ConnectResult::Ready)
       return cannotOpen("save store: cannot create a fresh database at " + path + " (" + reason + ")");
@@ -287,6 +288,9 @@ void SaveStore::Idle() {
     DiskStep(true);
     return;
   }
+  // A still screen runs idle frames all the time: the writer is woken only
+  // when it has upkeep to do.
+  if (!idleWanted.load()) return;
   {
     std::lock_guard lock(mutex);
     idleDue = true;
@@ -374,12 +378,13 @@ void SaveStore::DiskStep(bool idle) {
   }
   // Not connected, `pending` gathers the whole session for the moment the
   // database opens.
-  if (!connected) return;
-  if (!pending.empty() && now >= nextCommitTry) {
-    CommitPending();
-  } else if (idle && pending.empty()) {
-    disk->Upkeep();
+  if (connected) {
+    if (!pending.empty() && now >= nextCommitTry)
+      CommitPending();
+    else if (idle && pending.empty())
+      disk->Upkeep();
   }
+  idleWanted = connected ? !pending.empty() || disk->UpkeepDue() : options.keepTrying && !givenUp;
 }
 
 bool SaveStore::CommitPending() {

@@ -184,6 +184,8 @@ class SaveStore {
   bool openFailureLogged = false;
 
   std::atomic<ProgressState> progress{ProgressState::Kept};
+  // Whether an idle frame gives the disk side anything to do.
+  std::atomic<bool> idleWanted{true};
   std::thread writer;
 };
 

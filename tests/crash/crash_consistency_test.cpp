@@ -66,9 +66,10 @@ bool MentionsRepair(std::string text) {
   return false;
 }
 
-// An injected sync failure is said by the shim and by the store (saving
-// fails, then works again on its retry; or its upkeep, which costs only
-// speed, failed); none of it is a repair.
+// What a game that met the injected sync failure says of it: the shim's
+// line and the store's (saving failed and works again on its retry, or its
+// open failed and opened on its retry, or its upkeep, which costs only speed,
+// failed). None of it is a repair; in any other game all of it would be.
 std::string WithoutSyncFaultLines(const std::string& text) {
   std::istringstream lines(text);
   std::string kept;
@@ -77,7 +78,9 @@ std::string WithoutSyncFaultLines(const std::string& text) {
                            line.find("saving is failing") != std::string::npos ||
                            line.find("saving works again") != std::string::npos ||
                            line.find("could not make room for the WAL") != std::string::npos ||
-                           line.find("checkpoint of") != std::string::npos;
+                           line.find("checkpoint of") != std::string::npos ||
+                           line.find("cannot open") != std::string::npos ||
+                           line.find("is open; the progress is kept") != std::string::npos;
     if (!syncFault) kept += line + "\n";
   }
   return kept;
@@ -162,7 +165,9 @@ class CrashConsistency : public ::testing::Test {
     for (const auto& [key, value] : Live(saves).rows)
       if (MentionsRepair(key.first)) return "the progress was repaired, a copy is in \"" + key.first + "\"";
     for (std::size_t n = firstLaunch; n < stderrFiles.size(); ++n)
-      if (const std::string err = WithoutSyncFaultLines(testing_support::ReadAll(stderrFiles[n])); MentionsRepair(err))
+      if (const std::string err = n == faultedLaunch ? WithoutSyncFaultLines(testing_support::ReadAll(stderrFiles[n]))
+                                                     : testing_support::ReadAll(stderrFiles[n]);
+          MentionsRepair(err))
         return "the game reported:\n" + err;
     return "";
   }
@@ -389,6 +394,7 @@ class CrashConsistency : public ::testing::Test {
     // or of its first saves, before the first kill in most plays.
     const bool syncFault = run % 3 == 0;
     auto game = Launch(saves, syncFault ? FailingSyncEnv(1 + (run * 7) % 12) : std::vector<std::string>{});
+    faultedLaunch = syncFault ? firstLaunch : std::string::npos;
     bool aligned = true;  // the stored progress is the reference's at i
     bool cleared = false;
     std::size_t i = 0;
@@ -439,6 +445,7 @@ class CrashConsistency : public ::testing::Test {
   std::string progressFile;
   TempDir work;
   std::vector<fs::path> stderrFiles;  // one per launched game, in order
+  std::size_t faultedLaunch = std::string::npos;  // the game of this play that met a failed sync
 
   std::vector<StoreDump> stored;     // stored[i]: on the disk after i commands of the reference
   std::vector<std::string> view;     // view[i]: the view after i commands ("" off the game screen)
