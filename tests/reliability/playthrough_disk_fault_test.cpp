@@ -6,6 +6,8 @@
 
 #include <sys/mount.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -74,8 +76,10 @@ std::string CleanPlay() {
   return dump;
 }
 
-// One failed sync at each sync call of the play in turn: a failed frame is
-// committed again, never dropped, and a failed first open is tried again.
+// One failed sync at each sync call of the play in turn (every
+// MOONBAY_SYNC_FAULT_STRIDE-th under the sanitizers, still across the whole
+// play): a failed frame is committed again, never dropped, and a failed first
+// open is tried again.
 TEST(PlaythroughDiskFault, OneFailedSyncAtAnyCallOfThePlayLeavesTheCleanPlaysStore) {
   FaultVfs vfs;
   LogCapture log;
@@ -91,8 +95,10 @@ TEST(PlaythroughDiskFault, OneFailedSyncAtAnyCallOfThePlayLeavesTheCleanPlaysSto
   ASSERT_FALSE(clean.empty());
   ASSERT_GT(syncs, 20);
 
+  const char* strideText = std::getenv("MOONBAY_SYNC_FAULT_STRIDE");
+  const int stride = std::max(1, strideText != nullptr ? std::atoi(strideText) : 1);
   int fired = 0;
-  for (int nth = 1; nth <= syncs; ++nth) {
+  for (int nth = 1; nth <= syncs; nth += stride) {
     SCOPED_TRACE("failed sync " + std::to_string(nth) + " of " + std::to_string(syncs));
     testing_support::TempDir saves;
     const int injected = vfs.Injected();
@@ -109,7 +115,7 @@ TEST(PlaythroughDiskFault, OneFailedSyncAtAnyCallOfThePlayLeavesTheCleanPlaysSto
     for (const auto& line : log.lines) said += line.text + "\n";
     ASSERT_EQ(dump, clean) << "the store differs from the clean play's; the log said:\n" << said;
   }
-  EXPECT_GE(fired, syncs * 9 / 10);
+  EXPECT_GE(fired, (syncs / stride) * 9 / 10);
 }
 
 // A real 64 KiB disk (tmpfs; mounting needs root, so elsewhere this is
