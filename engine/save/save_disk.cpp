@@ -369,9 +369,12 @@ bool SaveDisk::LoadAll(StoredRows& rows, std::string& error) {
   return rc == SQLITE_DONE || rc == SQLITE_OK;
 }
 
-bool SaveDisk::Empty() {
+std::optional<bool> SaveDisk::Empty() {
   std::string one;
-  return FirstText(db, "SELECT 1 FROM kv LIMIT 1", one) == SQLITE_DONE;
+  const int rc = FirstText(db, "SELECT 1 FROM kv LIMIT 1", one);
+  if (rc == SQLITE_DONE) return true;
+  if (rc == SQLITE_ROW) return false;
+  return std::nullopt;
 }
 
 bool SaveDisk::Commit(const StoredRows& rows, std::string& error, bool& full) {

@@ -53,8 +53,9 @@ class SaveDisk {
 
   // Every row of the database; false with the reason when it cannot be read.
   bool LoadAll(StoredRows& rows, std::string& error);
-  // Whether the database holds no row at all (a new save).
-  bool Empty();
+  // Whether the database holds no row at all (a new save); nothing when it
+  // cannot be read.
+  std::optional<bool> Empty();
 
   // Writes every row in one transaction and makes it durable; on failure
   // nothing of it is in the database (sqlite rolls it back) and `error` says

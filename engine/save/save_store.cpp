@@ -167,21 +167,29 @@ SaveStore::OpenOutcome SaveStore::OpenDisk(bool first) {
       disk->Disconnect();
       return cannotOpen("save store: cannot read " + path + " (" + error + ")");
     }
-  } else if (!readOnly && !disk->Empty()) {
-    // Someone else's save appeared while this session played from nothing
-    // (a second game that held the lock, a save that could not be read):
-    // this session's progress never goes over one it did not read.
-    LogError("save store: ", path, " opened at last, but it holds a save this session did not read; it is left as "
-             "it is and this session's progress is not kept");
-    disk->Disconnect();
-    givenUp = true;
-    {
-      std::lock_guard lock(mutex);
-      unwritable = true;
-    }
-    settled.notify_all();
-    return OpenOutcome::Unusable;
   } else {
+    // A read-only session played on what it read; one that could not open
+    // played from nothing and may only fill an empty database.
+    const std::optional<bool> empty = readOnly ? std::optional<bool>(true) : disk->Empty();
+    if (!empty) {
+      disk->Disconnect();
+      return cannotOpen("save store: cannot read " + path);
+    }
+    if (!*empty) {
+      // Someone else's save appeared meanwhile (a second game that held the
+      // lock, a save that could not be read): this session's progress never
+      // goes over one it did not read.
+      LogError("save store: ", path, " opened at last, but it holds a save this session did not read; it is left "
+               "as it is and this session's progress is not kept");
+      disk->Disconnect();
+      givenUp = true;
+      {
+        std::lock_guard lock(mutex);
+        unwritable = true;
+      }
+      settled.notify_all();
+      return OpenOutcome::Unusable;
+    }
     LogInfo("save store: ", path, " is open; the progress is kept from now on");
   }
   connected = true;

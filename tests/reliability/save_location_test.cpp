@@ -94,6 +94,32 @@ TEST(SaveLocation, ASymlinkAtTheDatabaseOrACompanionIsRefusedAndItsTargetLeftByt
   }
 }
 
+// A second game on a save folder in use plays from nothing and is told so;
+// once the first game has quit, the second finds a save it never read and
+// leaves it as the first game left it.
+TEST(SaveLocation, ASecondGameNeverWritesOverTheSaveTheFirstLeft) {
+  TempDir saves;
+  auto first = engine::SaveStore::Open(saves.path);
+  ASSERT_NE(first, nullptr);
+  LogCapture log;
+  auto second = engine::SaveStore::Open(saves.path, "moonbay.db", {.keepTrying = true});
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(second->Progress(), engine::ProgressState::NotOpen);
+  Put(*second, "item_status", Items({{ItemTypes::Item009, ItemStatus::Belonging}}));
+  ASSERT_EQ(Put(*first, "item_status", Items({{ItemTypes::Item001, ItemStatus::Used}})), engine::WriteResult::Written);
+  first.reset();
+
+  EXPECT_FALSE(second->WaitDurable());
+  EXPECT_EQ(second->Progress(), engine::ProgressState::NotOpen);
+  ASSERT_EQ(log.lines.size(), 2u);
+  EXPECT_TRUE(Contains(log.lines[0].text, "locked")) << log.lines[0].text;
+  EXPECT_TRUE(Contains(log.lines[1].text, "holds a save this session did not read")) << log.lines[1].text;
+  second.reset();
+  auto again = engine::SaveStore::Open(saves.path);
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(Get<ItemList>(*again, "item_status"), Items({{ItemTypes::Item001, ItemStatus::Used}}));
+}
+
 // The game over a store whose disk the test controls, with the save notice
 // and the automation's state as the player and a script see them.
 class SaveNoticeTest : public testing_support::EngineTest {
