@@ -209,6 +209,34 @@ TEST_F(SaveNoticeTest, AStoreThatFailedToOpenIsTriedAgainAndThenHoldsTheWholePla
   EXPECT_EQ(errors, 1) << "said once that progress is not kept";
 }
 
+// A 64 KiB disk, simulated in the VFS with the store's free-space probe (the
+// playthrough test uses a real tmpfs where it may mount one): the WAL takes no
+// reserved room there, and a long play of saves never fails for want of it.
+TEST_F(SaveNoticeTest, A64KiBDiskSavesEveryFrame) {
+  vfs.SetCapacity(64 << 10);
+  LogCapture log;
+  Start({.freeSpace = [this](const fs::path&) { return vfs.FreeBytes(); }});
+  for (int n = 0; n < 300; ++n) {
+    runtime->Post([n] {
+      DataManager& data = *DataManager::Instance();
+      data.SaveFlagStatus(static_cast<LogicFlags>(n % 200), n % 2 ? LogicStatus::Clear : LogicStatus::None);
+      data.SaveItemStatus(static_cast<ItemTypes>(n % 20), n % 3 ? ItemStatus::Belonging : ItemStatus::Used);
+    });
+    Frames(n % 3 == 0 ? 2 : 1);  // now and then an idle frame between saves, as in play
+  }
+  EXPECT_TRUE(saveStore->WaitDurable());
+  EXPECT_EQ(saveStore->Progress(), engine::ProgressState::Kept);
+  for (const auto& line : log.lines) EXPECT_FALSE(Contains(line.text, "saving is failing")) << line.text;
+  const auto flags = Get<FlagList>(*saveStore, "flag_status");
+  const auto items = Get<ItemList>(*saveStore, "item_status");
+  runtime.reset();
+  saveStore.reset();
+  auto reopened = engine::SaveStore::Open(folder.path);
+  ASSERT_NE(reopened, nullptr);
+  EXPECT_EQ(Get<FlagList>(*reopened, "flag_status"), flags);
+  EXPECT_EQ(Get<ItemList>(*reopened, "item_status"), items);
+}
+
 // A new player's first save (the lists and the "is_data_created" mark) meets
 // a failed sync: it is committed again, and the next start finds the mark and
 // keeps the progress instead of starting over.

@@ -2,10 +2,13 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
+#include <map>
 #include <mutex>
 #include <stdexcept>
+#include <string>
 #include <thread>
 
 namespace testing_support {
@@ -14,6 +17,7 @@ namespace {
 struct ShimFile {
   sqlite3_file base;
   bool mainDatabase;
+  const char* name;    // sqlite keeps it alive while the file is open; null for temporary files
   sqlite3_file* real;  // lives right after this struct, in the space sqlite allocated
 };
 
@@ -35,6 +39,32 @@ int databaseWrites = 0;
 int injected = 0;
 std::atomic<long> syncDelayMs{0};
 std::atomic<bool> readOnlyFiles{false};
+// The simulated disk: its size, and the size of every file on it by name.
+std::uintmax_t capacity = 0;
+std::map<std::string, sqlite3_int64> fileSizes;
+
+constexpr sqlite3_int64 kBlock = 4096;
+std::uintmax_t UsedBytes() {
+  std::uintmax_t used = 0;
+  for (const auto& [name, size] : fileSizes) used += static_cast<std::uintmax_t>((size + kBlock - 1) / kBlock * kBlock);
+  return used;
+}
+
+// SQLITE_FULL when growing the file to `end` would pass the capacity;
+// otherwise records its new size.
+int Grow(const char* name, sqlite3_int64 end) {
+  if (name == nullptr) return SQLITE_OK;
+  std::lock_guard lock(stateMutex);
+  sqlite3_int64& size = fileSizes[name];
+  if (end <= size) return SQLITE_OK;
+  const sqlite3_int64 before = size;
+  size = end;
+  if (capacity != 0 && UsedBytes() > capacity) {
+    size = before;
+    return SQLITE_FULL;
+  }
+  return SQLITE_OK;
+}
 
 // Counts the call and answers the error it must fail with, or SQLITE_OK.
 int Fault(DiskCall call) {
@@ -63,9 +93,16 @@ int Write(sqlite3_file* f, const void* buffer, int amount, sqlite3_int64 offset)
     ++databaseWrites;
   }
   if (const int rc = Fault(DiskCall::Write)) return rc;
+  if (const int rc = Grow(Shim(f)->name, offset + amount)) return rc;
   return Real(f)->pMethods->xWrite(Real(f), buffer, amount, offset);
 }
-int Truncate(sqlite3_file* f, sqlite3_int64 size) { return Real(f)->pMethods->xTruncate(Real(f), size); }
+int Truncate(sqlite3_file* f, sqlite3_int64 size) {
+  if (const char* name = Shim(f)->name) {
+    std::lock_guard lock(stateMutex);
+    fileSizes[name] = std::min(fileSizes[name], size);
+  }
+  return Real(f)->pMethods->xTruncate(Real(f), size);
+}
 int Sync(sqlite3_file* f, int flags) {
   if (const int rc = Fault(DiskCall::Sync)) return rc;
   if (const long ms = syncDelayMs.load()) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
@@ -109,6 +146,7 @@ int Open(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* out
   shim->real = reinterpret_cast<sqlite3_file*>(shim + 1);
   shim->real->pMethods = nullptr;
   shim->mainDatabase = (flags & SQLITE_OPEN_MAIN_DB) != 0;
+  shim->name = name;
   if (readOnlyFiles.load() && (flags & SQLITE_OPEN_READWRITE)) {
     // What the unix VFS does for a file it may not write: opens it for
     // reading and says so; one that does not exist cannot be made.
@@ -117,7 +155,20 @@ int Open(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* out
   const int rc = realVfs->xOpen(realVfs, name, shim->real, flags, outFlags);
   // sqlite closes a file whose methods are set even when the open failed.
   shim->base.pMethods = shim->real->pMethods != nullptr ? &shimMethods : nullptr;
+  sqlite3_int64 size = 0;
+  if (rc == SQLITE_OK && name != nullptr && shim->real->pMethods->xFileSize(shim->real, &size) == SQLITE_OK) {
+    std::lock_guard lock(stateMutex);
+    fileSizes[name] = size;
+  }
   return rc;
+}
+
+int Delete(sqlite3_vfs*, const char* name, int syncDir) {
+  {
+    std::lock_guard lock(stateMutex);
+    fileSizes.erase(name);
+  }
+  return realVfs->xDelete(realVfs, name, syncDir);
 }
 
 }  // namespace
@@ -133,11 +184,14 @@ FaultVfs::FaultVfs() {
   shimVfs.zName = "moonbay-test-fault";
   shimVfs.szOsFile = static_cast<int>(sizeof(ShimFile)) + realVfs->szOsFile;
   shimVfs.xOpen = Open;
+  shimVfs.xDelete = Delete;
   armed = {};
   ResetCalls();
   injected = 0;
   syncDelayMs = 0;
   readOnlyFiles = false;
+  capacity = 0;
+  fileSizes.clear();
   sqlite3_vfs_register(&shimVfs, 1);
 }
 
@@ -161,6 +215,16 @@ void FaultVfs::SetDiskFull(bool full) {
 }
 void FaultVfs::SetSyncDelay(std::chrono::milliseconds delay) { syncDelayMs = delay.count(); }
 void FaultVfs::SetReadOnly(bool readOnly) { readOnlyFiles = readOnly; }
+void FaultVfs::SetCapacity(std::uintmax_t bytes) {
+  std::lock_guard lock(stateMutex);
+  capacity = bytes;
+}
+std::optional<std::uintmax_t> FaultVfs::FreeBytes() const {
+  std::lock_guard lock(stateMutex);
+  if (capacity == 0) return std::nullopt;
+  const std::uintmax_t used = UsedBytes();
+  return used >= capacity ? 0 : capacity - used;
+}
 int FaultVfs::Calls(DiskCall call) const {
   std::lock_guard lock(stateMutex);
   return calls[static_cast<int>(call)];

@@ -1,5 +1,7 @@
 #pragma once
 #include <chrono>
+#include <cstdint>
+#include <optional>
 
 namespace testing_support {
 
@@ -35,6 +37,12 @@ class FaultVfs {
   void SetSyncDelay(std::chrono::milliseconds delay);
   // Files open for reading only, as for a save its user cannot write.
   void SetReadOnly(bool readOnly);
+  // A disk of this many bytes (files count in whole 4 KiB blocks): a write
+  // that would grow the files past it fails with SQLITE_FULL. 0: no limit.
+  void SetCapacity(std::uintmax_t bytes);
+  // What is left of the capacity; nothing without one. For the store's
+  // free-space probe.
+  std::optional<std::uintmax_t> FreeBytes() const;
 
   // Calls of the kind since the VFS was installed or ResetCalls, failed ones included.
   int Calls(DiskCall call) const;
