@@ -114,7 +114,7 @@ TEST_F(SaveFaultTest, FailingFramesStayPendingAreSaidOnceAndReachTheStoreWholeOn
     EXPECT_EQ(saveStore->Progress(), engine::ProgressState::Failing);
     EXPECT_FALSE(runtime->FatalError().has_value());
     EXPECT_TRUE(Data().BelongItem(ItemTypes::Item002)) << "the game plays on with what the player did";
-    EXPECT_EQ(Get<FlagList>(*saveStore, "flag_status"),
+    EXPECT_EQ(reliability::Get<FlagList>(*saveStore, "flag_status"),
               Flags({{LogicFlags::LogicFlag001, LogicStatus::Clear}, {LogicFlags::LogicFlag002, LogicStatus::Clear}}))
         << "reads see the pending writes";
     const Stored during = ReadBack();
@@ -245,7 +245,7 @@ TEST(SaveOpenFault, AnUnopenableSaveIsLeftAloneTheGamePlaysOnAndTheNextStartFind
       // Only a companion file could not be made: the save is played read-only.
       EXPECT_EQ(store->Progress(), engine::ProgressState::ReadOnly);
       EXPECT_TRUE(Contains(log.lines[0].text, "can be read but not written")) << log.lines[0].text;
-      EXPECT_EQ(Get<SlotList>(*store, "item_belonging"), Slots({{0, ItemTypes::Item002}}));
+      EXPECT_EQ(reliability::Get<SlotList>(*store, "item_belonging"), Slots({{0, ItemTypes::Item002}}));
     } else {
       EXPECT_TRUE(Contains(log.lines[0].text, "cannot open")) << log.lines[0].text;
     }

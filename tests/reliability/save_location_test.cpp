@@ -86,7 +86,7 @@ TEST(SaveLocation, ASymlinkAtTheDatabaseOrACompanionIsRefusedAndItsTargetLeftByt
       EXPECT_EQ(store->Progress(), engine::ProgressState::NotOpen);
       EXPECT_EQ(Put(*store, "item_status", Items({{ItemTypes::Item001, ItemStatus::Belonging}})),
                 engine::WriteResult::Failed);
-      EXPECT_EQ(Get<ItemList>(*store, "item_status"), Items({{ItemTypes::Item001, ItemStatus::Belonging}}));
+      EXPECT_EQ(reliability::Get<ItemList>(*store, "item_status"), Items({{ItemTypes::Item001, ItemStatus::Belonging}}));
     }
     EXPECT_TRUE(fs::is_symlink(saves / c.linkName));
     EXPECT_EQ(fs::exists(target), targetExisted);
@@ -117,7 +117,7 @@ TEST(SaveLocation, ASecondGameNeverWritesOverTheSaveTheFirstLeft) {
   second.reset();
   auto again = engine::SaveStore::Open(saves.path);
   ASSERT_NE(again, nullptr);
-  EXPECT_EQ(Get<ItemList>(*again, "item_status"), Items({{ItemTypes::Item001, ItemStatus::Used}}));
+  EXPECT_EQ(reliability::Get<ItemList>(*again, "item_status"), Items({{ItemTypes::Item001, ItemStatus::Used}}));
 }
 
 // The game over a store whose disk the test controls, with the save notice
@@ -200,10 +200,10 @@ TEST_F(SaveNoticeTest, AStoreThatFailedToOpenIsTriedAgainAndThenHoldsTheWholePla
 
   auto other = testing_support::OpenCopyOfStore(folder.path, copy.path);
   ASSERT_NE(other, nullptr);
-  EXPECT_EQ(Get<bool>(*other, "is_data_created"), true) << "the first run's mark, written before the store opened";
-  EXPECT_EQ(Get<ItemList>(*other, "item_status"), Items({{ItemTypes::Item001, ItemStatus::Belonging}}));
-  EXPECT_EQ(Get<FlagList>(*other, "flag_status"), Flags({{LogicFlags::LogicFlag002, LogicStatus::Clear}}));
-  EXPECT_EQ(Get<SlotList>(*other, "item_belonging"), Slots());
+  EXPECT_EQ(reliability::Get<bool>(*other, "is_data_created"), true) << "the first run's mark, written before the store opened";
+  EXPECT_EQ(reliability::Get<ItemList>(*other, "item_status"), Items({{ItemTypes::Item001, ItemStatus::Belonging}}));
+  EXPECT_EQ(reliability::Get<FlagList>(*other, "flag_status"), Flags({{LogicFlags::LogicFlag002, LogicStatus::Clear}}));
+  EXPECT_EQ(reliability::Get<SlotList>(*other, "item_belonging"), Slots());
   int errors = 0;
   for (const auto& line : log.lines) errors += line.level == engine::LogLevel::Error;
   EXPECT_EQ(errors, 1) << "said once that progress is not kept";
@@ -227,14 +227,14 @@ TEST_F(SaveNoticeTest, A64KiBDiskSavesEveryFrame) {
   EXPECT_TRUE(saveStore->WaitDurable());
   EXPECT_EQ(saveStore->Progress(), engine::ProgressState::Kept);
   for (const auto& line : log.lines) EXPECT_FALSE(Contains(line.text, "saving is failing")) << line.text;
-  const auto flags = Get<FlagList>(*saveStore, "flag_status");
-  const auto items = Get<ItemList>(*saveStore, "item_status");
+  const auto flags = reliability::Get<FlagList>(*saveStore, "flag_status");
+  const auto items = reliability::Get<ItemList>(*saveStore, "item_status");
   runtime.reset();
   saveStore.reset();
   auto reopened = engine::SaveStore::Open(folder.path);
   ASSERT_NE(reopened, nullptr);
-  EXPECT_EQ(Get<FlagList>(*reopened, "flag_status"), flags);
-  EXPECT_EQ(Get<ItemList>(*reopened, "item_status"), items);
+  EXPECT_EQ(reliability::Get<FlagList>(*reopened, "flag_status"), flags);
+  EXPECT_EQ(reliability::Get<ItemList>(*reopened, "item_status"), items);
 }
 
 // A new player's first save (the lists and the "is_data_created" mark) meets
@@ -254,8 +254,8 @@ TEST_F(SaveNoticeTest, TheFirstSavesMarkSurvivesAFailedSync) {
   ASSERT_TRUE(saveStore->WaitDurable());
   auto other = testing_support::OpenCopyOfStore(folder.path, copy.path);
   ASSERT_NE(other, nullptr);
-  EXPECT_EQ(Get<bool>(*other, "is_data_created"), true);
-  EXPECT_EQ(Get<ItemList>(*other, "item_status"), Items({{ItemTypes::Item003, ItemStatus::Used}}));
+  EXPECT_EQ(reliability::Get<bool>(*other, "is_data_created"), true);
+  EXPECT_EQ(reliability::Get<ItemList>(*other, "item_status"), Items({{ItemTypes::Item003, ItemStatus::Used}}));
 }
 
 }  // namespace
