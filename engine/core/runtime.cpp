@@ -15,6 +15,7 @@ thread_local Runtime* current = nullptr;
 // Waits compare game time with a small tolerance: 42 frames of 1/60 s must
 // satisfy a 0.7 s wait even though the sum is not exact in binary.
 constexpr double kTimeTolerance = 1e-6;
+constexpr double kSaveRecheckSeconds = 0.25;
 }  // namespace
 
 Runtime::Runtime(const TypeRegistry& types, SceneLoader& loader, Services services)
@@ -82,6 +83,10 @@ void Runtime::Step(float deltaTime) {
     const bool saved = services.save->FrameHasWrites();
     services.save->CommitFrame();
     if (!saved) services.save->Idle();
+    // The store commits on its own thread and may fail, or heal, with no
+    // input at all: a loop that sleeps on a still screen looks again soon,
+    // so that what shows the store's state (the save notice) follows it.
+    if (!services.save->ProgressKept() || !services.save->AllDurable()) RequestStep(kSaveRecheckSeconds);
   }
   inFrame = false;
 }

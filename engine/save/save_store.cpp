@@ -340,6 +340,11 @@ void SaveStore::ForcedStep() {
   settled.wait(lock, [&] { return forcedDone >= request || stopping; });
 }
 
+bool SaveStore::AllDurable() const {
+  std::lock_guard lock(mutex);
+  return durableFrames == handedFrames;
+}
+
 void SaveStore::WriterLoop() {
   std::unique_lock lock(mutex);
   for (;;) {

@@ -117,6 +117,8 @@ class SaveStore {
   // last commit before it exits.
   bool WaitDurable();
 
+  // Whether every frame handed over so far is on the disk (nothing in flight).
+  bool AllDurable() const;
   ProgressState Progress() const { return progress.load(); }
   bool ProgressKept() const { return Progress() == ProgressState::Kept; }
   CommitMode Mode() const { return mode; }
