@@ -22,6 +22,11 @@ struct AdRequest {};
 enum class AdSize { SmartBanner };  // full width, height chosen by the SDK
 enum class AdPosition { Bottom };
 
+// The canvas strip along the bottom that a smart banner covers: 50 dp on a
+// phone at least 360 dp wide, so at most 100 canvas pixels. Screens keep it
+// free of anything a player taps.
+inline constexpr float kBannerStripHeight = 100;
+
 // Base of the SDK's ad objects: lets an implementation queue work that runs
 // at the start of the next frame only if the object still exists then.
 class AdObject : public Object {

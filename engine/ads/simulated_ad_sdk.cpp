@@ -125,7 +125,7 @@ class SimulatedAdSdk::Banner final : public SimulatedAd<BannerView> {
       return;
     }
     state = AdState::Loaded;
-    const float height = 100;
+    const float height = kBannerStripHeight;
     GameObject& root = NewRoot("TestBanner", {Runtime::kCanvasWidth / 2, Runtime::kCanvasHeight - height / 2},
                                {Runtime::kCanvasWidth, height});
     Image* strip = root.AddComponent<Image>();

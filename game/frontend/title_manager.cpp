@@ -14,6 +14,10 @@ void TitleManager::Register(engine::TypeRegistry& registry) {
       .Method("HideOptionDialog", &TitleManager::HideOptionDialog);
 }
 
+void TitleManager::Awake() {
+  if (ScreenFader::Exists()) ScreenFader::Instance()->CatchTaps();
+}
+
 void TitleManager::OnEnable() {
   HideDialog();
   HideOptionDialog();

@@ -17,6 +17,9 @@ class TitleManager final : public engine::Component {
   void HideOptionDialog();
 
  protected:
+  // A scene loaded behind an opaque fader shows its title from the first
+  // frame, before Start runs: the fader catches taps from then on.
+  void Awake() override;
   void OnEnable() override;
   // The fader, where one exists, uncovers the title once.
   void Start() override;

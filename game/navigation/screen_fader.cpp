@@ -14,8 +14,12 @@ void ScreenFader::FadeIn(OnCompleteFade endCallback) { Fade(0.0f, std::move(endC
 
 void ScreenFader::FadeOut(OnCompleteFade endCallback) { Fade(1.0f, std::move(endCallback)); }
 
-void ScreenFader::Fade(float target, OnCompleteFade endCallback) {
+void ScreenFader::CatchTaps() {
   if (engine::Image* image = background.Get()) image->tapTarget = true;
+}
+
+void ScreenFader::Fade(float target, OnCompleteFade endCallback) {
+  CatchTaps();
   const std::uint64_t generation = ++fadeGeneration;
   engine::Ref<ScreenFader> self(this);
   auto current = [self, generation]() -> ScreenFader* {

@@ -24,6 +24,9 @@ class ScreenFader final : public SceneSingleton<ScreenFader> {
   void FadeIn(OnCompleteFade endCallback = nullptr);
   // To opacity 1: the scene beneath disappears.
   void FadeOut(OnCompleteFade endCallback = nullptr);
+  // Catches taps now, ahead of a fade that starts later; that fade's end lets
+  // them through again.
+  void CatchTaps();
 
  protected:
   engine::Ref<engine::CanvasGroup> fadeGroup;

@@ -64,14 +64,17 @@ void SortRoomManager::OnPlateClicked(LogicFlags flag, EventButton& eventButton) 
   const ItemTypes onPlate = PlateItem(flag);
   const ItemTypes selected = items->GetSelectedItem();
 
+  const bool roomForPlate = onPlate != ItemTypes::None && (items->HaveItem(onPlate) || items->getNextItemIndex() >= 0);
   if (IsAnswer(selected)) {
-    // Placing first frees the selected item's slot, so the swapped-out item
-    // always finds room.
+    // The plate's item goes back first, into the first free slot. Only a full
+    // bar places first, so that the slot the selected item frees takes it.
+    const bool takeBackFirst = roomForPlate && onPlate != selected;
+    if (takeBackFirst) items->AddItem(onPlate);
     StorePlate(flag, static_cast<int>(selected));
     items->RemoveItem(selected);
-    if (onPlate != ItemTypes::None && onPlate != selected) items->AddItem(onPlate);
+    if (!takeBackFirst && onPlate != ItemTypes::None && onPlate != selected) items->AddItem(onPlate);
     changed = true;
-  } else if (onPlate != ItemTypes::None && (items->HaveItem(onPlate) || items->getNextItemIndex() >= 0)) {
+  } else if (roomForPlate) {
     items->AddItem(onPlate);
     StorePlate(flag, kEmptyPlate);
     changed = true;

@@ -849,16 +849,16 @@ def title_screen():
                                 "optionDialog": t + "/OptionDialog"},
                                image("art/ui/title_bg.svg", tap=False)], [
         obj("Logo", [60, 150, 600, 220], [image("art/ui/title_logo.svg", tap=False)]),
-        text_button("Start", [90, 1000, 260, 90], call(t + "/Start", "OnClicked", "StartButton"), "はじめから", "Start",
+        text_button("Start", [90, 960, 260, 90], call(t + "/Start", "OnClicked", "StartButton"), "はじめから", "Start",
                     extra=[{"type": "StartButton", "titleManager": t}]),
-        text_button("Continue", [370, 1000, 260, 90], call(t + "/Continue", "OnClicked", "ContinueButton"),
+        text_button("Continue", [370, 960, 260, 90], call(t + "/Continue", "OnClicked", "ContinueButton"),
                     "つづきから", "Continue", extra=[{"type": "ContinueButton"}]),
-        text_button("Options", [90, 1110, 260, 90], call(t + "/Options", "OnClicked", "OptionsButton"),
+        text_button("Options", [90, 1070, 260, 90], call(t + "/Options", "OnClicked", "OptionsButton"),
                     "オプション", "Options", extra=[{"type": "OptionsButton", "titleManager": t}]),
         # Back to the stage select, behind the fader; the StageSelectButton
         # hides its own object when it starts, so the visible button calls it.
         obj("ToStageSelect", None, [{"type": "StageSelectButton", "sceneIndex": SELECT_SCENE}]),
-        text_button("Stages", [370, 1110, 260, 90], call(t + "/ToStageSelect", "OnClicked", "StageSelectButton"),
+        text_button("Stages", [370, 1070, 260, 90], call(t + "/ToStageSelect", "OnClicked", "StageSelectButton"),
                     "ステージ選択", "Stages", sprite="art/ui/btn_plain_light.svg", color=INK),
         # Active from launch: only a sound button applies the saved mute.
         obj("Sound", [600, 20, 100, 100], [{"type": "SoundButton", "enableSprite": "art/ui/sound_on.svg",
@@ -895,11 +895,11 @@ def inventory():
     slots = []
     for i in range(6):
         p = "/Game/Items/Bar/Slot%d" % i
-        slots.append(obj("Slot%d" % i, [5 + 120 * i, 5, 110, 110], [
+        slots.append(obj("Slot%d" % i, [12 + 120 * i, 2, 96, 96], [
             {"type": "ItemButton", "itemImage": p + "/Icon", "selectedSprite": "art/ui/slot_selected.svg",
              "normalSprite": "art/ui/slot.svg", "clickSound": "item"},
             image("art/ui/slot.svg"), button(call(p, "OnClicked", "ItemButton"))],
-            [obj("Icon", [10, 10, 90, 90], [image(None, tap=False, shown=False)])]))
+            [obj("Icon", [8, 8, 80, 80], [image(None, tap=False, shown=False)])]))
     d = "/Game/Items/ItemDialog"
 
     def action(name, method, sprite):
@@ -919,7 +919,7 @@ def inventory():
                                              button(call(d + "/Panel/Close", "OnClicked", "ItemDialogCloseButton"))])])],
         active=False)
     return obj("Items", None, [{"type": "CanvasGroup"}], [
-        obj("Bar", [0, 1080, 720, 120], [image("art/ui/invbar.svg")], slots), dialog], fill=True)
+        obj("Bar", [0, 1080, 720, 100], [image("art/ui/invbar.svg")], slots), dialog], fill=True)
 
 
 def hint_dialog():
@@ -991,7 +991,8 @@ def stage_scene():
         obj("Rooms", None, [{"type": "CanvasGroup"}], [{"include": "moonbay/%s.json" % a} for a, _ in AREAS], fill=True),
         top_bar(),
         inventory(),
-        obj("AdStrip", [0, 1200, 720, 80], [image("art/ui/adstrip.svg", tap=False)]),
+        # The banner's strip: a smart banner is at most 100 canvas pixels high.
+        obj("AdStrip", [0, 1180, 720, 100], [image("art/ui/adstrip.svg", tap=False)]),
         {"include": "moonbay/dialogs.json"}], fill=True)
     return {"name": "Moonbay", "objects": [managers(), ads(), {"include": "moonbay/title.json"}, game, fader()]}
 

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "app/app.h"
+#include "engine/ads/ad_sdk.h"
 #include "backends/headless/ad_commands.h"
 #include "backends/headless/automation.h"
 #include "backends/headless/headless_game.h"
@@ -115,6 +117,34 @@ class Playthrough : public ::testing::Test {
     return true;
   }
 
+  // Every object a tap would click now whose rect meets the banner's strip,
+  // with its rect.
+  std::vector<std::string> TappablesOnTheBanner() {
+    std::vector<std::string> found;
+    const engine::Runtime& runtime = game->GetRuntime();
+    const float stripTop = engine::Runtime::kCanvasHeight - engine::kBannerStripHeight;
+    runtime.ForEachObject([&](engine::GameObject& o) {
+      const auto* button = o.GetComponent<engine::Button>();
+      if (!button || !o.ActiveInHierarchy()) return;
+      const engine::Vec3 centre = o.transform().Position();
+      if (runtime.HitTest({centre.x, centre.y}).clicked.Get() != button) return;
+      const engine::Affine2 toCanvas = o.transform().LocalToCanvas();
+      const engine::Vec2 half = o.transform().size * 0.5f;
+      float lowest = -1e9f;
+      for (const engine::Vec2 corner : {engine::Vec2{-half.x, -half.y}, engine::Vec2{half.x, -half.y},
+                                        engine::Vec2{-half.x, half.y}, engine::Vec2{half.x, half.y}})
+        lowest = std::max(lowest, toCanvas.Apply(corner).y);
+      if (lowest > stripTop)
+        found.push_back(o.Path() + " reaches y " + std::to_string(lowest) + " (the strip starts at " +
+                        std::to_string(stripTop) + ")");
+    });
+    return found;
+  }
+  void StepUntilScene(int scene) {
+    for (int frame = 0; frame < 600 && game->GetRuntime().ActiveSceneIndex() != scene; ++frame) game->StepFrames(1);
+    ASSERT_EQ(game->GetRuntime().ActiveSceneIndex(), scene);
+  }
+
   TempDir saves;
   std::unique_ptr<headless::HeadlessGame> game;
   std::unique_ptr<headless::Automation> automation;
@@ -140,6 +170,77 @@ TEST_F(Playthrough, ProgressSurvivesAKillAfterEveryStep) {
     }
   }
   EXPECT_EQ(restarts, 37);
+}
+
+// Walks every screen of the run (and the title's two dialogs) and looks, after
+// every command, for a tappable object under the banner.
+TEST_F(Playthrough, NoTappableObjectMeetsTheBannerStripOnAnyScreen) {
+  std::map<std::string, std::string> problems;  // the first screen each is seen on
+  const auto look = [&](const std::string& where) {
+    for (const std::string& p : TappablesOnTheBanner()) problems.emplace(p, where);
+  };
+  for (const auto& block : blocks) {
+    if (block.title == "resume") continue;
+    for (const std::string& line : block.lines) {
+      if (line.empty() || line[0] == '#') continue;
+      ASSERT_TRUE(automation->Execute(line).value("ok", false)) << block.title << ": " << line;
+      look(block.title);
+    }
+  }
+  for (const char* line : {"tap /Title/Options", "tap /Title/OptionDialog/Panel/Close", "tap /Title/Start"}) {
+    automation->Execute(line);
+    look(std::string("title, ") + line);
+  }
+  EXPECT_TRUE(problems.empty()) << [&] {
+    std::string all;
+    for (const auto& [problem, where] : problems) all += where + ": " + problem + "\n";
+    return all;
+  }();
+}
+
+// The fader that hid the stage select is opaque when the game scene arrives;
+// its title must not take a tap before it has faded in.
+TEST_F(Playthrough, TheTitleIgnoresATapOnTheGameScenesFirstFrame) {
+  game->StepFrames(66);
+  ASSERT_EQ(automation->Execute("tap /Stage1")["hit"], "/Stage1");
+  StepUntilScene(2);
+  EXPECT_EQ(automation->Execute("tap /Title/Start")["hit"], nullptr);
+  EXPECT_EQ(automation->State()["screen"], "title");
+  game->StepFrames(60);
+  EXPECT_EQ(automation->Execute("tap /Title/Start")["hit"], "/Title/Start");
+  EXPECT_EQ(automation->State()["screen"], "game");
+}
+
+// The sugar order, the one clue shown by an animation before its puzzle, can
+// be watched again from the cup until that puzzle is solved.
+TEST_F(Playthrough, TheCupReplaysTheSugarOrderUntilItsPuzzleIsSolved) {
+  for (const Block& block : std::vector<Block>(blocks.begin(), blocks.begin() + 4)) ASSERT_TRUE(Run(block));
+  const auto viewPicture = [&] {
+    return game->GetRuntime().FindPath("/Game/Rooms/V01_02_02")->GetComponent<engine::Image>()->sprite.id;
+  };
+  ASSERT_TRUE(automation->Execute("tap /Game/UI/Right")["ok"]);
+  ASSERT_EQ(automation->Execute("tap /Game/Rooms/V01_02/TableMouse")["hit"], "/Game/Rooms/V01_02/TableMouse");
+  const std::string rest = viewPicture();
+  std::vector<std::string> frames;
+  for (int replay = 0; replay < 2; ++replay) {
+    ASSERT_EQ(automation->Execute("tap /Game/Rooms/V01_02_02/Cup")["hit"], "/Game/Rooms/V01_02_02/Cup");
+    std::vector<std::string> seen;
+    for (int frame = 0; frame < 300; ++frame) {
+      if (seen.empty() || seen.back() != viewPicture()) seen.push_back(viewPicture());
+      game->StepFrames(1);
+    }
+    EXPECT_EQ(viewPicture(), rest);
+    if (replay == 0) frames = seen;
+    else EXPECT_EQ(seen, frames) << "each replay shows the same frames";
+  }
+  EXPECT_EQ(frames, (std::vector<std::string>{"art/anim/sugar_1.svg", "art/anim/sugar_2.svg", "art/anim/sugar_3.svg",
+                                              "art/anim/sugar_4.svg", "art/anim/sugar_5.svg", rest}));
+  automation->Execute("tap /Game/UI/Down");
+  automation->Execute("tap /Game/UI/Left");
+  ASSERT_TRUE(Run(blocks[4]));
+  ASSERT_TRUE(automation->Execute("tap /Game/UI/Right")["ok"]);
+  automation->Execute("tap /Game/Rooms/V01_02/TableMouse");
+  EXPECT_EQ(automation->Execute("tap /Game/Rooms/V01_02_02/Cup")["hit"], nullptr);
 }
 
 }  // namespace

@@ -204,6 +204,22 @@ INSTANTIATE_TEST_SUITE_P(
         SortRedraw{"SolvedAndTaken", 1, 2, true, true, "gs_after", "", "", false, false}),
     [](const testing::TestParamInfo<SortRedraw>& info) { return info.param.name; });
 
+// With room in the bar the plate's item takes the first free slot before the
+// selected one leaves its own.
+TEST_F(SortViewTest, TheSwappedOutItemTakesTheFirstFreeSlotWhileTheBarHasRoom) {
+  Lay(LogicFlags::LogicFlag011, I::Item002);
+  Give(I::Item003);
+  Give(I::Item006);
+  Enter("/Game/Rooms/Sort");
+  Select(I::Item003);
+  Tap("/Game/Rooms/Sort/Plate0");
+  EXPECT_EQ(Items().getItemIndex(I::Item002), 2);
+  EXPECT_EQ(Items().getItemIndex(I::Item006), 1);
+  EXPECT_EQ(Items().getItemIndex(I::Item003), -1);
+  EXPECT_EQ(Flag(LogicFlags::LogicFlag011), static_cast<int>(I::Item003));
+}
+
+// A full bar places first: the freed slot takes the plate's item.
 TEST_F(SortViewTest, TheSwappedOutItemTakesTheSlotOfThePlacedOne) {
   Lay(LogicFlags::LogicFlag011, I::Item002);
   for (ItemTypes item : With(kUnlistedFive, {I::Item003})) Give(item);
