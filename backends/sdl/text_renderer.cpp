@@ -1,5 +1,7 @@
 #include "backends/sdl/text_renderer.h"
 
+#include "backends/sdl/line_layout.h"
+
 namespace sdl {
 namespace {
 
@@ -19,6 +21,15 @@ int WrappedAlign(engine::TextAlign align) {
 }
 
 }  // namespace
+
+MeasureText TtfMeasure(TTF_Font* font) {
+  return [font](std::string_view run) {
+    if (run.empty()) return 0;
+    int w = 0, h = 0;
+    const std::string copy(run);
+    return TTF_SizeUTF8(font, copy.c_str(), &w, &h) == 0 ? w : 0;
+  };
+}
 
 TextRenderer::~TextRenderer() { Clear(); }
 
@@ -52,8 +63,12 @@ std::optional<TextImage> TextRenderer::Render(const std::string& fontId, int pix
   TTF_Font* font = fonts.Open(fontId, pixelSize);
   if (!font) return std::nullopt;
   TTF_SetFontWrappedAlign(font, lineAlign);
-  SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255},
-                                                        static_cast<Uint32>(wrapWidth));
+  // SDL_ttf breaks only at its own line breaks; the layout decides where they go.
+  std::string laidOut;
+  for (const std::string& line : LayoutLines(text, wrapWidth, TtfMeasure(font)))
+    laidOut += (laidOut.empty() ? "" : "\n") + line;
+  if (laidOut.empty()) return std::nullopt;
+  SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(font, laidOut.c_str(), SDL_Color{255, 255, 255, 255}, 0);
   if (!surface) return std::nullopt;  // only blanks: nothing to draw
   SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
   const PixelSize size{surface->w, surface->h};

@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "backends/sdl/font_table.h"
+#include "backends/sdl/line_layout.h"
 #include "backends/sdl/texture_cache.h"
 #include "engine/ui/ui.h"
 
@@ -17,6 +18,9 @@ struct TextImage {
   PixelSize size;
   std::uint64_t version = 0;  // a new one for every texture made
 };
+
+// The width of a run of text in a font, as SDL2_ttf draws it.
+MeasureText TtfMeasure(TTF_Font* font);
 
 // Labels rendered with SDL2_ttf into textures, kept while they are drawn.
 class TextRenderer {

@@ -1,0 +1,137 @@
+#include "backends/sdl/line_layout.h"
+
+#include <linebreak.h>
+
+#include <algorithm>
+#include <mutex>
+
+namespace sdl {
+namespace {
+
+// One code point of the text and what may follow it.
+struct Glyph {
+  char32_t code = 0;
+  std::size_t begin = 0, end = 0;  // its bytes
+  bool breakAfter = false;         // a line may end after it
+  bool mustBreakAfter = false;     // a line break: the line ends and the break is not drawn
+};
+
+bool IsSpace(char32_t c) { return c == U' ' || c == U'\t' || c == U'\u3000'; }
+
+// Characters that Japanese typesetting keeps off the start of a line
+// (closing brackets, stops, marks, the long vowel and the small kana).
+bool MayNotStartLine(char32_t c) {
+  static constexpr std::u32string_view kClosing =
+      U")]}）］｝〕〉》」』】〙〗〟’”｠»、。，．､｡・：；？！‼⁇⁈⁉ー‐゠–〜～ヽヾゝゞ々〻";
+  static constexpr std::u32string_view kSmallKana = U"ぁぃぅぇぉっゃゅょゎゕゖァィゥェォッャュョヮヵヶㇰㇱㇲㇳㇴㇵㇶㇷㇸㇹㇺㇻㇼㇽㇾㇿ";
+  return kClosing.find(c) != std::u32string_view::npos || kSmallKana.find(c) != std::u32string_view::npos;
+}
+
+bool MayNotEndLine(char32_t c) {
+  static constexpr std::u32string_view kOpening = U"([{（［｛〔〈《「『【〘〖〝‘“｟«";
+  return kOpening.find(c) != std::u32string_view::npos;
+}
+
+std::vector<Glyph> Glyphs(std::string_view text) {
+  static std::once_flag initialised;
+  std::call_once(initialised, init_linebreak);
+  std::vector<char> breaks(text.size());
+  set_linebreaks_utf8(reinterpret_cast<const utf8_t*>(text.data()), text.size(), nullptr, breaks.data());
+  std::vector<Glyph> glyphs;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    const std::size_t end = std::min(text.size(), i + length);
+    char32_t code = length == 1 ? lead : lead & (0x7F >> length);
+    for (std::size_t k = i + 1; k < end; ++k) code = (code << 6) | (static_cast<unsigned char>(text[k]) & 0x3F);
+    const char b = breaks[end - 1];
+    glyphs.push_back({code, i, end, b == LINEBREAK_ALLOWBREAK || b == LINEBREAK_MUSTBREAK, b == LINEBREAK_MUSTBREAK});
+    i = end;
+  }
+  if (!glyphs.empty()) glyphs.back().mustBreakAfter = false;  // the end of the text is no line break
+  for (std::size_t k = 0; k + 1 < glyphs.size(); ++k) {
+    if (glyphs[k].mustBreakAfter) continue;
+    if (MayNotEndLine(glyphs[k].code) || MayNotStartLine(glyphs[k + 1].code)) glyphs[k].breakAfter = false;
+  }
+  return glyphs;
+}
+
+bool IsLineBreak(char32_t c) { return c == U'\n' || c == U'\r' || c == U'\u2028' || c == U'\u2029'; }
+
+// Glyphs [first, last) as drawn: without the line break and the spaces that end the line.
+std::string_view Drawn(std::string_view text, const std::vector<Glyph>& glyphs, std::size_t first, std::size_t last) {
+  while (last > first && (IsSpace(glyphs[last - 1].code) || IsLineBreak(glyphs[last - 1].code))) --last;
+  if (last == first) return {};
+  return text.substr(glyphs[first].begin, glyphs[last - 1].end - glyphs[first].begin);
+}
+
+int VisibleCount(std::string_view line) {
+  int count = 0;
+  for (unsigned char c : line) count += (c & 0xC0) != 0x80 && c != ' ';
+  return count;
+}
+
+// Greedy filling of one paragraph, glyphs [first, last): each line takes
+// as much as fits. Returns the glyph index each line starts at.
+std::vector<std::size_t> Fill(std::string_view text, const std::vector<Glyph>& glyphs, std::size_t first,
+                              std::size_t last, int width, const MeasureText& measure) {
+  std::vector<std::size_t> starts;
+  std::size_t start = first;
+  while (start < last) {
+    starts.push_back(start);
+    std::size_t end = 0;  // the best break found: the line is [start, end)
+    for (std::size_t k = start; k < last; ++k) {
+      if (!glyphs[k].breakAfter && k + 1 < last) continue;
+      if (measure(Drawn(text, glyphs, start, k + 1)) > width) break;
+      end = k + 1;
+    }
+    if (end == 0) {
+      // Nothing breakable fits: cut between characters, one at least.
+      end = start + 1;
+      while (end < last && measure(Drawn(text, glyphs, start, end + 1)) <= width) ++end;
+    }
+    start = end;
+  }
+  return starts;
+}
+
+}  // namespace
+
+std::vector<std::string> LayoutLines(std::string_view text, int maxWidth, const MeasureText& measure) {
+  const std::vector<Glyph> glyphs = Glyphs(text);
+  std::vector<std::string> lines;
+  std::size_t first = 0;
+  while (first < glyphs.size()) {
+    std::size_t last = first;
+    while (last < glyphs.size() && !glyphs[last].mustBreakAfter) ++last;
+    last = std::min(glyphs.size(), last + 1);  // the paragraph with its line break
+    std::vector<std::size_t> starts;
+    if (maxWidth <= 0) {
+      starts = {first};
+    } else {
+      starts = Fill(text, glyphs, first, last, maxWidth, measure);
+      const auto lastLine = [&](const std::vector<std::size_t>& s) {
+        return VisibleCount(Drawn(text, glyphs, s.back(), last));
+      };
+      if (starts.size() > 1 && lastLine(starts) <= 2) {
+        // The narrowest width that keeps the line count evens the lines out.
+        int low = 1, high = maxWidth;
+        while (low < high) {
+          const int mid = low + (high - low) / 2;
+          if (Fill(text, glyphs, first, last, mid, measure).size() <= starts.size()) high = mid;
+          else low = mid + 1;
+        }
+        std::vector<std::size_t> even = Fill(text, glyphs, first, last, low, measure);
+        if (even.size() == starts.size() && lastLine(even) > lastLine(starts)) starts = std::move(even);
+      }
+    }
+    for (std::size_t i = 0; i < starts.size(); ++i)
+      lines.emplace_back(Drawn(text, glyphs, starts[i], i + 1 < starts.size() ? starts[i + 1] : last));
+    first = last;
+  }
+  if (!glyphs.empty() && glyphs.back().code == U'\n') lines.emplace_back();
+  return lines;
+}
+
+}  // namespace sdl
