@@ -1,6 +1,7 @@
 #include "game/puzzles/logic_check_base_button.h"
 
 #include "engine/data/type_registry.h"
+#include "engine/tween/tap_effects.h"
 #include "game/state/data_manager.h"
 #include "game/state/sounds.h"
 
@@ -17,11 +18,17 @@ void LogicCheckBaseButton::Register(engine::TypeRegistry& registry) {
 }
 
 void LogicCheckBaseButton::OnClicked() {
+  engine::TapEffects& check = engine::TapEffects::Of(gameObject());
   if (!MayBeSolved() || !DialsMatch()) {
     RestartSound(incorrectSound);
+    // The dials shake as one, the check button flashes.
+    engine::TapEffects::Of(gameObject().Parent() ? *gameObject().Parent() : gameObject()).Shake();
+    check.Flash(engine::TapEffects::kWrong);
     return;
   }
   RestartSound(correctSound);
+  check.Flash(engine::TapEffects::kRight);
+  check.Swell();
   DataManager::Instance()->SaveFlagStatus(logicFlag, LogicStatus::Clear);
   Corrected.Invoke();
 }

@@ -1,6 +1,7 @@
 #include "game/rooms/base_room_manager.h"
 
 #include "engine/data/type_registry.h"
+#include "engine/tween/tap_effects.h"
 #include "game/inventory/item_manager.h"
 #include "game/navigation/game_manager.h"
 #include "game/navigation/room.h"
@@ -47,7 +48,14 @@ void BaseRoomManager::ClickGetButton(const GetParameter& param, EventButton& eve
 }
 
 void BaseRoomManager::ClickUseButton(const UseParameter& param, EventButton& eventButton) {
-  if (!GiftFits(param) || !UsedItem(param)) return;
+  engine::TapEffects& spot = engine::TapEffects::Of(eventButton.gameObject());
+  if (!GiftFits(param) || !UsedItem(param)) {
+    // Silent, as a refused use is, but seen: the spot shakes and flashes.
+    spot.Shake();
+    spot.Flash(engine::TapEffects::kWrong);
+    return;
+  }
+  spot.Flash(engine::TapEffects::kRight);
   PlayClickSound(eventButton);
   if (param.ItemGotAfterUsed != ItemTypes::None) ItemManager::Instance()->AddItem(param.ItemGotAfterUsed);
   StartAnimation(param.AnimeParamList);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/data/type_registry.h"
+#include "engine/tween/tap_effects.h"
 #include "game/navigation/room.h"
 #include "game/state/data_manager.h"
 #include "game/state/sounds.h"
@@ -69,14 +70,19 @@ void MoveAfterOrderLogicRoomManager::TapOrderButton(OrderButtonTypes type) {
   UpdateScreen();
 }
 
-void MoveAfterOrderLogicRoomManager::TapOrderAnswerButton(EventButton&) {
+void MoveAfterOrderLogicRoomManager::TapOrderAnswerButton(EventButton& answerButton) {
+  engine::TapEffects& answer = engine::TapEffects::Of(answerButton.gameObject());
   if (!MayBeSolved() || !InputsMatch()) {
     RestartSound(incorrectSound);
+    if (engine::GameObject* input = inputUI.Get()) engine::TapEffects::Of(*input).Shake();
+    answer.Flash(engine::TapEffects::kWrong);
     ClearAttempt();
     UpdateScreen();
     return;
   }
   RestartSound(correctSound);
+  answer.Flash(engine::TapEffects::kRight);
+  answer.Swell();
   DataManager::Instance()->SaveFlagStatus(logicFlag, LogicStatus::Clear);
   StartAnimation(correctAnimeParam);
 }

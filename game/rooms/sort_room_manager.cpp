@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/data/type_registry.h"
+#include "engine/tween/tap_effects.h"
 #include "game/inventory/item_manager.h"
 #include "game/navigation/room.h"
 #include "game/state/data_manager.h"
@@ -90,6 +91,11 @@ void SortRoomManager::OnPlateClicked(LogicFlags flag, EventButton& eventButton) 
   if (changed) {
     RestartSound(eventButton.ClickSound());
     UpdateScreen();
+  } else if (selected != ItemTypes::None) {
+    // An item that does not belong on the plates: silent, but seen.
+    engine::TapEffects& plate = engine::TapEffects::Of(eventButton.gameObject());
+    plate.Shake();
+    plate.Flash(engine::TapEffects::kWrong);
   }
 }
 

@@ -243,4 +243,56 @@ TEST_F(Playthrough, TheCupReplaysTheSugarOrderUntilItsPuzzleIsSolved) {
   EXPECT_EQ(automation->Execute("tap /Game/Rooms/V01_02_02/Cup")["hit"], nullptr);
 }
 
+// Mistakes and right answers show on the screen, and hold nothing up: every
+// effect is over within a fraction of a second and taps pass meanwhile.
+TEST_F(Playthrough, MistakesShakeAndFlashRightAnswersGlowAndNeitherDelaysTheFlow) {
+  ASSERT_TRUE(Run(blocks[0]));
+  engine::Runtime& runtime = game->GetRuntime();
+  const auto object = [&](const std::string& path) { return runtime.FindPath(path); };
+  const auto colour = [&](const std::string& path) { return object(path)->GetComponent<engine::Image>()->color; };
+  // The largest sideways offset from rest over the next `frames` frames.
+  const auto shake = [&](const std::string& path, int frames) {
+    const float rest = object(path)->transform().localPosition.x;
+    float most = 0;
+    for (int i = 0; i < frames; ++i) {
+      game->StepFrames(1);
+      most = std::max(most, std::abs(object(path)->transform().localPosition.x - rest));
+    }
+    return most;
+  };
+  for (const char* line : {"tap /Game/UI/Left", "tap /Game/Rooms/V01_03/Chest", "tap /Game/Rooms/V01_03_03/Keyhole"})
+    ASSERT_TRUE(automation->Execute(line)["ok"]) << line;
+
+  // The locked keyhole, with nothing to open it.
+  const std::string keyhole = "/Game/Rooms/V01_03_03_03/Keyhole";
+  const engine::Vec3 keyholeRest = object(keyhole)->transform().localPosition;
+  ASSERT_EQ(automation->Execute("tap " + keyhole)["hit"], keyhole);
+  EXPECT_GT(colour(keyhole).a, 0.3f) << "a red flash over the keyhole";
+  EXPECT_GT(colour(keyhole).r, colour(keyhole).g);
+  EXPECT_FALSE(automation->State()["locked"]);
+  EXPECT_GT(shake(keyhole, 24), 3.0f);
+  EXPECT_EQ(colour(keyhole).a, 0.0f) << "over after the effect";
+  EXPECT_EQ(object(keyhole)->transform().localPosition.x, keyholeRest.x);
+
+  // A wrong code: the dials shake, the check button flashes red, and the
+  // dials take the very next tap.
+  ASSERT_TRUE(automation->Execute("tap /Game/UI/Down")["ok"]);
+  ASSERT_EQ(automation->Execute("tap /Game/Rooms/V01_03_03/TopLock")["hit"], "/Game/Rooms/V01_03_03/TopLock");
+  const std::string input = "/Game/Rooms/V01_03_03_01/Input", check = input + "/Check";
+  ASSERT_EQ(automation->Execute("tap " + check)["hit"], check);
+  EXPECT_LT(colour(check).g, 0.5f);
+  EXPECT_EQ(automation->Execute("tap " + input + "/DialTens")["hit"], input + "/DialTens");
+  EXPECT_GT(shake(input, 24), 3.0f);
+  EXPECT_EQ(colour(check), (engine::Color{1, 1, 1, 1}));
+
+  // The right code glows, and the lock opens after its animation as before.
+  for (int i = 0; i < 4; ++i) automation->Execute("tap " + input + "/DialUnits");
+  ASSERT_EQ(automation->Execute("tap " + check)["hit"], check);
+  EXPECT_LT(colour(check).b, 0.6f) << "a warm glow";
+  EXPECT_GT(colour(check).r, 0.9f);
+  EXPECT_EQ(automation->State()["flags"]["LogicFlag001"], "Clear");
+  automation->Execute("wait 0.9");
+  EXPECT_EQ(automation->State()["view"], "V01_03_03_02");
+}
+
 }  // namespace

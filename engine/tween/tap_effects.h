@@ -1,0 +1,41 @@
+#pragma once
+#include "engine/core/game_object.h"
+#include "engine/core/math.h"
+
+namespace engine {
+
+// Short answers to a tap that a player sees without sound: a sideways shake
+// of an object, a flash of its image's colour and a brief swell. Each runs on
+// the tweener for a fraction of a second and returns the object to how it
+// was; none holds up input or anything that follows the tap. Kept on the
+// object it animates, so a second effect while one runs starts from rest.
+class TapEffects final : public Component {
+ public:
+  static constexpr float kSeconds = 0.35f;
+
+  // The effects of an object, made on first use.
+  static TapEffects& Of(GameObject& object);
+
+  void Shake();
+  // The object's Image turns to `color` and back; nothing without an Image.
+  void Flash(Color color);
+  void Swell();
+
+  static constexpr Color kWrong{0.93f, 0.25f, 0.2f, 0.55f};
+  static constexpr Color kRight{1.0f, 0.86f, 0.35f, 0.55f};
+
+ private:
+  // What the effects change, as it was before the first of them.
+  struct Rest {
+    Vec3 position;
+    Vec3 scale;
+    Color color;
+  };
+  Rest& RestNow();
+  void EndOne();
+
+  Rest rest;
+  int running = 0;
+};
+
+}  // namespace engine
