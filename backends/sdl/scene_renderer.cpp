@@ -70,7 +70,7 @@ bool SceneRenderer::Compose(engine::Runtime& runtime, bool complete) {
   ComposeOnce(runtime);
   // A picture can only be asked for once it is seen, and a bigger raster of
   // one can be asked for on the next pass: a few passes settle it.
-  for (int pass = 0; complete && pass < 4 && pending > 0; ++pass) {
+  for (int pass = 0; complete && pass < 4 && (pending > 0 || standIns > 0); ++pass) {
     textures.Finish();
     ComposeOnce(runtime);
   }
@@ -89,6 +89,7 @@ void SceneRenderer::ComposeOnce(engine::Runtime& runtime) {
   composed.height = h;
   composed.ops.clear();
   pending = 0;
+  standIns = 0;
   candidates.clear();
   drawnObjects.clear();
   shownBefore.swap(shown);
@@ -199,6 +200,7 @@ void SceneRenderer::DrawImage(const engine::GameObject& object, const engine::Im
       shown[&image] = before->second;
     } else if (picture.state == PictureState::Ready) {
       shown[&image] = {image.LifeToken(), image.sprite.id};
+      if (picture.standIn) ++standIns;
     }
     if (picture.state == PictureState::Missing) {
       texture = placeholder;

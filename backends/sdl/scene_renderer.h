@@ -75,6 +75,7 @@ class SceneRenderer {
   TextureCache& Textures() { return textures; }
   // Pictures that the last Draw left out because they were still decoding.
   int PendingPictures() const { return pending; }
+  int StandInPictures() const { return standIns; }
 
  private:
   struct Candidate {
@@ -146,6 +147,7 @@ class SceneRenderer {
   Composition composed, rendered;
   bool renderedAny = false;
   int pending = 0;
+  int standIns = 0;  // pictures drawn from a raster too small for them this frame
   std::uint64_t signature = 0;
   std::uint64_t plannedSignature = 0;
   std::vector<Candidate> candidates;

@@ -125,7 +125,8 @@ Picture TextureCache::Use(const std::string& id, PixelSize drawn) {
   if (e.missing) return {PictureState::Missing, nullptr, {}};
   if (e.texture) {
     if (e.scalable && !e.decoding && Grown(drawn, e.requested)) Queue(e, id, drawn, Priority::Needed);
-    return {PictureState::Ready, e.texture, e.size, e.opaque, e.version};
+    return {PictureState::Ready, e.texture, e.size, e.opaque, e.version,
+            e.scalable && e.decoding && Grown(drawn, e.size)};
   }
   if (!e.decoding) Queue(e, id, drawn, Priority::Needed);
   else if (e.priority == Priority::Ahead) Promote(id);

@@ -27,6 +27,7 @@ struct Picture {
   PixelSize size;
   bool opaque = false;  // every pixel fully opaque: it may be copied without blending
   std::uint64_t version = 0;  // a new one for every texture made: tells a new raster from the old
+  bool standIn = false;  // drawn clearly larger than rasterised: a sharper raster is on its way
 };
 
 // Pictures by asset id, decoded on worker threads and kept as textures within

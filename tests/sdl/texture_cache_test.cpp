@@ -152,7 +152,9 @@ TEST_F(TextureCacheTest, AnSvgDrawnLargerIsRasterisedAgainWhileTheOldOneStandsIn
   const auto meanwhile = cache.Use("a.svg", {400, 400});
   EXPECT_EQ(meanwhile.state, sdl::PictureState::Ready);
   EXPECT_EQ(meanwhile.size.w, 100);
+  EXPECT_TRUE(meanwhile.standIn);
   cache.Finish();
+  EXPECT_FALSE(cache.Use("a.svg", {400, 400}).standIn);
   EXPECT_EQ(cache.Use("a.svg", {400, 400}).size.w, 400);
   EXPECT_EQ(Frame(cache, "a.svg", {200, 200}).size.w, 400) << "a smaller draw reuses the larger raster";
   EXPECT_EQ(cache.ResidentBytes(), 400u * 400 * 4);
