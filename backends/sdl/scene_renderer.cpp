@@ -97,6 +97,13 @@ void SceneRenderer::ComposeOnce(engine::Runtime& runtime) {
   signature = Mix(0, static_cast<std::uint64_t>(box.scale * 1000));
   for (const auto& scene : runtime.Scenes()) VisitList(scene->Roots(), 1);
   VisitList(runtime.PersistentScene().Roots(), 1);
+  // Asked for as if drawn, so that it decodes first, is kept, and is
+  // rasterised again should it be at hand only smaller.
+  const engine::Runtime::ExpectedPicture& expected = runtime.Expected();
+  if (const engine::Image* image = expected.image.Get(); image && !expected.sprite.Empty()) {
+    const PixelSize drawn = DrawnSize(image->gameObject());
+    if (drawn.w > 0 && drawn.h > 0) textures.Use(expected.sprite.id, drawn);
+  }
 
   if (signature != plannedSignature) {
     plannedSignature = signature;

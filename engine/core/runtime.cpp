@@ -117,6 +117,8 @@ void Runtime::RequestStep(double seconds) {
 
 void Runtime::LoadScene(int index) { pendingScene = index; }
 
+void Runtime::ExpectPicture(Image& image, Sprite sprite) { expected = {Ref<Image>(&image), std::move(sprite)}; }
+
 std::shared_ptr<AsyncLoad> Runtime::LoadSceneAsync(int index) {
   auto load = std::make_shared<AsyncLoad>();
   load->sceneIndex = index;

@@ -14,6 +14,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "engine/tween/tweener.h"
+#include "engine/ui/sprite.h"
 
 namespace engine {
 
@@ -23,6 +24,7 @@ class SaveStore;
 class TypeRegistry;
 class SceneLoader;
 class Button;
+class Image;
 class AdSdk;
 
 // The services a runtime runs with; the backend owns them.
@@ -87,6 +89,16 @@ class Runtime {
   Input& GetInput() { return input; }
   const FrameTime& Time() const { return time; }
   Tweener& Tweens() { return tweens; }
+
+  // A picture the game is about to show in `image`, which may still be
+  // hidden: a renderer makes it ready at that image's size ahead of time, so
+  // its first frame is sharp. One at a time; an empty sprite forgets it.
+  struct ExpectedPicture {
+    Ref<Image> image;
+    Sprite sprite;
+  };
+  void ExpectPicture(Image& image, Sprite sprite);
+  const ExpectedPicture& Expected() const { return expected; }
 
   // Loads the start scene at once (its writes commit before this returns).
   // False when it failed; FatalError() then says why.
@@ -170,6 +182,7 @@ class Runtime {
   Services services;
   FrameTime time;
   Input input;
+  ExpectedPicture expected;
   Tweener tweens;
 
   std::vector<std::unique_ptr<Scene>> scenes;

@@ -1,5 +1,6 @@
 #include "game/inventory/item_dialog.h"
 
+#include "engine/core/runtime.h"
 #include "engine/data/type_registry.h"
 #include "game/inventory/item_manager.h"
 
@@ -8,6 +9,11 @@ void ItemDialog::Register(engine::TypeRegistry& registry) {
 }
 
 void ItemDialog::OnEnable() { UpdateScreen(); }
+
+void ItemDialog::Expect(ItemTypes itemType) {
+  if (engine::Image* image = itemImage.Get())
+    engine::Runtime::Current().ExpectPicture(*image, ItemManager::Instance()->GetItemImage(itemType));
+}
 
 void ItemDialog::UpdateScreen() {
   if (ItemType == ItemTypes::None) return;

@@ -16,6 +16,9 @@ class ItemDialog : public engine::Component {
 
   // Draws the item's picture; with None the picture is left as it was.
   virtual void UpdateScreen();
+  // The item is likely to be shown next: its picture is made ready at the
+  // dialog's size while the dialog is still closed.
+  void Expect(ItemTypes itemType);
 
   ItemTypes ItemType = ItemTypes::None;
 

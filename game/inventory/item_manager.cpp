@@ -2,6 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/data/type_registry.h"
+#include "game/inventory/item_dialog.h"
 #include "game/navigation/game_manager.h"
 #include "game/state/data_manager.h"
 
@@ -72,6 +73,9 @@ void ItemManager::SelectItem(ItemButton* selectedButton) {
       break;
     case Status::None:
       selectedButton->SetStatus(Status::Selected);
+      // A second tap opens the dialog: its picture gets ready meanwhile.
+      if (engine::GameObject* dialog = GameManager::Instance()->ItemDialogObject())
+        if (auto* controller = dialog->GetComponent<ItemDialog>()) controller->Expect(selectedButton->GetItemType());
       break;
   }
   const bool tappedZoomed = selectedButton->GetStatus() == Status::Zoomed;

@@ -1,0 +1,71 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "app/app.h"
+#include "backends/headless/ad_commands.h"
+#include "backends/headless/automation.h"
+#include "backends/headless/headless_game.h"
+#include "backends/sdl/offscreen.h"
+#include "tests/support/engine_fixture.h"
+
+namespace {
+
+// The stage's real content, played up to the first item in the bar, drawn
+// frame by frame as a window draws it.
+class ItemDialogPicture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    headless::HeadlessSettings settings;
+    settings.contentDir = MOONBAY_SOURCE_DIR "/content";
+    settings.saveDir = saves.path;
+    game = std::make_unique<headless::HeadlessGame>(app::Types(), settings);
+    std::string error;
+    ASSERT_TRUE(game->Start(error)) << error;
+    automation = std::make_unique<headless::Automation>(*game);
+    app::InstallGameAutomation(*automation);
+    headless::InstallAdCommands(*automation, *game);
+    offscreen = std::make_unique<sdl::OffscreenRenderer>(settings.contentDir);
+  }
+  void Play(const std::vector<std::string>& lines) {
+    for (const auto& line : lines) ASSERT_TRUE(automation->Execute(line).value("ok", false)) << line;
+  }
+  // Draws until nothing drawn waits for a decode, the way idle frames pass.
+  void Settle() {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    do {
+      offscreen->Scene()->Draw(game->GetRuntime());
+      offscreen->Scene()->Textures().Finish();
+    } while ((offscreen->Scene()->PendingPictures() > 0 || offscreen->Scene()->StandInPictures() > 0) &&
+             std::chrono::steady_clock::now() < deadline);
+  }
+
+  testing_support::TempDir saves;
+  std::unique_ptr<headless::HeadlessGame> game;
+  std::unique_ptr<headless::Automation> automation;
+  std::unique_ptr<sdl::OffscreenRenderer> offscreen;
+};
+
+// The bar draws an item small; the dialog draws it six times as large. The
+// first tap on the slot gets the large picture ready, so the dialog's first
+// frame draws every picture from a raster of its own size.
+TEST_F(ItemDialogPicture, TheDialogsFirstFrameDrawsNoPictureLargerThanItWasRasterised) {
+  Play({"wait 1.1", "tap /Stage1", "wait 1.1", "tap /Title/Start", "wait 4.1", "tap /Game/UI/Left",
+        "tap /Game/Rooms/V01_03/Chest", "tap /Game/Rooms/V01_03_03/TopLock",
+        "tap /Game/Rooms/V01_03_03_01/Input/DialTens", "tap /Game/Rooms/V01_03_03_01/Input/DialUnits",
+        "tap /Game/Rooms/V01_03_03_01/Input/DialUnits", "tap /Game/Rooms/V01_03_03_01/Input/DialUnits",
+        "tap /Game/Rooms/V01_03_03_01/Input/DialUnits", "tap /Game/Rooms/V01_03_03_01/Input/Check", "wait 0.9",
+        "tap /Game/Rooms/V01_03_03_02/Key"});
+  ASSERT_EQ(automation->State()["slots"][0]["item"], "Item002");
+  Settle();
+  ASSERT_EQ(automation->Execute("tap /Game/Items/Bar/Slot0")["hit"], "/Game/Items/Bar/Slot0");
+  Settle();
+  ASSERT_EQ(automation->Execute("tap /Game/Items/Bar/Slot0")["hit"], "/Game/Items/Bar/Slot0");
+  ASSERT_EQ(automation->State()["dialogs"]["item"], true);
+
+  offscreen->Scene()->Draw(game->GetRuntime());
+  EXPECT_EQ(offscreen->Scene()->PendingPictures(), 0);
+  EXPECT_EQ(offscreen->Scene()->StandInPictures(), 0) << "a picture drawn more than 15 % larger than its raster";
+}
+
+}  // namespace
