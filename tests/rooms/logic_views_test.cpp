@@ -224,6 +224,34 @@ TEST_F(LogicViewTest, AShortOrPrematureAnswerSoundsWrongAndClearsTheAttempt) {
   EXPECT_FALSE(Data().IsClearFlag(LogicFlags::LogicFlag016));
 }
 
+// Wrong: the order buttons shake and the answer spot flashes, while the next
+// tap already counts. Right: the answer spot glows and the animation keeps
+// its length.
+TEST_F(LogicViewTest, AnAnswerIsSeenAsWellAsHeardAndWaitsForNothing) {
+  Enter("/Game/Rooms/Order");
+  const std::string input = "/Game/Rooms/Order/Input", answer = input + "/Answer";
+  const engine::Color rest = Get<engine::Image>(answer).color;
+  TapOrder({2, 1, 3});
+  Tap(answer);
+  EXPECT_NE(Get<engine::Image>(answer).color, rest) << "a red flash";
+  EXPECT_GT(Get<engine::Image>(answer).color.r, Get<engine::Image>(answer).color.g);
+  Frames(3);
+  EXPECT_NE(At(input).transform().localPosition.x, 0.0f) << "the buttons shake";
+  TapOrder({2});
+  EXPECT_EQ(Get<MoveAfterOrderLogicRoomManager>("/Game/Rooms/Order").Index(), 1) << "taken at once";
+  Wait(0.4f);
+  EXPECT_EQ(At(input).transform().localPosition.x, 0.0f);
+  EXPECT_EQ(Get<engine::Image>(answer).color, rest);
+
+  Data().SaveItemStatus(ItemTypes::Item007, ItemStatus::Used);
+  TapOrder({1, 3, 2});
+  Tap(answer);
+  EXPECT_LT(Get<engine::Image>(answer).color.b, Get<engine::Image>(answer).color.r) << "a warm glow";
+  EXPECT_TRUE(Locked());
+  Wait(0.5f);
+  EXPECT_EQ(CurrentView(), "/Game/Rooms/Lobby") << "the animation's length is unchanged";
+}
+
 TEST_F(LogicViewTest, TheRightOrderSolvesPlaysAndMovesOnKeepingItsInputs) {
   Data().SaveItemStatus(ItemTypes::Item007, ItemStatus::Used);
   Enter("/Game/Rooms/Order");

@@ -229,6 +229,21 @@ TEST_F(SortViewTest, TheSwappedOutItemTakesTheSlotOfThePlacedOne) {
   EXPECT_EQ(Items().getItemIndex(I::Item002), 5);
 }
 
+TEST_F(SortViewTest, AnItemThatBelongsOnNoPlateShakesThePlateSilently) {
+  Give(I::Item005);
+  Enter("/Game/Rooms/Sort");
+  Select(I::Item005);
+  TakeSounds();
+  const float rest = At("/Game/Rooms/Sort/Plate0").transform().localPosition.x;
+  Tap("/Game/Rooms/Sort/Plate0");
+  Frames(3);
+  EXPECT_NE(At("/Game/Rooms/Sort/Plate0").transform().localPosition.x, rest);
+  EXPECT_EQ(TakeSounds(), Sounds{});
+  EXPECT_EQ(Items().GetSelectedItem(), I::Item005) << "it stays selected";
+  Wait(0.4f);
+  EXPECT_EQ(At("/Game/Rooms/Sort/Plate0").transform().localPosition.x, rest);
+}
+
 TEST_F(SortViewTest, TheLastRightItemSolvesWithTheRightSoundOnly) {
   Lay(LogicFlags::LogicFlag011, I::Item002);
   Lay(LogicFlags::LogicFlag012, I::Item003);
