@@ -92,6 +92,16 @@ void TapEffects::Flash(Color color) {
       });
 }
 
+void TapEffects::Wrong() {
+  Shake();
+  Flash(kWrong);
+}
+
+void TapEffects::Right() {
+  Flash(kRight);
+  Swell();
+}
+
 void TapEffects::Swell() {
   const Vec3 at = RestNow().scale;
   Ref<TapEffects> self(this);

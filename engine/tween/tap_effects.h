@@ -20,6 +20,9 @@ class TapEffects final : public Component {
   // The object's Image turns to `color` and back; nothing without an Image.
   void Flash(Color color);
   void Swell();
+  // The usual pairs: a refusal shakes and flashes red, a right answer glows.
+  void Wrong();
+  void Right();
 
   static constexpr Color kWrong{0.93f, 0.25f, 0.2f, 0.55f};
   static constexpr Color kRight{1.0f, 0.86f, 0.35f, 0.55f};

@@ -27,8 +27,7 @@ void LogicCheckBaseButton::OnClicked() {
     return;
   }
   RestartSound(correctSound);
-  check.Flash(engine::TapEffects::kRight);
-  check.Swell();
+  check.Right();
   DataManager::Instance()->SaveFlagStatus(logicFlag, LogicStatus::Clear);
   Corrected.Invoke();
 }

@@ -50,12 +50,11 @@ void BaseRoomManager::ClickGetButton(const GetParameter& param, EventButton& eve
 void BaseRoomManager::ClickUseButton(const UseParameter& param, EventButton& eventButton) {
   engine::TapEffects& spot = engine::TapEffects::Of(eventButton.gameObject());
   if (!GiftFits(param) || !UsedItem(param)) {
-    // Silent, as a refused use is, but seen: the spot shakes and flashes.
-    spot.Shake();
-    spot.Flash(engine::TapEffects::kWrong);
+    // Silent, as a refused use is, but seen.
+    spot.Wrong();
     return;
   }
-  spot.Flash(engine::TapEffects::kRight);
+  spot.Right();
   PlayClickSound(eventButton);
   if (param.ItemGotAfterUsed != ItemTypes::None) ItemManager::Instance()->AddItem(param.ItemGotAfterUsed);
   StartAnimation(param.AnimeParamList);

@@ -81,8 +81,7 @@ void MoveAfterOrderLogicRoomManager::TapOrderAnswerButton(EventButton& answerBut
     return;
   }
   RestartSound(correctSound);
-  answer.Flash(engine::TapEffects::kRight);
-  answer.Swell();
+  answer.Right();
   DataManager::Instance()->SaveFlagStatus(logicFlag, LogicStatus::Clear);
   StartAnimation(correctAnimeParam);
 }

@@ -93,9 +93,7 @@ void SortRoomManager::OnPlateClicked(LogicFlags flag, EventButton& eventButton) 
     UpdateScreen();
   } else if (selected != ItemTypes::None) {
     // An item that does not belong on the plates: silent, but seen.
-    engine::TapEffects& plate = engine::TapEffects::Of(eventButton.gameObject());
-    plate.Shake();
-    plate.Flash(engine::TapEffects::kWrong);
+    engine::TapEffects::Of(eventButton.gameObject()).Wrong();
   }
 }
 

@@ -1,6 +1,7 @@
 #include "game/stage/vorn_item_dialog.h"
 
 #include "engine/data/type_registry.h"
+#include "engine/tween/tap_effects.h"
 #include "game/inventory/item_manager.h"
 #include "game/navigation/game_manager.h"
 #include "game/state/sounds.h"
@@ -40,9 +41,13 @@ void VornItemDialog::UpdateScreen() {
   SetShown(candyBagButton, ItemType == ItemTypes::Item025);
 }
 
-void VornItemDialog::CutLemon() { Combine(ItemTypes::Item008, ItemTypes::Item010, "sickle", ItemTypes::Item012); }
+void VornItemDialog::CutLemon() {
+  Combine(ItemTypes::Item008, ItemTypes::Item010, "sickle", ItemTypes::Item012, lemonButton);
+}
 
-void VornItemDialog::PutLemon() { Combine(ItemTypes::Item012, ItemTypes::Item013, "water", ItemTypes::Item014); }
+void VornItemDialog::PutLemon() {
+  Combine(ItemTypes::Item012, ItemTypes::Item013, "water", ItemTypes::Item014, teacupButton);
+}
 
 // Its sounds are those of the frames.
 void VornItemDialog::FireMatch() {
@@ -74,9 +79,13 @@ void VornItemDialog::OnDisable() {
   if (GameManager::Exists()) GameManager::Instance()->ShowUI();
 }
 
-void VornItemDialog::Combine(ItemTypes selected, ItemTypes shown, const std::string& sound, ItemTypes result) {
+void VornItemDialog::Combine(ItemTypes selected, ItemTypes shown, const std::string& sound, ItemTypes result,
+                             const engine::Ref<engine::GameObject>& button) {
   ItemManager& items = *ItemManager::Instance();
-  if (items.GetSelectedItem() != selected || ItemType != shown) return;
+  if (items.GetSelectedItem() != selected || ItemType != shown) {
+    if (engine::GameObject* b = button.Get()) engine::TapEffects::Of(*b).Wrong();
+    return;
+  }
   RestartSound(sound);
   items.RemoveItem(selected);
   items.RemoveItem(shown);

@@ -39,7 +39,9 @@ class VornItemDialog : public ItemDialog {
  private:
   // Nothing, and no sound, unless `selected` is selected in the bar and the
   // dialog shows `shown`.
-  void Combine(ItemTypes selected, ItemTypes shown, const std::string& sound, ItemTypes result);
+  // `button` is the action's own: it shakes when the selected item does not fit.
+  void Combine(ItemTypes selected, ItemTypes shown, const std::string& sound, ItemTypes result,
+               const engine::Ref<engine::GameObject>& button);
   // The item becomes `to` when `from` is held; the dialog shows `to` either way.
   void Replace(ItemTypes from, ItemTypes to);
   void BeginOwnAnimation();

@@ -64,7 +64,8 @@ struct Combination {
 class CombinationTest : public ItemDialogTest, public testing::WithParamInterface<Combination> {};
 
 // With the right pair, both leave the bar (Used) and the new item takes the
-// first free slot (Belonging) and the dialog; otherwise nothing at all.
+// first free slot (Belonging) and the dialog; otherwise nothing changes and
+// only the button's flash tells.
 TEST_P(CombinationTest, ReplacesBothItemsOrDoesNothing) {
   const Combination& c = GetParam();
   for (int n : c.held) Give(I(n));
@@ -73,6 +74,7 @@ TEST_P(CombinationTest, ReplacesBothItemsOrDoesNothing) {
   TakeSounds();
   const int firstPairSlot = std::min(Items().getItemIndex(I(c.shown)),
                                      c.selected ? Items().getItemIndex(I(c.selected)) : DataManager::SLOT_COUNT);
+  const engine::Color buttonRest = Get<engine::Image>(kDialog + "/" + c.button).color;
 
   EXPECT_EQ(Tap(kDialog + "/" + c.button), kDialog + "/" + c.button);
 
@@ -81,6 +83,9 @@ TEST_P(CombinationTest, ReplacesBothItemsOrDoesNothing) {
     for (int n : c.held) EXPECT_EQ(Status(I(n)), S::Belonging) << n;
     EXPECT_EQ(Dialog().ItemType, I(c.shown));
     EXPECT_EQ(ShownButtons(), std::vector<std::string>{c.button});
+    EXPECT_NE(Get<engine::Image>(kDialog + "/" + c.button).color, buttonRest) << "silent, but the button flashes";
+    Wait(0.4f);
+    EXPECT_EQ(Get<engine::Image>(kDialog + "/" + c.button).color, buttonRest);
     return;
   }
   EXPECT_EQ(TakeSounds(), Sounds{c.sound});
