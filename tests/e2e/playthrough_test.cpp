@@ -10,6 +10,7 @@
 #include "backends/headless/automation.h"
 #include "backends/headless/headless_game.h"
 #include "engine/ui/ui.h"
+#include "tests/support/real_content_game.h"
 #include "tests/support/run_program.h"
 
 namespace {
@@ -44,15 +45,8 @@ std::vector<Block> ReadBlocks() {
 class Playthrough : public ::testing::Test {
  protected:
   void SetUp() override {
-    headless::HeadlessSettings settings;
-    settings.contentDir = SourcePath("content");
-    settings.saveDir = saves.path;
-    game = std::make_unique<headless::HeadlessGame>(app::Types(), settings);
     std::string error;
-    ASSERT_TRUE(game->Start(error)) << error;
-    automation = std::make_unique<headless::Automation>(*game);
-    app::InstallGameAutomation(*automation);
-    headless::InstallAdCommands(*automation, *game);
+    ASSERT_TRUE(real.Start(saves.path, error)) << error;
     blocks = ReadBlocks();
     ASSERT_GE(blocks.size(), 41u) << "start, 38 steps, finish and resume";
   }
@@ -146,8 +140,9 @@ class Playthrough : public ::testing::Test {
   }
 
   TempDir saves;
-  std::unique_ptr<headless::HeadlessGame> game;
-  std::unique_ptr<headless::Automation> automation;
+  testing_support::RealContentGame real;
+  std::unique_ptr<headless::HeadlessGame>& game = real.game;
+  std::unique_ptr<headless::Automation>& automation = real.automation;
   std::vector<Block> blocks;
 };
 

@@ -2,12 +2,9 @@
 
 #include <chrono>
 
-#include "app/app.h"
-#include "backends/headless/ad_commands.h"
-#include "backends/headless/automation.h"
-#include "backends/headless/headless_game.h"
 #include "backends/sdl/offscreen.h"
 #include "tests/support/engine_fixture.h"
+#include "tests/support/real_content_game.h"
 
 namespace {
 
@@ -16,16 +13,9 @@ namespace {
 class ItemDialogPicture : public ::testing::Test {
  protected:
   void SetUp() override {
-    headless::HeadlessSettings settings;
-    settings.contentDir = MOONBAY_SOURCE_DIR "/content";
-    settings.saveDir = saves.path;
-    game = std::make_unique<headless::HeadlessGame>(app::Types(), settings);
     std::string error;
-    ASSERT_TRUE(game->Start(error)) << error;
-    automation = std::make_unique<headless::Automation>(*game);
-    app::InstallGameAutomation(*automation);
-    headless::InstallAdCommands(*automation, *game);
-    offscreen = std::make_unique<sdl::OffscreenRenderer>(settings.contentDir);
+    ASSERT_TRUE(real.Start(saves.path, error)) << error;
+    offscreen = std::make_unique<sdl::OffscreenRenderer>(testing_support::SourcePath("content"));
   }
   void Play(const std::vector<std::string>& lines) {
     for (const auto& line : lines) ASSERT_TRUE(automation->Execute(line).value("ok", false)) << line;
@@ -41,8 +31,9 @@ class ItemDialogPicture : public ::testing::Test {
   }
 
   testing_support::TempDir saves;
-  std::unique_ptr<headless::HeadlessGame> game;
-  std::unique_ptr<headless::Automation> automation;
+  testing_support::RealContentGame real;
+  std::unique_ptr<headless::HeadlessGame>& game = real.game;
+  std::unique_ptr<headless::Automation>& automation = real.automation;
   std::unique_ptr<sdl::OffscreenRenderer> offscreen;
 };
 

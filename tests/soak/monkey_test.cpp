@@ -23,6 +23,7 @@
 #include "engine/save/save_store.h"
 #include "game/state/data_manager.h"
 #include "tests/crash/playthrough_script.h"
+#include "tests/support/real_content_game.h"
 #include "tests/support/run_program.h"
 
 namespace {
@@ -88,17 +89,10 @@ class Monkey {
 
   // A fresh save, played to a random command; false with the reason.
   bool StartEpisode(std::string& error) {
-    automation.reset();
-    game.reset();
+    real.automation.reset();
+    real.game.reset();
     saves = std::make_unique<TempDir>();
-    headless::HeadlessSettings settings;
-    settings.contentDir = SourcePath("content");
-    settings.saveDir = saves->path;
-    game = std::make_unique<headless::HeadlessGame>(app::Types(), settings);
-    if (!game->Start(error)) return false;
-    automation = std::make_unique<headless::Automation>(*game);
-    app::InstallGameAutomation(*automation);
-    headless::InstallAdCommands(*automation, *game);
+    if (!real.Start(saves->path, error)) return false;
     recent.clear();
     queued.clear();
     lockedSince.reset();
@@ -271,8 +265,9 @@ class Monkey {
   ContentFacts facts;
   std::vector<playthrough::Block> blocks;
   std::unique_ptr<TempDir> saves;
-  std::unique_ptr<headless::HeadlessGame> game;
-  std::unique_ptr<headless::Automation> automation;
+  testing_support::RealContentGame real;
+  std::unique_ptr<headless::HeadlessGame>& game = real.game;
+  std::unique_ptr<headless::Automation>& automation = real.automation;
   std::deque<std::string> recent;
   std::deque<std::string> queued;  // commands of a relaunch still to come
   std::map<std::string, int> verbs;
