@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "backends/sdl/offscreen.h"
+#include "engine/ui/ui.h"
 #include "tests/support/engine_fixture.h"
 #include "tests/support/real_content_game.h"
 
@@ -54,9 +55,18 @@ TEST_F(ItemDialogPicture, TheDialogsFirstFrameDrawsNoPictureLargerThanItWasRaste
   ASSERT_EQ(automation->Execute("tap /Game/Items/Bar/Slot0")["hit"], "/Game/Items/Bar/Slot0");
   ASSERT_EQ(automation->State()["dialogs"]["item"], true);
 
+  // The dialog's frame and buttons may still be on their way from the
+  // fetch-ahead, which no frame waits for; no picture may be drawn blurred.
   offscreen->Scene()->Draw(game->GetRuntime());
-  EXPECT_EQ(offscreen->Scene()->PendingPictures(), 0);
   EXPECT_EQ(offscreen->Scene()->StandInPictures(), 0) << "a picture drawn more than 15 % larger than its raster";
+  const engine::GameObject* picture = game->GetRuntime().FindPath("/Game/Items/ItemDialog/Panel/Picture");
+  ASSERT_NE(picture, nullptr);
+  const engine::Vec2 size = picture->transform().size;
+  const sdl::Picture drawn = offscreen->Scene()->Textures().Use(picture->GetComponent<engine::Image>()->sprite.id,
+                                                               {static_cast<int>(size.x), static_cast<int>(size.y)});
+  EXPECT_EQ(drawn.state, sdl::PictureState::Ready) << "the item's picture is there in the dialog's first frame";
+  EXPECT_FALSE(drawn.standIn);
+  EXPECT_GE(drawn.size.w * 1.15f, size.x);
 }
 
 }  // namespace
