@@ -1,0 +1,188 @@
+'use strict';
+// The browser build (build-web/, MOONBAY_WEB_DIR, or a server already running
+// at MOONBAY_WEB_URL) in Debian's headless
+// Chromium: the whole stage through the page's protocol with a reload in the
+// middle, a real touch on the title, the four areas against the native
+// software render, the language, and a clean console over all of it.
+const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const { test, before, after } = require('node:test');
+
+const { Launch, NewPage, OpenGame, WaitReady, Command } = require('./lib/browser');
+const { Serve } = require('./lib/server');
+const { SOURCE, ReadBlocks, Named, RunBlock } = require('./lib/playthrough');
+const { RunNative } = require('./lib/native');
+const image = require('./lib/image');
+const { GameArea, TitleButtonCentre, CanvasToPage, WaitFrames } = require('./lib/page_geometry');
+
+const WEB_DIR = process.env.MOONBAY_WEB_DIR || path.join(SOURCE, 'build-web');
+const SHOTS = fs.mkdtempSync(path.join(os.tmpdir(), 'moonbay-web-shots-'));
+
+// Mean absolute difference (0..255 per channel, at 180×320) under which a
+// page screenshot counts as the native render of the same state. Renders of
+// the same view differ by the rasteriser's edges and the text's hinting
+// (about 1–2 here); the same view with one thing changed, or a neighbouring
+// view, differs by 4 and more (the test checks that the threshold separates
+// the areas it compares). See the README's browser figures.
+const SAME_RENDER = 3;
+const COMPARE_W = 180, COMPARE_H = 320;
+
+let server, browser;
+const errors = [];
+
+before(async () => {
+  if (process.env.MOONBAY_WEB_URL) {
+    server = { url: process.env.MOONBAY_WEB_URL, close: async () => {} };
+  } else {
+    if (!fs.existsSync(path.join(WEB_DIR, 'index.html')))
+      throw new Error(`no browser build in ${WEB_DIR}: ./scripts/web builds it`);
+    server = await Serve(WEB_DIR);
+  }
+  browser = await Launch();
+});
+
+after(async () => {
+  if (browser) await browser.close();
+  if (server) await server.close();
+  fs.rmSync(SHOTS, { recursive: true, force: true });
+});
+
+// To the title screen from a fresh start, by the protocol.
+async function ToTitle(page) {
+  for (const line of ['wait 1.1', 'tap /Stage1', 'wait 1.1']) assert.equal((await Command(page, line)).ok, true, line);
+  assert.equal((await Command(page, 'state')).screen, 'title');
+}
+
+const areas = new Map(); // "V01" ... "V04" -> { file, nativeFile }
+
+test('the whole stage plays in the page from an empty profile to the clear dialog, and a reload keeps the progress', async () => {
+  const blocks = ReadBlocks();
+  const { context, page } = await NewPage(browser, errors, { deviceScaleFactor: 2 });
+  await OpenGame(page, server.url);
+  const native = []; // the same commands for build/moonbay, with its screenshots
+  const run = async (line) => {
+    native.push(line);
+    return Command(page, line);
+  };
+  // The first view of each area, once its entrance has settled.
+  const afterCheck = async (expectation) => {
+    const view = expectation.match(/^state \/view == "(V0\d)/);
+    if (!view || areas.has(view[1])) return;
+    await run('wait 1');
+    await WaitFrames(page, 3);
+    const file = path.join(SHOTS, `web-${view[1]}.png`), nativeFile = path.join(SHOTS, `native-${view[1]}.png`);
+    await page.screenshot({ path: file, clip: await GameArea(page) });
+    native.push(`screenshot ${nativeFile}`);
+    areas.set(view[1], { file, nativeFile });
+  };
+  const skipped = [];
+  for (const block of blocks) {
+    if (block.title === 'resume') continue;
+    await RunBlock(block, run, { afterCheck, skipped });
+    if (block.title.startsWith('step 19:')) {
+      const before = await Command(page, 'state');
+      await page.evaluate(() => window.moonbay.flush());
+      await page.evaluate(() => (window.moonbayTestMark = true));
+      await page.reload();
+      await WaitReady(page);
+      assert.equal(await page.evaluate(() => window.moonbayTestMark), undefined, 'the page reloaded');
+      native.push('restart');
+      // A reloaded page is a restarted game: the rest of "resume" brings it back.
+      await RunBlock(Named(blocks, 'resume'), run, { skipLine: (l) => l === 'restart', skipped });
+      const after = await Command(page, 'state');
+      for (const key of ['items', 'flags', 'slots', 'view'])
+        assert.deepEqual(after[key], before[key], `${key} after the reload`);
+      assert.ok(Object.keys(after.flags).length >= 10, 'the middle of the stage has flags to keep');
+    }
+  }
+  assert.deepEqual([...areas.keys()].sort(), ['V01', 'V02', 'V03', 'V04']);
+  assert.equal(skipped.length, 2, 'only the stage mark\'s sprite checks are left to the headless test');
+  RunNative(native);
+  await context.close();
+});
+
+test('each area\'s page screenshot is drawn and matches the native software render', () => {
+  assert.equal(areas.size, 4, 'the playthrough took the screenshots');
+  const web = new Map(), native = new Map();
+  for (const [area, { file, nativeFile }] of areas) {
+    const w = image.Read(file), n = image.Read(nativeFile);
+    web.set(area, image.Downscale(w, image.Whole(w), COMPARE_W, COMPARE_H));
+    native.set(area, image.Downscale(n, image.Whole(n), COMPARE_W, COMPARE_H));
+  }
+  for (const area of areas.keys()) {
+    assert.ok(image.Spread(web.get(area)) > 20, `${area}: the page shows a picture, not a blank canvas`);
+    const same = image.MeanAbsoluteDifference(web.get(area), native.get(area));
+    assert.ok(same < SAME_RENDER, `${area}: page vs native differ by ${same.toFixed(2)} (limit ${SAME_RENDER})`);
+    for (const other of areas.keys()) {
+      if (other === area) continue;
+      const apart = image.MeanAbsoluteDifference(web.get(area), native.get(other));
+      assert.ok(apart > 2 * SAME_RENDER, `${area} vs native ${other} differ by only ${apart.toFixed(2)}`);
+    }
+  }
+});
+
+// A tap through the browser's own input, mapped through the letterboxed canvas.
+const inputs = [
+  {
+    name: 'a touch (DevTools touch events) at a phone\'s 390×844, pixel ratio 3',
+    context: { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true },
+    tap: async (page, point) => {
+      const cdp = await page.context().newCDPSession(page);
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: point.x, y: point.y }] });
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    },
+  },
+  {
+    name: 'a mouse click in a landscape desktop window',
+    context: { viewport: { width: 1280, height: 720 } },
+    tap: (page, point) => page.mouse.click(point.x, point.y),
+  },
+];
+
+for (const input of inputs) {
+  test(`${input.name} on the title's Start button enters the game; outside the picture it taps nothing`, async () => {
+    const { context, page } = await NewPage(browser, errors, input.context);
+    await OpenGame(page, server.url);
+    await ToTitle(page);
+    const area = await GameArea(page);
+    // The letterbox bars (top and bottom in portrait, the sides in landscape).
+    const outside = area.y > 2 ? { x: area.x + area.width / 2, y: area.y / 2 } : { x: area.x / 2, y: area.y + area.height / 2 };
+    assert.ok(outside.x < area.x || outside.y < area.y, 'the window letterboxes the 9:16 picture');
+    await input.tap(page, outside);
+    await WaitFrames(page, 5);
+    await Command(page, 'wait 4.1');
+    assert.equal((await Command(page, 'state')).screen, 'title', 'a tap on the bar');
+
+    const start = CanvasToPage(area, TitleButtonCentre('Start'));
+    await input.tap(page, start);
+    await WaitFrames(page, 5);
+    await Command(page, 'wait 4.1');
+    const state = await Command(page, 'state');
+    assert.equal(state.screen, 'game', JSON.stringify(state).slice(0, 600));
+    assert.equal(state.view, 'V01_01');
+    await context.close();
+  });
+}
+
+const languages = [
+  { locale: 'ja-JP', start: 'はじめから' },
+  { locale: 'en-US', start: 'Start' },
+  { locale: 'fr-FR', start: 'Start' },
+];
+
+for (const { locale, start } of languages) {
+  test(`a ${locale} browser shows the title in ${start === 'Start' ? 'English' : 'Japanese'}`, async () => {
+    const { context, page } = await NewPage(browser, errors, { locale });
+    await OpenGame(page, server.url);
+    await ToTitle(page);
+    const { texts } = await Command(page, 'state');
+    assert.equal(texts.find((t) => t.path === '/Title/Start/Label')?.text, start);
+    await context.close();
+  });
+}
+
+test('no errors in the browser console over the whole run', () => {
+  assert.deepEqual(errors, []);
+});

@@ -1,0 +1,67 @@
+'use strict';
+// Debian's Chromium through playwright-core: never a browser of its own.
+const fs = require('node:fs');
+const path = require('node:path');
+const { chromium } = require('playwright-core');
+
+function ChromiumPath() {
+  if (process.env.MOONBAY_CHROMIUM) return process.env.MOONBAY_CHROMIUM;
+  for (const dir of (process.env.PATH || '').split(path.delimiter).concat(['/usr/bin'])) {
+    const candidate = path.join(dir, 'chromium');
+    if (fs.existsSync(candidate)) return candidate;
+  }
+  throw new Error('no chromium on PATH or in /usr/bin (scripts/web-test installs Debian\'s); set MOONBAY_CHROMIUM');
+}
+
+async function Launch() {
+  return chromium.launch({
+    executablePath: ChromiumPath(),
+    headless: true,
+    // Chromium's sandbox cannot start as root; playwright adds --no-sandbox then.
+    chromiumSandbox: process.getuid?.() !== 0,
+    args: [
+      '--headless=new',
+      '--enable-unsafe-swiftshader', // WebGL without a GPU
+      '--no-first-run',
+      '--disable-background-networking',
+      '--disable-component-update',
+      '--disable-sync',
+      '--disable-quic',
+    ],
+  });
+}
+
+// A fresh profile (a new browser context: empty storage) with the page's
+// console errors and uncaught exceptions collected into `errors`.
+async function NewPage(browser, errors, options = {}) {
+  const context = await browser.newContext({ viewport: { width: 360, height: 640 }, locale: 'en-US', ...options });
+  const page = await context.newPage();
+  Watch(page, errors);
+  return { context, page };
+}
+
+function Watch(page, errors) {
+  page.on('console', (message) => {
+    if (message.type() === 'error') errors.push(`console error: ${message.text()} (${page.url()})`);
+  });
+  page.on('pageerror', (error) => errors.push(`page error: ${error.message}`));
+  page.on('crash', () => errors.push('the page crashed'));
+}
+
+// Opens the game and waits for its first drawn scene; a rejected ready
+// promise fails with what the page says failed.
+async function OpenGame(page, url) {
+  await page.goto(url);
+  await WaitReady(page);
+}
+
+async function WaitReady(page) {
+  await page.waitForFunction(() => window.moonbay && window.moonbay.ready, null, { timeout: 60000 });
+  await page.evaluate(() => window.moonbay.ready);
+}
+
+async function Command(page, line) {
+  return page.evaluate((l) => window.moonbay.command(l), line);
+}
+
+module.exports = { ChromiumPath, Launch, NewPage, Watch, OpenGame, WaitReady, Command };

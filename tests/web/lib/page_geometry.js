@@ -1,0 +1,46 @@
+'use strict';
+// Where the game's 720×1280 canvas is on the page, and where its buttons are.
+const fs = require('node:fs');
+const path = require('node:path');
+const { SOURCE } = require('./playthrough');
+
+const CANVAS_W = 720, CANVAS_H = 1280;
+
+// The 9:16 picture in CSS pixels: the largest one centred in the canvas
+// element's box (the element may be the picture itself or a letterboxed frame).
+async function GameArea(page) {
+  const box = await page.evaluate(() => {
+    const canvas = document.querySelector('canvas');
+    if (!canvas) return null;
+    const r = canvas.getBoundingClientRect();
+    return { x: r.x, y: r.y, width: r.width, height: r.height };
+  });
+  if (!box || box.width === 0) throw new Error('the page has no visible canvas');
+  const scale = Math.min(box.width / CANVAS_W, box.height / CANVAS_H);
+  const width = CANVAS_W * scale, height = CANVAS_H * scale;
+  return { x: box.x + (box.width - width) / 2, y: box.y + (box.height - height) / 2, width, height };
+}
+
+function CanvasToPage(area, point) {
+  return { x: area.x + (point.x * area.width) / CANVAS_W, y: area.y + (point.y * area.height) / CANVAS_H };
+}
+
+// The centre, in canvas coordinates, of a button of the title screen, from
+// the title's scene data (/Title fills the canvas; its buttons have rects
+// [x, y, width, height] from its top-left corner).
+function TitleButtonCentre(name) {
+  const title = JSON.parse(fs.readFileSync(path.join(SOURCE, 'content/scenes/moonbay/title.json'), 'utf8'));
+  const root = title.find((o) => o.name === 'Title');
+  const button = root && root.fill && (root.children || []).find((o) => o.name === name);
+  if (!button || !Array.isArray(button.rect)) throw new Error(`title.json has no /Title/${name} with a rect`);
+  const [x, y, w, h] = button.rect;
+  return { x: x + w / 2, y: y + h / 2 };
+}
+
+// Lets the browser present `n` more frames of the running game.
+async function WaitFrames(page, n) {
+  const start = await page.evaluate(() => window.moonbay.presentedFrames);
+  await page.waitForFunction((target) => window.moonbay.presentedFrames >= target, start + n, { timeout: 10000 });
+}
+
+module.exports = { GameArea, CanvasToPage, TitleButtonCentre, WaitFrames, CANVAS_W, CANVAS_H };
