@@ -1,0 +1,251 @@
+'use strict';
+// The browser build's figures, in Debian's headless Chromium on this machine:
+//   first load: bytes over the wire, gzip-compressed, for everything the page
+//     fetches until the title screen shows;
+//   navigation to the first drawn frame (median of 5 fresh profiles), beside
+//     the desktop program's cold start to its first presented frame;
+//   touring every view: the whole playthrough in real time in the page, the
+//     time of each frame's work (the game's requestAnimationFrame callback:
+//     stepping and drawing) and the intervals between frames.
+// Prints the rows of the README's performance table (Markdown) on standard
+// output; the raw numbers go to build-web/web-bench.json.
+const { spawn } = require('node:child_process');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+
+const SOURCE = path.resolve(__dirname, '../..');
+const lib = (name) => require(path.join(SOURCE, 'tests/web/lib', name));
+const { Launch, NewPage, OpenGame, Command } = lib('browser');
+const { Serve } = lib('server');
+const { ReadBlocks, RunBlock } = lib('playthrough');
+
+const WEB_DIR = process.env.MOONBAY_WEB_DIR || path.join(SOURCE, 'build-web');
+const RUNS = 5;
+
+function Median(values) {
+  const s = [...values].sort((a, b) => a - b);
+  return s.length % 2 ? s[(s.length - 1) / 2] : (s[s.length / 2 - 1] + s[s.length / 2]) / 2;
+}
+function Quantile(values, q) {
+  const s = [...values].sort((a, b) => a - b);
+  return s[Math.min(s.length - 1, Math.ceil(q * s.length) - 1)];
+}
+const ms = (v) => `${v.toFixed(1)} ms`;
+const mb = (bytes) => `${(bytes / 1e6).toFixed(2)} MB`;
+
+async function ToTitle(page) {
+  for (const line of ['wait 1.1', 'tap /Stage1', 'wait 1.1']) await Command(page, line);
+  const state = await Command(page, 'state');
+  if (state.screen !== 'title') throw new Error(`not on the title: ${JSON.stringify(state).slice(0, 200)}`);
+}
+
+async function FirstLoad(browser, errors) {
+  const server = await Serve(WEB_DIR, { gzip: true });
+  try {
+    const { context, page } = await NewPage(browser, errors, { deviceScaleFactor: 3, viewport: { width: 390, height: 844 } });
+    await OpenGame(page, server.url);
+    await ToTitle(page);
+    await context.close();
+    const files = server.sent.filter((s) => s.status === 200);
+    return {
+      gzipBytes: files.reduce((n, s) => n + s.bytes, 0),
+      rawBytes: files.reduce((n, s) => n + s.raw, 0),
+      files: files.map(({ path: p, bytes, raw }) => ({ path: p, gzipBytes: bytes, rawBytes: raw })),
+      notFound: server.sent.filter((s) => s.status !== 200).map((s) => s.path),
+    };
+  } finally {
+    await server.close();
+  }
+}
+
+// performance.now() when window.moonbay.ready resolved: milliseconds from
+// the start of the navigation (the page's time origin) to the first drawn frame.
+async function FirstFrames(browser, errors) {
+  const server = await Serve(WEB_DIR, { gzip: true });
+  const times = [];
+  try {
+    for (let i = 0; i < RUNS; ++i) {
+      const { context, page } = await NewPage(browser, errors);
+      await page.goto(server.url, { waitUntil: 'commit' });
+      await page.waitForFunction(() => window.moonbay && window.moonbay.ready, null, { timeout: 60000 });
+      times.push(await page.evaluate(() => window.moonbay.ready.then(() => performance.now())));
+      await context.close();
+    }
+  } finally {
+    await server.close();
+  }
+  return times;
+}
+
+// The desktop program on SDL's offscreen driver, from spawning it to the
+// first frame file SDL writes (as bench/cold_start_bench.cpp measures it).
+function DesktopBinary() {
+  for (const candidate of [process.env.MOONBAY_NATIVE, path.join(SOURCE, 'build-bench/moonbay'), path.join(SOURCE, 'build/moonbay')])
+    if (candidate && fs.existsSync(candidate)) return candidate;
+  throw new Error('no desktop build (build-bench/moonbay or build/moonbay)');
+}
+
+function DesktopFirstFrame(binary, work) {
+  const frames = path.join(work, 'frames');
+  fs.rmSync(frames, { recursive: true, force: true });
+  fs.mkdirSync(frames, { recursive: true });
+  return new Promise((resolve, reject) => {
+    let child;
+    const watcher = fs.watch(frames, () => {
+      const elapsed = Number(process.hrtime.bigint() - start) / 1e6;
+      watcher.close();
+      clearTimeout(timer);
+      child.kill('SIGTERM');
+      child.once('exit', () => resolve(elapsed));
+    });
+    const timer = setTimeout(() => {
+      watcher.close();
+      child.kill('SIGKILL');
+      reject(new Error('the desktop program drew no frame within 10 s'));
+    }, 10000);
+    const start = process.hrtime.bigint();
+    child = spawn(binary, ['--content', path.join(SOURCE, 'content'), '--save-dir', path.join(work, 'saves'), '--scene', '0'], {
+      cwd: frames,
+      stdio: 'ignore',
+      env: {
+        ...process.env,
+        SDL_VIDEODRIVER: 'offscreen',
+        SDL_AUDIODRIVER: 'dummy',
+        SDL_RENDER_DRIVER: 'software',
+        SDL_FRAMEBUFFER_ACCELERATION: '0',
+        SDL_VIDEO_OFFSCREEN_SAVE_FRAMES: '1',
+      },
+    });
+  });
+}
+
+async function DesktopFirstFrames() {
+  const binary = DesktopBinary();
+  const work = fs.mkdtempSync(path.join(os.tmpdir(), 'moonbay-cold-'));
+  try {
+    await DesktopFirstFrame(binary, work); // a first run creates the save
+    const times = [];
+    for (let i = 0; i < RUNS; ++i) times.push(await DesktopFirstFrame(binary, work));
+    return { binary: path.relative(SOURCE, binary), times };
+  } finally {
+    fs.rmSync(work, { recursive: true, force: true });
+  }
+}
+
+// Times every requestAnimationFrame callback of the page (the game's main
+// loop runs in one): its start (the frame's timestamp) and its duration.
+function TimeFrames() {
+  const original = window.requestAnimationFrame.bind(window);
+  window.moonbayBenchFrames = [];
+  window.requestAnimationFrame = (callback) =>
+    original((timestamp) => {
+      const start = performance.now();
+      try {
+        callback(timestamp);
+      } finally {
+        window.moonbayBenchFrames.push([timestamp, performance.now() - start]);
+      }
+    });
+}
+
+// The playthrough as a player plays it: `wait` lets the browser run the game
+// in real time, taps come at least 200 ms apart, and every check of the
+// script still holds (a tap the game was not ready for fails the tour).
+async function Tour(browser, errors) {
+  const server = await Serve(WEB_DIR);
+  try {
+    const { context, page } = await NewPage(browser, errors, { deviceScaleFactor: 3, viewport: { width: 390, height: 844 } });
+    await page.addInitScript(TimeFrames);
+    await OpenGame(page, server.url);
+    const commandTimes = [];
+    const run = async (line) => {
+      if (line.startsWith('wait ')) {
+        await page.waitForTimeout(Number(line.slice(5)) * 1000);
+        return { ok: true };
+      }
+      if (line.startsWith('tap')) await page.waitForTimeout(200);
+      const answer = await page.evaluate(async (l) => {
+        const start = performance.now();
+        const a = await window.moonbay.command(l);
+        return { ...a, benchMillis: performance.now() - start };
+      }, line);
+      if (!line.startsWith('state')) commandTimes.push(answer.benchMillis);
+      return answer;
+    };
+    await page.evaluate(() => (window.moonbayBenchFrames.length = 0));
+    const started = Date.now();
+    for (const block of ReadBlocks()) if (block.title !== 'resume') await RunBlock(block, run);
+    const seconds = (Date.now() - started) / 1000;
+    const frames = await page.evaluate(() => window.moonbayBenchFrames);
+    await context.close();
+    const work = frames.map((f) => f[1]);
+    const intervals = frames.slice(1).map((f, i) => f[0] - frames[i][0]);
+    return { seconds, work, intervals, commandTimes };
+  } finally {
+    await server.close();
+  }
+}
+
+const LoadAverage = () => os.loadavg()[0].toFixed(1);
+
+async function Main() {
+  if (!fs.existsSync(path.join(WEB_DIR, 'index.html'))) throw new Error(`no browser build in ${WEB_DIR}: ./scripts/web builds it`);
+  const loadBefore = LoadAverage();
+  const errors = [];
+  const browser = await Launch();
+  const version = browser.version();
+  let load, browserFrames, desktop, tour;
+  try {
+    load = await FirstLoad(browser, errors);
+    browserFrames = await FirstFrames(browser, errors);
+    desktop = await DesktopFirstFrames();
+    tour = await Tour(browser, errors);
+  } finally {
+    await browser.close();
+  }
+  const loadAfter = LoadAverage();
+  const biggest = [...load.files].sort((a, b) => b.gzipBytes - a.gzipBytes);
+  const rows = [];
+  rows.push([
+    'Browser first load: bytes transferred (gzip) for the title screen',
+    '≤ 3 MB',
+    mb(load.gzipBytes),
+    `${load.files.length} files, ${mb(load.rawBytes)} uncompressed; ` +
+      biggest.map((f) => `${path.basename(f.path)} ${mb(f.gzipBytes)}`).join(', ') +
+      '; engines\' web exports of an empty project: about 4–9 MB',
+    load.gzipBytes <= 3e6 ? 'met' : 'missed',
+  ]);
+  rows.push([
+    'Browser start: navigation to the first drawn frame',
+    'report, beside the desktop cold start',
+    `median ${ms(Median(browserFrames))} (max ${ms(Math.max(...browserFrames))})`,
+    `headless Chromium ${version}, ${RUNS} fresh profiles, served gzip from 127.0.0.1, to window.moonbay.ready ` +
+      `(the loading scene drawn); the desktop program in the same run (${desktop.binary}, SDL offscreen, software ` +
+      `renderer, to its first presented frame): median ${ms(Median(desktop.times))} (max ${ms(Math.max(...desktop.times))})`,
+    '—',
+  ]);
+  const over = (limit) => tour.work.filter((w) => w > limit).length;
+  rows.push([
+    'Browser: touring every view, frame work (step + draw)',
+    'max ≤ 33 ms, p99 ≤ 16.7 ms',
+    `max ${ms(Math.max(...tour.work))}, p99 ${ms(Quantile(tour.work, 0.99))} (median ${ms(Median(tour.work))})`,
+    `${tour.work.length} frames over ${tour.seconds.toFixed(0)} s of the playthrough in real time (taps ≥ 200 ms ` +
+      `apart), 390×844 at pixel ratio 3; over 16.7 ms: ${over(16.7)}, over 33 ms: ${over(33)}; between frames ` +
+      `p99 ${ms(Quantile(tour.intervals, 0.99))}, max ${ms(Math.max(...tour.intervals))}; a protocol command ` +
+      `(a tap steps one frame) p99 ${ms(Quantile(tour.commandTimes, 0.99))}, max ${ms(Math.max(...tour.commandTimes))}`,
+    Math.max(...tour.work) <= 33 && Quantile(tour.work, 0.99) <= 16.7 ? 'met' : 'missed',
+  ]);
+  console.log(`Browser figures: ${os.cpus()[0].model}, ${os.cpus().length} CPUs; load average ${loadBefore} before, ${loadAfter} after`);
+  for (const row of rows) console.log(`| ${row.join(' | ')} |`);
+  if (errors.length) console.log(`console errors during the run: ${errors.join('; ')}`);
+  fs.writeFileSync(
+    path.join(WEB_DIR, 'web-bench.json'),
+    JSON.stringify({ chromium: version, load, browserFirstFrameMillis: browserFrames, desktop, tour }, null, 1),
+  );
+}
+
+Main().catch((error) => {
+  console.error(`web-bench: ${error.stack || error}`);
+  process.exit(1);
+});
