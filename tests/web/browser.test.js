@@ -183,6 +183,29 @@ for (const { locale, start } of languages) {
   });
 }
 
+// Not part of the clean-console run: a failed load logs its error.
+for (const file of ['moonbay.wasm', 'moonbay.data']) {
+  test(`a page whose ${file} does not load says so in the page`, { skip: !!process.env.MOONBAY_WEB_URL }, async () => {
+    const broken = await Serve(WEB_DIR, { missing: [file] });
+    const { context, page } = await NewPage(browser, []);
+    try {
+      await page.goto(broken.url);
+      const failure = await page.evaluate(() =>
+        Promise.race([
+          window.moonbay.ready.then(() => 'loaded', (e) => String(e)),
+          new Promise((resolve) => setTimeout(() => resolve('still loading after 30 s'), 30000)),
+        ]),
+      );
+      assert.match(failure, new RegExp(file.replace('.', '\\.')));
+      const shown = await page.evaluate(() => document.body.innerText);
+      assert.match(shown, new RegExp(file.replace('.', '\\.')), 'the page names what failed');
+    } finally {
+      await context.close();
+      await broken.close();
+    }
+  });
+}
+
 test('no errors in the browser console over the whole run', () => {
   assert.deepEqual(errors, []);
 });

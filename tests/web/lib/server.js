@@ -18,9 +18,9 @@ const TYPES = {
 };
 
 // Serves `root`; with `gzip`, answers gzip-accepting requests compressed, as
-// a production server would. `sent` lists every answered request with the
-// bytes that went over the wire.
-async function Serve(root, { gzip = false } = {}) {
+// a production server would; the files named in `missing` answer 404. `sent`
+// lists every answered request with the bytes that went over the wire.
+async function Serve(root, { gzip = false, missing = [] } = {}) {
   const sent = [];
   const cache = new Map(); // path -> gzipped bytes
   const server = http.createServer((request, response) => {
@@ -28,7 +28,8 @@ async function Serve(root, { gzip = false } = {}) {
     let relative = decodeURIComponent(url.pathname);
     if (relative.endsWith('/')) relative += 'index.html';
     const file = path.join(root, path.normalize(relative).replace(/^(\.\.[/\\])+/, ''));
-    if (!file.startsWith(path.resolve(root)) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+    const absent = missing.includes(path.basename(file)) || !fs.existsSync(file) || !fs.statSync(file).isFile();
+    if (!file.startsWith(path.resolve(root)) || absent) {
       response.writeHead(404, { 'Content-Type': 'text/plain' });
       response.end('not found');
       sent.push({ path: relative, status: 404, bytes: 0, raw: 0 });
