@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "app/app.h"
+#include "app/browser.h"
 #include "app/desktop.h"
 
 int main(int argc, char** argv) {
@@ -22,6 +23,9 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (options->check) return app::RunCheck(*options, std::cout);
+#ifdef MOONBAY_HAVE_WEB
+  if (!options->headless) return app::RunBrowser(*options);
+#endif
   if (!options->headless) {
 #ifdef MOONBAY_HAVE_SDL
     return app::RunDesktop(*options);

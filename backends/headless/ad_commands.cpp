@@ -15,11 +15,11 @@ Json Shown(const engine::AdTestControl::Status& status) {
 
 }  // namespace
 
-void InstallAdCommands(Automation& automation, HeadlessGame& game) {
+void InstallAdCommands(Automation& automation, AutomationTarget& game) {
   automation.AddCommandHandler([&game](const std::vector<std::string>& words, Json& answer) {
     if (words.empty() || words[0] != "ad") return false;
     const std::string what = words.size() == 2 ? words[1] : "";
-    engine::AdTestControl& ads = game.Ads();
+    engine::AdTestControl& ads = game.AdControl();
     if (what == "reward" || what == "close") {
       const auto outcome = what == "reward" ? ads.Reward() : ads.Close();
       if (outcome == engine::AdTestControl::Outcome::NothingShown) {
@@ -39,7 +39,7 @@ void InstallAdCommands(Automation& automation, HeadlessGame& game) {
     return true;
   });
   automation.AddStateProvider([&game](engine::Runtime&, Json& state) {
-    const auto status = game.Ads().CurrentStatus();
+    const auto status = game.AdControl().CurrentStatus();
     state["ads"] = Json{{"shown", Shown(status)},
                         {"loaded",
                          {{"banner", status.bannerLoaded},

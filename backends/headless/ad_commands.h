@@ -1,6 +1,5 @@
 #pragma once
 #include "backends/headless/automation.h"
-#include "backends/headless/headless_game.h"
 
 namespace headless {
 
@@ -15,6 +14,6 @@ namespace headless {
 //
 //   "ads": {"shown": "interstitial" | "rewarded" | null,
 //           "loaded": {"banner": bool, "interstitial": bool, "rewarded": bool}}
-void InstallAdCommands(Automation& automation, HeadlessGame& game);
+void InstallAdCommands(Automation& automation, AutomationTarget& game);
 
 }  // namespace headless

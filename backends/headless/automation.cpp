@@ -149,7 +149,7 @@ Json Automation::ExecuteCommand(const std::string& line) {
     float seconds = 0;
     // At most a day of game time: far beyond any script, and its frame count fits an int.
     if (argc != 1 || !ParseFloat(words[1], seconds) || seconds < 0 || seconds > 86400) return Fail("usage: wait SECONDS");
-    const int frames = static_cast<int>(std::ceil(seconds / HeadlessGame::kFrameSeconds - 1e-4));
+    const int frames = static_cast<int>(std::ceil(seconds / AutomationTarget::kFrameSeconds - 1e-4));
     game.StepFrames(frames);
     return Json{{"ok", true}, {"frames", frames}};
   }
@@ -176,14 +176,18 @@ Json Automation::ExecuteCommand(const std::string& line) {
     const std::string& what = words[1];
     const std::string& value = words[2];
     if (what == "lang") {
-      game.Platform().language = value;
+      game.SetLanguage(value);
     } else if (what == "net") {
-      if (!ParseNet(value, game.Platform().reachability)) return Fail("net is none, carrier or lan");
+      engine::Reachability net{};
+      if (!ParseNet(value, net)) return Fail("net is none, carrier or lan");
+      game.SetReachability(net);
     } else if (what == "platform") {
-      if (!ParsePlatform(value, game.Platform().kind)) return Fail("platform is android, ios or desktop");
+      engine::PlatformKind kind{};
+      if (!ParsePlatform(value, kind)) return Fail("platform is android, ios or desktop");
+      game.SetPlatformKind(kind);
     } else if (what == "ads") {
       if (value != "fill" && value != "nofill") return Fail("ads is fill or nofill");
-      game.Settings().adsFill = value == "fill";
+      game.SetAdsFill(value == "fill");
     } else {
       return Fail("unknown setting " + what);
     }

@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "backends/headless/headless_game.h"
+#include "backends/headless/automation_target.h"
 
 namespace headless {
 
@@ -33,7 +33,7 @@ class Automation {
   // Extra commands from other layers: returns false when it does not know the verb.
   using CommandHandler = std::function<bool(const std::vector<std::string>& words, Json& answer)>;
 
-  explicit Automation(HeadlessGame& game) : game(game) {}
+  explicit Automation(AutomationTarget& game) : game(game) {}
 
   void AddStateProvider(StateProvider provider) { providers.push_back(std::move(provider)); }
   void AddCommandHandler(CommandHandler handler) { handlers.push_back(std::move(handler)); }
@@ -42,14 +42,14 @@ class Automation {
   Json State();
   Json Tree(const engine::GameObject& object) const;
   // Set once a `quit` command ran or the game asked the platform to quit.
-  bool Finished() const { return finished || failed || game.Platform().quitRequested; }
+  bool Finished() const { return finished || failed || game.QuitRequested(); }
   // Set once the game hit an error it cannot go on from.
   bool Failed() const { return failed; }
 
  private:
   Json ExecuteCommand(const std::string& line);
   Json Tap(engine::Vec2 point);
-  HeadlessGame& game;
+  AutomationTarget& game;
   std::vector<StateProvider> providers;
   std::vector<CommandHandler> handlers;
   bool finished = false;

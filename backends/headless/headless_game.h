@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "backends/headless/automation_target.h"
 #include "backends/headless/fake_platform.h"
 #include "backends/headless/recording_sound.h"
 #include "backends/headless/scripted_ad_sdk.h"
@@ -25,23 +26,27 @@ struct HeadlessSettings {
 };
 
 // The core with a fake platform, recorded sound and fixed 1/60 s frames.
-class HeadlessGame {
+class HeadlessGame final : public AutomationTarget {
  public:
-  static constexpr float kFrameSeconds = 1.0f / 60.0f;
-
   HeadlessGame(const engine::TypeRegistry& types, HeadlessSettings settings);
-  ~HeadlessGame();
+  ~HeadlessGame() override;
 
   // Opens the save store, reads the scene list and loads the start scene.
   // False with the reason when the content cannot be used.
   bool Start(std::string& error);
   // Drops everything in memory without saving, as a killed process would,
   // and starts again on the same save folder.
-  bool Restart(std::string& error);
-  void StepFrames(int frames);
+  bool Restart(std::string& error) override;
+  void StepFrames(int frames) override;
 
-  engine::Runtime& GetRuntime() { return *runtime; }
-  bool Running() const { return runtime != nullptr; }
+  engine::Runtime& GetRuntime() override { return *runtime; }
+  bool Running() const override { return runtime != nullptr; }
+  bool QuitRequested() const override { return platform.quitRequested; }
+  void SetLanguage(const std::string& language) override { platform.language = language; }
+  void SetReachability(engine::Reachability net) override { platform.reachability = net; }
+  void SetPlatformKind(engine::PlatformKind kind) override { platform.kind = kind; }
+  void SetAdsFill(bool fill) override { settings.adsFill = fill; }
+  engine::AdTestControl& AdControl() override { return *ads; }
   FakePlatform& Platform() { return platform; }
   RecordingSound& GetSound() { return sound; }
   HeadlessSettings& Settings() { return settings; }

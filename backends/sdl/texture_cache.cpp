@@ -94,7 +94,7 @@ TextureCache::TextureCache(SDL_Renderer* renderer, std::filesystem::path content
         format = info.texture_formats[i];
         break;
       }
-  for (int i = 0; i < std::max(1, decodeThreads); ++i) workers.emplace_back([this] { Worker(); });
+  for (int i = 0; i < decodeThreads; ++i) workers.emplace_back([this] { Worker(); });
 }
 
 TextureCache::~TextureCache() {
@@ -220,6 +220,7 @@ void TextureCache::Promote(const std::string& id) {
 }
 
 void TextureCache::Upload() {
+  if (workers.empty()) DecodeHere(1);
   std::vector<Result> ready;
   {
     std::lock_guard lock(mutex);
@@ -253,6 +254,7 @@ void TextureCache::OnDecoded(std::function<void()> callback) {
 }
 
 void TextureCache::Finish() {
+  if (workers.empty()) DecodeHere(0);
   {
     // Workers leave fetch-ahead jobs alone meanwhile, so waiting ends as soon
     // as what is drawn has been decoded.
@@ -373,6 +375,23 @@ void TextureCache::Worker() {
     }
     idle.notify_all();
     if (report) report();
+  }
+}
+
+void TextureCache::DecodeHere(int aheadJobs) {
+  // Single-threaded: no lock is contended, but the queue keeps one shape for both modes.
+  for (;;) {
+    Job job;
+    {
+      std::lock_guard lock(mutex);
+      if (jobs.empty()) return;
+      if (jobs.front().priority == Priority::Ahead && aheadJobs-- <= 0) return;
+      job = std::move(jobs.front());
+      jobs.pop_front();
+    }
+    Result result = Decode(job, format);
+    std::lock_guard lock(mutex);
+    results.push_back(std::move(result));
   }
 }
 

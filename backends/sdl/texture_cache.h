@@ -54,9 +54,16 @@ class TextureCache {
   // stage).
   static constexpr std::size_t kDefaultBudget = std::size_t{96} << 20;
   static constexpr int kMaxSide = 4096;
+  // A build without threads (the browser's) decodes on the main thread in
+  // Upload and Finish: what is drawn at once, one fetch-ahead picture a frame.
+#ifdef __EMSCRIPTEN__
+  static constexpr int kDefaultDecodeThreads = 0;
+#else
+  static constexpr int kDefaultDecodeThreads = 3;
+#endif
 
   TextureCache(SDL_Renderer* renderer, std::filesystem::path contentDir, std::size_t budgetBytes = kDefaultBudget,
-               int decodeThreads = 3);
+               int decodeThreads = kDefaultDecodeThreads);
   ~TextureCache();
   TextureCache(const TextureCache&) = delete;
   TextureCache& operator=(const TextureCache&) = delete;
@@ -136,6 +143,9 @@ class TextureCache {
   bool MakeRoom(std::size_t bytes, const std::string& keep, Priority priority);
   void Drop(Entry& entry);
   void Worker();
+  // Without workers: decodes the queued pictures that are drawn now and at
+  // most `aheadJobs` fetched ahead, on the calling thread.
+  void DecodeHere(int aheadJobs);
   static Result Decode(const Job& job, Uint32 format);
   static PixelSize Clamp(PixelSize size);
 

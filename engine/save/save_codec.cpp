@@ -3,6 +3,11 @@
 #include <charconv>
 #include <string_view>
 #include <system_error>
+#ifdef __EMSCRIPTEN__
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#endif
 
 namespace engine {
 namespace {
@@ -19,6 +24,32 @@ std::optional<T> ParseWhole(std::string_view s) {
   return value;
 }
 
+#ifdef __EMSCRIPTEN__
+// The browser build's C++ library has from_chars and to_chars for integers
+// only. Its C library runs in the "C" locale alone, so printf and strtof
+// stand in, held to the same rules: the shortest text that reads back to the
+// same bits; no blanks, '+' or hexadecimal; overflow refused.
+std::string ShortestText(float v) {
+  char buffer[32];
+  for (int digits = 1; digits <= 9; ++digits) {
+    std::snprintf(buffer, sizeof buffer, "%.*g", digits, static_cast<double>(v));
+    if (std::strtof(buffer, nullptr) == v) break;
+  }
+  return buffer;
+}
+
+template <>
+std::optional<float> ParseWhole<float>(std::string_view s) {
+  if (s.empty() || s.front() == '+' || s.find_first_of(" \t\n\r\f\vxX") != std::string_view::npos) return std::nullopt;
+  const std::string text(s);
+  char* end = nullptr;
+  errno = 0;
+  const float value = std::strtof(text.c_str(), &end);
+  if (errno == ERANGE || end != text.c_str() + text.size()) return std::nullopt;
+  return value;
+}
+#endif
+
 }  // namespace
 
 std::optional<bool> SaveCodec<bool>::Decode(const std::string& s) {
@@ -34,9 +65,13 @@ std::optional<std::int32_t> SaveCodec<std::int32_t>::Decode(const std::string& s
 // Shortest text that reads back to the same bits, and independent of the
 // C locale's decimal separator, which "%g" would follow.
 std::string SaveCodec<float>::Encode(float v) {
+#ifdef __EMSCRIPTEN__
+  return ShortestText(v);
+#else
   char buffer[32];
   auto [ptr, ec] = std::to_chars(buffer, buffer + sizeof buffer, v);
   return std::string(buffer, ptr);
+#endif
 }
 
 std::optional<float> SaveCodec<float>::Decode(const std::string& s) { return ParseWhole<float>(s); }

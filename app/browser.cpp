@@ -1,0 +1,45 @@
+#include "app/browser.h"
+
+#ifdef MOONBAY_HAVE_WEB
+#include "app/app.h"
+#include "backends/headless/ad_commands.h"
+#include "backends/web/page_bridge.h"
+#include "backends/web/web_game.h"
+#include "engine/core/log.h"
+
+namespace app {
+
+int RunBrowser(const Options& options) {
+  web::page::RouteLogToConsole();
+  web::WebSettings settings;
+  settings.contentDir = options.settings.contentDir;
+  settings.startScene = options.settings.startScene;
+  settings.platform = options.settings.platform;
+  settings.adsFill = options.settings.adsFill;
+  settings.language = options.languageGiven ? options.settings.language : web::BrowserLanguage();
+  std::string refusal;
+  // The page has said once why storage is refused; the game plays without saving.
+  if (!web::page::StorageUsable(refusal)) settings.saveDir.clear();
+
+  // Both live as long as the page: the browser calls into them after main returns.
+  auto* game = new web::WebGame(Types(), settings);
+  std::string error;
+  if (!game->Start(error)) {
+    engine::LogError("moonbay: ", error);
+    web::page::Failed(error);
+    return 1;
+  }
+  auto* automation = new headless::Automation(*game);
+  InstallGameAutomation(*automation);
+  headless::InstallAdCommands(*automation, *game);
+  automation->AddCommandHandler([](const std::vector<std::string>& words, headless::Automation::Json& answer) {
+    if (words[0] != "screenshot") return false;
+    answer = {{"ok", false}, {"error", "screenshot: capture the page instead (the canvas shows every frame)"}};
+    return true;
+  });
+  web::page::Run(*game, *automation);
+  return 0;
+}
+
+}  // namespace app
+#endif

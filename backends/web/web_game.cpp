@@ -1,0 +1,209 @@
+#include "backends/web/web_game.h"
+
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "backends/sdl/letterbox.h"
+#include "backends/web/page_bridge.h"
+#include "engine/core/log.h"
+
+extern "C" void moonbay_link_sdl_audio_support();
+
+namespace web {
+namespace {
+
+constexpr const char* kCanvas = "#canvas";
+
+}  // namespace
+
+WebGame::WebGame(const engine::TypeRegistry& types, WebSettings s) : types(types), settings(std::move(s)) {}
+
+WebGame::~WebGame() {
+  StopGame();
+  sound.reset();
+  scene.reset();
+  if (renderer) SDL_DestroyRenderer(renderer);
+  if (window) SDL_DestroyWindow(window);
+  if (sdlStarted) SDL_Quit();
+}
+
+bool WebGame::Start(std::string& error) {
+  // A touch is a tap and a click is a tap: neither is also delivered as the other.
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  // Keys stay with the page (a browser has its own back key).
+  SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, kCanvas);
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    error = std::string("no canvas: ") + SDL_GetError();
+    return false;
+  }
+  sdlStarted = true;
+  double cssWidth = 0, cssHeight = 0;
+  emscripten_get_element_css_size(kCanvas, &cssWidth, &cssHeight);
+  windowWidth = std::max(1, static_cast<int>(std::lround(cssWidth)));
+  windowHeight = std::max(1, static_cast<int>(std::lround(cssHeight)));
+  // High density: the canvas's pixels are its CSS size times the device's pixel ratio.
+  window = SDL_CreateWindow("Moonbay", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, windowWidth, windowHeight,
+                            SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!window) {
+    error = std::string("no canvas: ") + SDL_GetError();
+    return false;
+  }
+  renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+  if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  if (!renderer) {
+    error = std::string("no renderer: ") + SDL_GetError();
+    return false;
+  }
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(renderer, &info);
+  int ow = 0, oh = 0;
+  SDL_GetRendererOutputSize(renderer, &ow, &oh);
+  engine::LogInfo("canvas ", windowWidth, "x", windowHeight, " (", ow, "x", oh, " pixels), renderer ", info.name);
+  scene = std::make_unique<sdl::SceneRenderer>(renderer, settings.contentDir, settings.textureBudget);
+  platform = std::make_unique<WebPlatform>(settings.platform, settings.language);
+  moonbay_link_sdl_audio_support();
+  sound = std::make_unique<sdl::SdlSound>(settings.contentDir);
+  return StartGame(error);
+}
+
+bool WebGame::StartGame(std::string& error) {
+  loader = std::make_unique<engine::SceneLoader>(types, settings.contentDir);
+  if (auto errors = loader->ReadSceneList(); !errors.empty()) {
+    error = errors.front();
+    return false;
+  }
+  if (!settings.saveDir.empty()) {
+    store = engine::SaveStore::Open(settings.saveDir);
+    if (!store) engine::LogWarning("playing without saving: no save store could be opened in ", settings.saveDir.string());
+  }
+  ads = std::make_unique<engine::SimulatedAdSdk>(*platform);
+  ads->fill = settings.adsFill;
+  runtime = std::make_unique<engine::Runtime>(types, *loader,
+                                              engine::Services{platform.get(), sound.get(), store.get(), ads.get()});
+  if (!runtime->Boot(settings.startScene)) {
+    error = runtime->FatalError().value_or("the start scene did not load");
+    return false;
+  }
+  page::SavesCommitted();
+  return true;
+}
+
+void WebGame::StopGame() {
+  // Components may still play sounds or save while they are destroyed.
+  runtime.reset();
+  loader.reset();
+  ads.reset();
+  store.reset();
+}
+
+bool WebGame::Restart(std::string& error) {
+  StopGame();
+  // The drawing caches know the old objects by address: start them afresh.
+  scene = std::make_unique<sdl::SceneRenderer>(renderer, settings.contentDir, settings.textureBudget);
+  drawnScene = -1;
+  if (!StartGame(error)) {
+    failure = error;
+    runtime.reset();
+    return false;
+  }
+  return true;
+}
+
+std::string WebGame::FatalError() const {
+  if (runtime && runtime->FatalError()) return *runtime->FatalError();
+  return failure.empty() ? "the game stopped" : failure;
+}
+
+void WebGame::SetAdsFill(bool fill) {
+  settings.adsFill = fill;
+  ads->fill = fill;
+}
+
+void WebGame::StepFrames(int frames) {
+  for (int i = 0; i < frames && !runtime->FatalError() && !platform->QuitRequested(); ++i)
+    runtime->Step(kFrameSeconds);
+  page::SavesCommitted();
+}
+
+bool WebGame::FollowCanvasSize() {
+  double cssWidth = 0, cssHeight = 0;
+  if (emscripten_get_element_css_size(kCanvas, &cssWidth, &cssHeight) != EMSCRIPTEN_RESULT_SUCCESS) return false;
+  const int w = std::max(1, static_cast<int>(std::lround(cssWidth)));
+  const int h = std::max(1, static_cast<int>(std::lround(cssHeight)));
+  if (w == windowWidth && h == windowHeight) return false;
+  windowWidth = w;
+  windowHeight = h;
+  SDL_SetWindowSize(window, w, h);
+  return true;
+}
+
+void WebGame::TapAt(engine::Vec2 outputPoint) {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer, &w, &h);
+  if (auto canvas = sdl::Letterbox::Fit(w, h).ToCanvas(outputPoint)) runtime->GetInput().QueueTap(*canvas);
+}
+
+void WebGame::Handle(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_MOUSEBUTTONDOWN:
+      if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID) mousePressed = true;
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID && mousePressed) {
+        mousePressed = false;
+        // Mouse positions are in CSS pixels; drawing is in the canvas's own pixels.
+        int ww = 0, wh = 0, ow = 0, oh = 0;
+        SDL_GetWindowSize(window, &ww, &wh);
+        SDL_GetRendererOutputSize(renderer, &ow, &oh);
+        if (ww > 0 && wh > 0) TapAt({(event.button.x + 0.5f) * ow / ww, (event.button.y + 0.5f) * oh / wh});
+      }
+      break;
+    case SDL_FINGERUP:
+      if (event.tfinger.touchId != SDL_MOUSE_TOUCHID) {
+        int ow = 0, oh = 0;
+        SDL_GetRendererOutputSize(renderer, &ow, &oh);
+        TapAt({event.tfinger.x * ow, event.tfinger.y * oh});
+      }
+      break;
+    case SDL_RENDER_DEVICE_RESET:
+      // The WebGL context was lost and restored: every texture went with it.
+      scene = std::make_unique<sdl::SceneRenderer>(renderer, settings.contentDir, settings.textureBudget);
+      drawnScene = -1;
+      break;
+    default: break;
+  }
+}
+
+bool WebGame::Frame(double nowMs) {
+  const float deltaTime = lastFrameMs < 0 ? kFrameSeconds : static_cast<float>((nowMs - lastFrameMs) / 1000.0);
+  lastFrameMs = nowMs;
+  if (!runtime) return false;
+  FollowCanvasSize();
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) Handle(event);
+  if (!automated) {
+    runtime->Step(std::clamp(deltaTime, 0.0f, kMaxFrameSeconds));
+    page::SavesCommitted();
+  }
+  if (runtime->FatalError()) return false;
+  Draw();
+  return true;
+}
+
+void WebGame::Draw() {
+  // A new scene is shown whole once, as a loading step; views within a scene
+  // are fetched ahead and never wait.
+  if (runtime->ActiveSceneIndex() != drawnScene) {
+    drawnScene = runtime->ActiveSceneIndex();
+    scene->DrawComplete(*runtime);
+  } else {
+    scene->Draw(*runtime);
+  }
+  SDL_RenderPresent(renderer);
+  page::FramePresented(++presented);
+}
+
+}  // namespace web

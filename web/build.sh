@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# Builds build-web/ from the libraries under PREFIX (scripts/web builds or finds them):
+# the module (moonbay.js, moonbay.wasm), the packed content (moonbay.data with its loader
+# moonbay-data.js) and the page (index.html, page.js).
+set -euo pipefail
+prefix="$1"
+cd "$(dirname "$0")/.."
+root=$PWD
+out=$root/build-web
+jobs=${MOONBAY_WEB_JOBS:-6}
+export NODE_PATH=/usr/share/nodejs
+started=$SECONDS
+mkdir -p "$out"
+
+# nlohmann-json is header-only: Debian's headers and CMake package, copied beside the
+# browser libraries (the system include folder itself must not reach the browser compiler).
+deps=$out/host-deps
+if [ ! -f "$deps/share/cmake/nlohmann_json/nlohmann_jsonConfig.cmake" ] ||
+  [ /usr/include/nlohmann/json.hpp -nt "$deps/include/nlohmann/json.hpp" ]; then
+  rm -rf "$deps"
+  mkdir -p "$deps/include" "$deps/share/cmake"
+  cp -r /usr/include/nlohmann "$deps/include/"
+  cp -r /usr/share/cmake/nlohmann_json "$deps/share/cmake/"
+fi
+
+if [ ! -f "$out/cmake/CMakeCache.txt" ]; then
+  emcmake cmake -S "$root" -B "$out/cmake" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DMOONBAY_BUILD_TESTS=OFF -DMOONBAY_BUILD_SDL=OFF \
+    "-DCMAKE_PREFIX_PATH=$prefix;$deps" "-DCMAKE_FIND_ROOT_PATH=$prefix;$deps" \
+    -DSQLite3_INCLUDE_DIR="$prefix/include" -DSQLite3_LIBRARY="$prefix/lib/libsqlite3.a" \
+    -DMOONBAY_COMPILE_JOBS="$jobs" >"$out/configure.log" 2>&1 || { tail -40 "$out/configure.log" >&2; exit 1; }
+fi
+cmake --build "$out/cmake" -j "$jobs" --target moonbay
+cp "$out/cmake/moonbay.js" "$out/cmake/moonbay.wasm" "$out/"
+
+# The content as the browser sees it: content/ with a font table naming the packed font.
+stage=$out/stage/content
+rm -rf "$out/stage"
+mkdir -p "$out/stage"
+cp -r "$root/content" "$stage"
+mkdir -p "$stage/fonts"
+if [ -x "$root/scripts/web-font" ]; then
+  "$root/scripts/web-font" "$stage/fonts/japanese.ttf"
+else
+  cp /usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf "$stage/fonts/japanese.ttf"
+fi
+cat >"$stage/fonts.json" <<'JSON'
+{
+  "fonts": {
+    "default": ["fonts/japanese.ttf"],
+    "japanese": ["fonts/japanese.ttf"]
+  }
+}
+JSON
+(cd "$out/stage" && /usr/bin/python3 /usr/share/emscripten/tools/file_packager.py "$out/moonbay.data" \
+  --preload content@/content --js-output="$out/moonbay-data.js" >/dev/null 2>&1)
+
+cp "$root/web/index.html" "$root/web/page.js" "$out/"
+echo "web: built $out in $((SECONDS - started)) s:" >&2
+(cd "$out" && for f in index.html page.js moonbay.js moonbay.wasm moonbay-data.js moonbay.data; do
+  printf '  %-16s %9d bytes, %9d gzipped\n' "$f" "$(stat -c %s "$f")" "$(gzip -9c "$f" | wc -c)"
+done) >&2

@@ -1,0 +1,183 @@
+// The page around the game: canvas fitting, loading progress, failures, the
+// first-touch sound unlock and the automation API (window.moonbay).
+(function () {
+  'use strict';
+  var canvas = document.getElementById('canvas');
+  var status = document.getElementById('status');
+  var message = document.getElementById('message');
+  var detail = document.getElementById('detail');
+  var bar = document.querySelector('#bar > div');
+  var japanese = /^ja\b/i.test((navigator.languages && navigator.languages[0]) || navigator.language || '');
+  var texts = japanese
+    ? { loading: 'Moonbay を読み込み中…', starting: '準備中…', failed: '読み込めませんでした' }
+    : { loading: 'Loading Moonbay…', starting: 'Starting…', failed: 'Moonbay could not load' };
+  message.textContent = texts.loading;
+
+  // The portrait 9:16 canvas, as large as the screen allows, centred; whole
+  // CSS pixels so that its pixel size is exact at the device's pixel ratio.
+  function fit() {
+    var view = window.visualViewport;
+    var width = Math.floor(view ? view.width : window.innerWidth);
+    var height = Math.floor(view ? view.height : window.innerHeight);
+    var w = Math.min(width, Math.floor(height * 9 / 16));
+    var h = Math.min(height, Math.round(w * 16 / 9));
+    canvas.style.width = w + 'px';
+    canvas.style.height = h + 'px';
+    canvas.style.left = Math.floor((width - w) / 2) + 'px';
+    canvas.style.top = Math.floor((height - h) / 2) + 'px';
+  }
+  fit();
+  window.addEventListener('resize', fit);
+  if (window.visualViewport) window.visualViewport.addEventListener('resize', fit);
+  window.addEventListener('orientationchange', fit);
+
+  // No scrolling, zooming, selecting, long-press menus or pull to refresh.
+  ['touchmove', 'gesturestart', 'gesturechange', 'dblclick', 'contextmenu', 'selectstart', 'dragstart'].forEach(function (type) {
+    document.addEventListener(type, function (event) { event.preventDefault(); }, { passive: false });
+  });
+
+  // Browsers start sound only after a user gesture: resume the game's audio
+  // context on the first one.
+  function unlockSound() {
+    var sdl = window.Module && Module['SDL2'];
+    var context = sdl && sdl.audioContext;
+    if (context && context.state === 'suspended') context.resume();
+    if (!context || context.state === 'running') {
+      ['pointerup', 'touchend', 'mouseup', 'keydown'].forEach(function (type) {
+        window.removeEventListener(type, unlockSound, true);
+      });
+    }
+  }
+  ['pointerup', 'touchend', 'mouseup', 'keydown'].forEach(function (type) {
+    window.addEventListener(type, unlockSound, true);
+  });
+
+  window.addEventListener('online', function () { console.log('moonbay: the browser is online'); });
+  window.addEventListener('offline', function () { console.log('moonbay: the browser is offline'); });
+
+  // Loading progress: the module and the packed content, by bytes.
+  var progress = { wasm: [0, 0], data: [0, 0] };
+  function showProgress() {
+    var loaded = progress.wasm[0] + progress.data[0];
+    var total = progress.wasm[1] + progress.data[1];
+    if (total > 0) bar.style.width = Math.min(100, Math.round(100 * loaded / total)) + '%';
+    detail.textContent = total > 0 ? (loaded / 1048576).toFixed(1) + ' / ' + (total / 1048576).toFixed(1) + ' MB' : '';
+  }
+
+  var settled = false;
+  var resolveReady, rejectReady;
+  var ready = new Promise(function (resolve, reject) { resolveReady = resolve; rejectReady = reject; });
+  var presented = 0;
+  var stopped = false;
+  var frameWaiters = [];
+
+  function failed(what) {
+    stopped = true;
+    status.className = 'failed';
+    status.style.display = '';
+    message.textContent = texts.failed;
+    detail.textContent = what;
+    frameWaiters.splice(0).forEach(function (resolve) { resolve(); });
+    if (!settled) {
+      settled = true;
+      rejectReady(new Error(what));
+    }
+  }
+
+  var pageHooks = window.moonbayPage = {
+    presented: function (count) {
+      presented = count;
+      if (!settled) {
+        settled = true;
+        status.style.display = 'none';
+        resolveReady();
+      }
+      frameWaiters.splice(0).forEach(function (resolve) { resolve(); });
+    },
+    failed: failed,
+  };
+
+  function nextFrame() {
+    if (stopped) return Promise.resolve();
+    return new Promise(function (resolve) { frameWaiters.push(resolve); });
+  }
+
+  // Fetches the module with progress, then instantiates it.
+  function instantiateWasm(imports, receive) {
+    var url = 'moonbay.wasm';
+    fetch(url, { credentials: 'same-origin' }).then(function (response) {
+      if (!response.ok) throw new Error('the game module (' + url + ') did not load: HTTP ' + response.status);
+      var total = Number(response.headers.get('Content-Length')) || 0;
+      progress.wasm = [0, total];
+      if (!response.body || !response.body.getReader) return response.arrayBuffer();
+      var reader = response.body.getReader();
+      var chunks = [];
+      var loaded = 0;
+      return (function pump() {
+        return reader.read().then(function (step) {
+          if (step.done) {
+            var bytes = new Uint8Array(loaded);
+            var at = 0;
+            chunks.forEach(function (chunk) { bytes.set(chunk, at); at += chunk.length; });
+            return bytes.buffer;
+          }
+          chunks.push(step.value);
+          loaded += step.value.length;
+          progress.wasm = [loaded, Math.max(total, loaded)];
+          showProgress();
+          return pump();
+        });
+      })();
+    }).then(function (bytes) {
+      message.textContent = texts.starting;
+      return WebAssembly.instantiate(bytes, imports);
+    }).then(function (result) {
+      receive(result.instance, result.module);
+    }).catch(function (error) {
+      failed(error && error.message && /did not load/.test(error.message)
+        ? error.message : 'the game module (' + url + ') could not start: ' + (error && error.message || error));
+    });
+    return {};
+  }
+
+  window.addEventListener('error', function (event) {
+    var text = String((event && event.message) || '');
+    if (/NetworkError for|moonbay\.data/.test(text)) failed('the game\'s content (moonbay.data) did not load: ' + text);
+    else if (!settled) failed('the game failed while loading: ' + text);
+  });
+
+  window.Module = {
+    canvas: canvas,
+    arguments: [],
+    moonbayPage: pageHooks,
+    print: function (text) { console.log(text); },
+    printErr: function (text) { console.warn(text); },
+    setStatus: function (text) {
+      var m = /\((\d+)\/(\d+)\)/.exec(text || '');
+      if (m) {
+        progress.data = [Number(m[1]), Number(m[2])];
+        showProgress();
+      }
+    },
+    instantiateWasm: instantiateWasm,
+    onAbort: function (what) { failed('the game stopped: ' + what); },
+  };
+
+  window.moonbay = {
+    // Resolves once the first scene is loaded and drawn; rejects when the load fails.
+    ready: ready,
+    get presentedFrames() { return presented; },
+    // Runs one automation command; resolves with its answer once the page
+    // has drawn the state the command left.
+    command: function (line) {
+      return ready.then(function () {
+        var answer = JSON.parse(Module.ccall('moonbay_command', 'string', ['string'], [String(line)]));
+        return nextFrame().then(function () { return answer; });
+      });
+    },
+    // Resolves once every committed save has reached persistent storage.
+    flush: function () {
+      return ready.then(function () { return Module['moonbaySaves'].flush(); });
+    },
+  };
+})();
