@@ -18,16 +18,22 @@ const image = require('./lib/image');
 const { GameArea, TitleButtonCentre, CanvasToPage, WaitFrames } = require('./lib/page_geometry');
 
 const WEB_DIR = process.env.MOONBAY_WEB_DIR || path.join(SOURCE, 'build-web');
-const SHOTS = fs.mkdtempSync(path.join(os.tmpdir(), 'moonbay-web-shots-'));
+// MOONBAY_WEB_SHOTS keeps the screenshots (page and native) in that folder.
+const SHOTS = process.env.MOONBAY_WEB_SHOTS || fs.mkdtempSync(path.join(os.tmpdir(), 'moonbay-web-shots-'));
+fs.mkdirSync(SHOTS, { recursive: true });
 
-// Mean absolute difference (0..255 per channel, at 180×320) under which a
-// page screenshot counts as the native render of the same state. Renders of
-// the same view differ by the rasteriser's edges and the text's hinting
-// (about 1–2 here); the same view with one thing changed, or a neighbouring
-// view, differs by 4 and more (the test checks that the threshold separates
-// the areas it compares). See the README's browser figures.
-const SAME_RENDER = 3;
-const COMPARE_W = 180, COMPARE_H = 320;
+// The compared picture: the canvas above the simulated ads' test banner (the
+// bottom 100 of its 1280 rows), which the browser shows as the desktop game
+// does and the headless program, whose ads are scripted, does not draw.
+const COMPARED = { x: 0, y: 0, width: 720, height: 1180 };
+const COMPARE_W = 180, COMPARE_H = 295;
+// Mean absolute difference (0..255 per channel, averaged over 4×4 blocks of
+// the compared picture) under which a page screenshot is the native render of
+// the same state. Measured here: 0.01–0.04 for the four areas (the page draws
+// the same pictures and text at 720×1280, pixel ratio 2); the native render of
+// the first room with and without the first key in the item bar differs by
+// 0.19, and other areas by 22 and more.
+const SAME_RENDER = 0.1;
 
 let server, browser;
 const errors = [];
@@ -46,7 +52,7 @@ before(async () => {
 after(async () => {
   if (browser) await browser.close();
   if (server) await server.close();
-  fs.rmSync(SHOTS, { recursive: true, force: true });
+  if (!process.env.MOONBAY_WEB_SHOTS) fs.rmSync(SHOTS, { recursive: true, force: true });
 });
 
 // To the title screen from a fresh start, by the protocol.
@@ -103,22 +109,25 @@ test('the whole stage plays in the page from an empty profile to the clear dialo
   await context.close();
 });
 
-test('each area\'s page screenshot is drawn and matches the native software render', () => {
+test('each area\'s page screenshot is drawn and matches the native software render', (t) => {
   assert.equal(areas.size, 4, 'the playthrough took the screenshots');
   const web = new Map(), native = new Map();
   for (const [area, { file, nativeFile }] of areas) {
     const w = image.Read(file), n = image.Read(nativeFile);
-    web.set(area, image.Downscale(w, image.Whole(w), COMPARE_W, COMPARE_H));
-    native.set(area, image.Downscale(n, image.Whole(n), COMPARE_W, COMPARE_H));
+    assert.deepEqual([w.width, w.height, n.width, n.height], [720, 1280, 720, 1280], `${area}: both at 720×1280`);
+    web.set(area, image.Downscale(w, COMPARED, COMPARE_W, COMPARE_H));
+    native.set(area, image.Downscale(n, COMPARED, COMPARE_W, COMPARE_H));
   }
   for (const area of areas.keys()) {
     assert.ok(image.Spread(web.get(area)) > 20, `${area}: the page shows a picture, not a blank canvas`);
     const same = image.MeanAbsoluteDifference(web.get(area), native.get(area));
+    t.diagnostic(`${area}: page vs native ${same.toFixed(2)}`);
     assert.ok(same < SAME_RENDER, `${area}: page vs native differ by ${same.toFixed(2)} (limit ${SAME_RENDER})`);
     for (const other of areas.keys()) {
       if (other === area) continue;
       const apart = image.MeanAbsoluteDifference(web.get(area), native.get(other));
-      assert.ok(apart > 2 * SAME_RENDER, `${area} vs native ${other} differ by only ${apart.toFixed(2)}`);
+      t.diagnostic(`${area}: page vs native ${other} ${apart.toFixed(2)}`);
+      assert.ok(apart > 10 * SAME_RENDER, `${area} vs native ${other} differ by only ${apart.toFixed(2)}`);
     }
   }
 });

@@ -56,8 +56,14 @@ async function OpenGame(page, url) {
 }
 
 async function WaitReady(page) {
-  await page.waitForFunction(() => window.moonbay && window.moonbay.ready, null, { timeout: 60000 });
-  await page.evaluate(() => window.moonbay.ready);
+  await page.waitForFunction(() => !!(window.moonbay && window.moonbay.ready), null, { timeout: 60000 });
+  const failure = await page.evaluate(() =>
+    Promise.race([
+      window.moonbay.ready.then(() => null, (e) => `the page failed to load: ${e && e.message ? e.message : e}`),
+      new Promise((resolve) => setTimeout(() => resolve('the page did not get ready within 60 s'), 60000)),
+    ]),
+  );
+  if (failure) throw new Error(`${failure} (the page says: ${await page.evaluate(() => document.body.innerText)})`);
 }
 
 async function Command(page, line) {

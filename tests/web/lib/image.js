@@ -29,10 +29,6 @@ function Downscale(png, rect, w, h) {
   return out;
 }
 
-function Whole(png) {
-  return { x: 0, y: 0, width: png.width, height: png.height };
-}
-
 // Mean absolute difference per channel, 0..255.
 function MeanAbsoluteDifference(a, b) {
   let sum = 0;
@@ -54,4 +50,4 @@ function Spread(rgb) {
   return Math.sqrt(variance);
 }
 
-module.exports = { Read, Downscale, Whole, MeanAbsoluteDifference, Spread };
+module.exports = { Read, Downscale, MeanAbsoluteDifference, Spread };
