@@ -18,8 +18,9 @@ int RunBrowser(const Options& options) {
   settings.adsFill = options.settings.adsFill;
   settings.language = options.languageGiven ? options.settings.language : web::BrowserLanguage();
   std::string refusal;
-  // The page has said once why storage is refused; the game plays without saving.
-  if (!web::page::StorageUsable(refusal)) settings.saveDir.clear();
+  // The page has said once why storage is refused; the saves then live in
+  // memory only, so the game plays as usual and the page keeps nothing.
+  if (!web::page::StorageUsable(refusal)) settings.saveDir = web::WebSettings::kMemorySaveDir;
 
   // Both live as long as the page: the browser calls into them after main returns.
   auto* game = new web::WebGame(Types(), settings);

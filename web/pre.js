@@ -103,7 +103,8 @@
   function refuse(error) {
     var reason = describe(error);
     Module['moonbayStorage'] = { ok: false, reason: reason };
-    console.warn('moonbay: playing without saving: the browser refused persistent storage (' + reason + ')');
+    console.warn('moonbay: playing without saving: the browser refused persistent storage (' + reason +
+                 '); progress lasts until the page closes');
   }
 
   Module['moonbaySaves'] = {

@@ -75,10 +75,7 @@ bool WebGame::StartGame(std::string& error) {
     error = errors.front();
     return false;
   }
-  if (!settings.saveDir.empty()) {
-    store = engine::SaveStore::Open(settings.saveDir);
-    if (!store) engine::LogWarning("playing without saving: no save store could be opened in ", settings.saveDir.string());
-  }
+  store = engine::SaveStore::Open(settings.saveDir);
   ads = std::make_unique<engine::SimulatedAdSdk>(*platform);
   ads->fill = settings.adsFill;
   runtime = std::make_unique<engine::Runtime>(types, *loader,

@@ -17,9 +17,11 @@
 namespace web {
 
 struct WebSettings {
+  // A folder in the page's memory, for when the browser refuses storage.
+  static constexpr const char* kMemorySaveDir = "/unsaved";
+
   std::filesystem::path contentDir = "/content";
-  // Where the page mounted the browser's persistent storage; empty when the
-  // browser refused it: the game then plays without saving.
+  // Where the page mounted the browser's persistent storage.
   std::filesystem::path saveDir = "/save";
   int startScene = 0;
   engine::PlatformKind platform = engine::PlatformKind::Android;
