@@ -58,6 +58,7 @@
   // Loading progress: the module and the packed content, by bytes.
   var progress = { wasm: [0, 0], data: [0, 0] };
   function showProgress() {
+    if (stopped) return;
     var loaded = progress.wasm[0] + progress.data[0];
     var total = progress.wasm[1] + progress.data[1];
     if (total > 0) bar.style.width = Math.min(100, Math.round(100 * loaded / total)) + '%';
@@ -72,6 +73,7 @@
   var frameWaiters = [];
 
   function failed(what) {
+    if (stopped) return;
     stopped = true;
     status.className = 'failed';
     status.style.display = '';
@@ -129,10 +131,10 @@
         });
       })();
     }).then(function (bytes) {
-      message.textContent = texts.starting;
+      if (!stopped) message.textContent = texts.starting;
       return WebAssembly.instantiate(bytes, imports);
     }).then(function (result) {
-      receive(result.instance, result.module);
+      if (!stopped) receive(result.instance, result.module);
     }).catch(function (error) {
       failed(error && error.message && /did not load/.test(error.message)
         ? error.message : 'the game module (' + url + ') could not start: ' + (error && error.message || error));
