@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # Builds build-web/ from the libraries under PREFIX (scripts/web builds or finds them):
 # the module (moonbay.js, moonbay.wasm), the packed content (moonbay.data with its loader
-# moonbay-data.js) and the page (index.html, page.js).
+# moonbay-data.js) and the page (index.html, page.js). MOONBAY_WEB_BUILD names another output folder.
 set -euo pipefail
 prefix="$1"
 cd "$(dirname "$0")/.."
 root=$PWD
-out=$root/build-web
+out=${MOONBAY_WEB_BUILD:-$root/build-web}
 jobs=${MOONBAY_WEB_JOBS:-6}
 export NODE_PATH=/usr/share/nodejs
 started=$SECONDS

@@ -128,34 +128,16 @@ void DesktopGame::TapAt(engine::Vec2 outputPoint) {
 }
 
 void DesktopGame::Handle(const SDL_Event& event) {
+  if (auto point = pointer.TapOf(event, window, renderer)) {
+    TapAt(*point);
+    return;
+  }
   switch (event.type) {
     case SDL_QUIT: closed = true; break;
     case SDL_KEYDOWN:
       if (!event.key.repeat &&
           (event.key.keysym.scancode == SDL_SCANCODE_ESCAPE || event.key.keysym.scancode == SDL_SCANCODE_AC_BACK))
         backPressed = true;
-      break;
-    case SDL_MOUSEBUTTONDOWN:
-      if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID) mousePressed = true;
-      break;
-    case SDL_MOUSEBUTTONUP:
-      if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID && mousePressed) {
-        mousePressed = false;
-        // Mouse positions are in window points; drawing is in output pixels
-        // (they differ on high-density displays).
-        int ww = 0, wh = 0, ow = 0, oh = 0;
-        SDL_GetWindowSize(window, &ww, &wh);
-        SDL_GetRendererOutputSize(renderer, &ow, &oh);
-        if (ww > 0 && wh > 0)
-          TapAt({(event.button.x + 0.5f) * ow / ww, (event.button.y + 0.5f) * oh / wh});
-      }
-      break;
-    case SDL_FINGERUP:
-      if (event.tfinger.touchId != SDL_MOUSE_TOUCHID) {
-        int ow = 0, oh = 0;
-        SDL_GetRendererOutputSize(renderer, &ow, &oh);
-        TapAt({event.tfinger.x * ow, event.tfinger.y * oh});
-      }
       break;
     case SDL_WINDOWEVENT:
       // What the window showed is gone or no longer fits.

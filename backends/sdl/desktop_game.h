@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "backends/sdl/pointer_taps.h"
 #include "backends/sdl/scene_renderer.h"
 #include "backends/sdl/sdl_platform.h"
 #include "backends/sdl/sdl_sound.h"
@@ -125,7 +126,7 @@ class DesktopGame {
   std::uint64_t presented = 0, steps = 0;
   double fpsSince = 0;  // the frames-per-second log counts from here
   std::uint64_t presentedBefore = 0, stepsBefore = 0;
-  bool mousePressed = false;
+  PointerTaps pointer;
   bool closed = false;
   bool failed = false;
 };

@@ -144,27 +144,11 @@ void WebGame::TapAt(engine::Vec2 outputPoint) {
 }
 
 void WebGame::Handle(const SDL_Event& event) {
+  if (auto point = taps.TapOf(event, window, renderer)) {
+    TapAt(*point);
+    return;
+  }
   switch (event.type) {
-    case SDL_MOUSEBUTTONDOWN:
-      if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID) mousePressed = true;
-      break;
-    case SDL_MOUSEBUTTONUP:
-      if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID && mousePressed) {
-        mousePressed = false;
-        // Mouse positions are in CSS pixels; drawing is in the canvas's own pixels.
-        int ww = 0, wh = 0, ow = 0, oh = 0;
-        SDL_GetWindowSize(window, &ww, &wh);
-        SDL_GetRendererOutputSize(renderer, &ow, &oh);
-        if (ww > 0 && wh > 0) TapAt({(event.button.x + 0.5f) * ow / ww, (event.button.y + 0.5f) * oh / wh});
-      }
-      break;
-    case SDL_FINGERUP:
-      if (event.tfinger.touchId != SDL_MOUSE_TOUCHID) {
-        int ow = 0, oh = 0;
-        SDL_GetRendererOutputSize(renderer, &ow, &oh);
-        TapAt({event.tfinger.x * ow, event.tfinger.y * oh});
-      }
-      break;
     case SDL_RENDER_DEVICE_RESET:
       // The WebGL context was lost and restored: every texture went with it.
       scene = std::make_unique<sdl::SceneRenderer>(renderer, settings.contentDir, settings.textureBudget);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "backends/headless/automation_target.h"
+#include "backends/sdl/pointer_taps.h"
 #include "backends/sdl/scene_renderer.h"
 #include "backends/sdl/sdl_sound.h"
 #include "backends/web/web_platform.h"
@@ -94,7 +95,7 @@ class WebGame final : public headless::AutomationTarget {
   int drawnScene = -1;
   int windowWidth = 0, windowHeight = 0;
   double lastFrameMs = -1;
-  bool mousePressed = false;
+  sdl::PointerTaps taps;
   bool automated = false;
   std::uint64_t presented = 0;
   std::string failure;  // why a restart could not start the game again
