@@ -144,7 +144,7 @@ void WebGame::TapAt(engine::Vec2 outputPoint) {
 }
 
 void WebGame::Handle(const SDL_Event& event) {
-  if (auto point = taps.TapOf(event, window, renderer)) {
+  if (auto point = pointer.TapOf(event, window, renderer)) {
     TapAt(*point);
     return;
   }

@@ -95,7 +95,7 @@ class WebGame final : public headless::AutomationTarget {
   int drawnScene = -1;
   int windowWidth = 0, windowHeight = 0;
   double lastFrameMs = -1;
-  sdl::PointerTaps taps;
+  sdl::PointerTaps pointer;
   bool automated = false;
   std::uint64_t presented = 0;
   std::string failure;  // why a restart could not start the game again
