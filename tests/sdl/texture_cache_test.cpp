@@ -160,4 +160,25 @@ TEST_F(TextureCacheTest, AnSvgDrawnLargerIsRasterisedAgainWhileTheOldOneStandsIn
   EXPECT_EQ(cache.ResidentBytes(), 400u * 400 * 4);
 }
 
+TEST_F(TextureCacheTest, WithoutThreadsWhatIsDrawnDecodesInTheNextUploadAndOneFetchAheadAFrame) {
+  sdl::TextureCache cache(renderer, dir.path, sdl::TextureCache::kDefaultBudget, 0);
+  cache.BeginFrame();
+  EXPECT_EQ(cache.Use("a.svg", {100, 100}).state, sdl::PictureState::Pending);
+  cache.BeginPrefetch();
+  cache.Prefetch("b.svg", {100, 100});
+  cache.Prefetch("c.svg", {100, 100});
+  cache.BeginFrame();
+  cache.Upload();
+  EXPECT_EQ(cache.Use("a.svg", {100, 100}).state, sdl::PictureState::Ready);
+  EXPECT_EQ(cache.ResidentCount(), 2u) << "the drawn picture and one fetched ahead";
+  cache.BeginFrame();
+  cache.Upload();
+  EXPECT_EQ(cache.ResidentCount(), 3u);
+
+  cache.BeginFrame();
+  cache.Use("c.svg", {300, 300});
+  cache.Finish();
+  EXPECT_EQ(cache.Use("c.svg", {300, 300}).size.w, 300) << "Finish decodes what is drawn, here";
+}
+
 }  // namespace
