@@ -40,13 +40,13 @@ bool WebGame::Start(std::string& error) {
     return false;
   }
   sdlStarted = true;
-  double cssWidth = 0, cssHeight = 0;
-  emscripten_get_element_css_size(kCanvas, &cssWidth, &cssHeight);
-  windowWidth = std::max(1, static_cast<int>(std::lround(cssWidth)));
-  windowHeight = std::max(1, static_cast<int>(std::lround(cssHeight)));
-  // High density: the canvas's pixels are its CSS size times the device's pixel ratio.
-  window = SDL_CreateWindow("Moonbay", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, windowWidth, windowHeight,
-                            SDL_WINDOW_ALLOW_HIGHDPI);
+  // The canvas's pixels are its CSS size (set by the page) times the device's
+  // pixel ratio: the window is made in those pixels, so that mouse, touch and
+  // drawing all count them, whichever renderer draws.
+  const auto [width, height] = CanvasPixels();
+  windowWidth = width;
+  windowHeight = height;
+  window = SDL_CreateWindow("Moonbay", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height, 0);
   if (!window) {
     error = std::string("no canvas: ") + SDL_GetError();
     return false;
@@ -61,7 +61,7 @@ bool WebGame::Start(std::string& error) {
   SDL_GetRendererInfo(renderer, &info);
   int ow = 0, oh = 0;
   SDL_GetRendererOutputSize(renderer, &ow, &oh);
-  engine::LogInfo("canvas ", windowWidth, "x", windowHeight, " (", ow, "x", oh, " pixels), renderer ", info.name);
+  engine::LogInfo("canvas ", ow, "x", oh, " pixels, renderer ", info.name);
   scene = std::make_unique<sdl::SceneRenderer>(renderer, settings.contentDir, settings.textureBudget);
   platform = std::make_unique<WebPlatform>(settings.platform, settings.language);
   moonbay_link_sdl_audio_support();
@@ -125,15 +125,20 @@ void WebGame::StepFrames(int frames) {
   page::SavesCommitted();
 }
 
-bool WebGame::FollowCanvasSize() {
+std::pair<int, int> WebGame::CanvasPixels() {
   double cssWidth = 0, cssHeight = 0;
-  if (emscripten_get_element_css_size(kCanvas, &cssWidth, &cssHeight) != EMSCRIPTEN_RESULT_SUCCESS) return false;
-  const int w = std::max(1, static_cast<int>(std::lround(cssWidth)));
-  const int h = std::max(1, static_cast<int>(std::lround(cssHeight)));
-  if (w == windowWidth && h == windowHeight) return false;
-  windowWidth = w;
-  windowHeight = h;
-  SDL_SetWindowSize(window, w, h);
+  emscripten_get_element_css_size(kCanvas, &cssWidth, &cssHeight);
+  const double ratio = std::max(1.0, emscripten_get_device_pixel_ratio());
+  return {std::max(1, static_cast<int>(std::lround(cssWidth * ratio))),
+          std::max(1, static_cast<int>(std::lround(cssHeight * ratio)))};
+}
+
+bool WebGame::FollowCanvasSize() {
+  const auto [width, height] = CanvasPixels();
+  if (width == windowWidth && height == windowHeight) return false;
+  windowWidth = width;
+  windowHeight = height;
+  SDL_SetWindowSize(window, width, height);
   return true;
 }
 

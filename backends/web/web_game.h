@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "backends/headless/automation_target.h"
 #include "backends/sdl/pointer_taps.h"
@@ -74,6 +75,8 @@ class WebGame final : public headless::AutomationTarget {
  private:
   bool StartGame(std::string& error);
   void StopGame();
+  // The canvas's size on the page in device pixels.
+  static std::pair<int, int> CanvasPixels();
   // Follows the canvas's size on the page; true when it changed.
   bool FollowCanvasSize();
   void Handle(const SDL_Event& event);
@@ -93,7 +96,7 @@ class WebGame final : public headless::AutomationTarget {
   std::unique_ptr<engine::SceneLoader> loader;
   std::unique_ptr<engine::Runtime> runtime;
   int drawnScene = -1;
-  int windowWidth = 0, windowHeight = 0;
+  int windowWidth = 0, windowHeight = 0;  // in device pixels
   double lastFrameMs = -1;
   sdl::PointerTaps pointer;
   bool automated = false;
