@@ -102,6 +102,7 @@ EMSCRIPTEN_KEEPALIVE const char* moonbay_command(const char* line) {
   const auto answer = session.automation->Execute(line ? line : "");
   session.answer = answer.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   if (session.automation->Failed()) web::page::Stop();
+  session.game->RequestFrame();
   return session.answer.c_str();
 }
 

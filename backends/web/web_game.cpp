@@ -101,6 +101,7 @@ bool WebGame::Restart(std::string& error) {
   // The drawing caches know the old objects by address: start them afresh.
   scene = std::make_unique<sdl::SceneRenderer>(renderer, settings.contentDir, settings.textureBudget);
   drawnScene = -1;
+  redraw = true;
   if (!StartGame(error)) {
     failure = error;
     runtime.reset();
@@ -123,6 +124,7 @@ void WebGame::StepFrames(int frames) {
   for (int i = 0; i < frames && !runtime->FatalError() && !platform->QuitRequested(); ++i)
     runtime->Step(kFrameSeconds);
   page::SavesCommitted();
+  redraw = true;
 }
 
 std::pair<int, int> WebGame::CanvasPixels() {
@@ -158,7 +160,9 @@ void WebGame::Handle(const SDL_Event& event) {
       // The WebGL context was lost and restored: every texture went with it.
       scene = std::make_unique<sdl::SceneRenderer>(renderer, settings.contentDir, settings.textureBudget);
       drawnScene = -1;
+      redraw = true;
       break;
+    case SDL_RENDER_TARGETS_RESET: redraw = true; break;
     default: break;
   }
 }
@@ -167,15 +171,18 @@ bool WebGame::Frame(double nowMs) {
   const float deltaTime = lastFrameMs < 0 ? kFrameSeconds : static_cast<float>((nowMs - lastFrameMs) / 1000.0);
   lastFrameMs = nowMs;
   if (!runtime) return false;
-  FollowCanvasSize();
+  if (FollowCanvasSize()) redraw = true;
   SDL_Event event;
   while (SDL_PollEvent(&event)) Handle(event);
   if (!automated) {
     runtime->Step(std::clamp(deltaTime, 0.0f, kMaxFrameSeconds));
     page::SavesCommitted();
+    redraw = true;
   }
   if (runtime->FatalError()) return false;
-  Draw();
+  // Under automation the picture changes only with a command, a new canvas
+  // size or pictures still arriving: other frames present nothing.
+  if (redraw || scene->PendingPictures() > 0) Draw();
   return true;
 }
 
@@ -189,6 +196,7 @@ void WebGame::Draw() {
     scene->Draw(*runtime);
   }
   SDL_RenderPresent(renderer);
+  redraw = false;
   page::FramePresented(++presented);
 }
 

@@ -57,6 +57,8 @@ class WebGame final : public headless::AutomationTarget {
   bool Frame(double nowMs);
   // Puts the game under automation: from now on only commands step it.
   void TakeOverByAutomation() { automated = true; }
+  // The next browser frame presents (the page waits for it after a command).
+  void RequestFrame() { redraw = true; }
 
   std::uint64_t PresentedFrames() const { return presented; }
   std::string FatalError() const;
@@ -100,6 +102,7 @@ class WebGame final : public headless::AutomationTarget {
   double lastFrameMs = -1;
   sdl::PointerTaps pointer;
   bool automated = false;
+  bool redraw = true;  // the next frame presents
   std::uint64_t presented = 0;
   std::string failure;  // why a restart could not start the game again
 };
