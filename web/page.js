@@ -69,6 +69,7 @@
   var resolveReady, rejectReady;
   var ready = new Promise(function (resolve, reject) { resolveReady = resolve; rejectReady = reject; });
   var presented = 0;
+  var frames = 0;
   var stopped = false;
   var frameWaiters = [];
 
@@ -87,6 +88,7 @@
   }
 
   var pageHooks = window.moonbayPage = {
+    frameRan: function (count) { frames = count; },
     presented: function (count) {
       presented = count;
       if (!settled) {
@@ -169,6 +171,9 @@
     // Resolves once the first scene is loaded and drawn; rejects when the load fails.
     ready: ready,
     get presentedFrames() { return presented; },
+    // Browser frames the game has run (input read, stepped when not under
+    // automation), presented or not: a frame that changes nothing presents nothing.
+    get frames() { return frames; },
     // Runs one automation command; resolves with its answer once the page
     // has drawn the state the command left.
     command: function (line) {

@@ -27,6 +27,10 @@ EM_JS(char*, moonbay_storage_refusal, (), {
   return out;
 });
 
+EM_JS(void, moonbay_frame_ran, (double count), {
+  if (Module['moonbayPage']) Module['moonbayPage'].frameRan(count);
+});
+
 EM_JS(void, moonbay_frame_presented, (double count), {
   if (Module['moonbayPage']) Module['moonbayPage'].presented(count);
 });
@@ -46,6 +50,7 @@ struct Session {
   WebGame* game = nullptr;
   headless::Automation* automation = nullptr;
   std::string answer;  // the last command's answer, read by the page before the next call
+  std::uint64_t frames = 0;  // browser frames run
   bool stopped = false;
 };
 Session session;
@@ -60,6 +65,7 @@ void Stop() {
 void OnBrowserFrame(void*) {
   if (session.stopped) return;
   if (!session.game->Frame(emscripten_get_now())) Stop();
+  moonbay_frame_ran(static_cast<double>(++session.frames));
 }
 
 }  // namespace
