@@ -64,7 +64,7 @@ bool WebGame::Start(std::string& error) {
   engine::LogInfo("canvas ", ow, "x", oh, " pixels, renderer ", info.name);
   scene = std::make_unique<sdl::SceneRenderer>(renderer, settings.contentDir, settings.textureBudget);
   platform = std::make_unique<WebPlatform>(settings.platform, settings.language);
-  moonbay_link_sdl_audio_support();
+  moonbay_link_sdl_audio_support();  // keeps the JavaScript SDL's audio calls in the link
   sound = std::make_unique<sdl::SdlSound>(settings.contentDir);
   return StartGame(error);
 }
