@@ -1,6 +1,7 @@
 """Serves the browser build: python3 serve.py DIR PORT ADDRESS (used by scripts/web serve)."""
 import functools
 import http.server
+import socket
 import sys
 
 
@@ -18,14 +19,27 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         super().end_headers()
 
 
+def LocalAddress():
+    """This machine's address on its network (a UDP socket's chosen source; nothing is sent)."""
+    try:
+        with socket.socket(socket.AF_INET, socket.SOCK_DGRAM) as probe:
+            probe.connect(("192.0.2.1", 9))
+            return probe.getsockname()[0]
+    except OSError:
+        return "<this machine's address>"
+
+
 def main():
     folder, port, address = sys.argv[1], int(sys.argv[2]), sys.argv[3]
     handler = functools.partial(Handler, directory=folder)
     with http.server.ThreadingHTTPServer((address, port), handler) as server:
-        shown = f"[{address}]" if ":" in address else address
+        port = server.server_address[1]
         if address in ("0.0.0.0", "::"):
-            print(f"web: serving {folder} on every interface, port {port}: open http://<this machine's address>:{port}/", flush=True)
-        print(f"web: serving {folder} at http://{shown}:{server.server_address[1]}/", flush=True)
+            print(f"web: serving {folder} on every interface at http://{LocalAddress()}:{port}/ "
+                  f"(and http://127.0.0.1:{port}/ here)", flush=True)
+        else:
+            shown = f"[{address}]" if ":" in address else address
+            print(f"web: serving {folder} at http://{shown}:{port}/", flush=True)
         try:
             server.serve_forever()
         except KeyboardInterrupt:
