@@ -68,7 +68,7 @@ async function FirstFrames(browser, errors) {
     for (let i = 0; i < RUNS; ++i) {
       const { context, page } = await NewPage(browser, errors);
       await page.goto(server.url, { waitUntil: 'commit' });
-      await page.waitForFunction(() => window.moonbay && window.moonbay.ready, null, { timeout: 60000 });
+      await page.waitForFunction(() => !!(window.moonbay && window.moonbay.ready), null, { timeout: 60000 });
       times.push(await page.evaluate(() => window.moonbay.ready.then(() => performance.now())));
       await context.close();
     }
@@ -134,54 +134,82 @@ async function DesktopFirstFrames() {
 }
 
 // Times every requestAnimationFrame callback of the page (the game's main
-// loop runs in one): its start (the frame's timestamp) and its duration.
+// loop draws in one) and the frames that commands step, in order, so that a
+// frame's work is the steps before its drawing plus the drawing.
 function TimeFrames() {
   const original = window.requestAnimationFrame.bind(window);
-  window.moonbayBenchFrames = [];
+  window.moonbayBench = { events: [], measuring: false };
   window.requestAnimationFrame = (callback) =>
     original((timestamp) => {
       const start = performance.now();
       try {
         callback(timestamp);
       } finally {
-        window.moonbayBenchFrames.push([timestamp, performance.now() - start]);
+        if (window.moonbayBench.measuring) window.moonbayBench.events.push(['draw', performance.now() - start, timestamp]);
       }
     });
+  // One command at the start of the next animation frame, before the game's
+  // loop draws that frame (callbacks run in the order they were asked for).
+  window.moonbayBench.OnNextFrame = (line) =>
+    new Promise((resolve) => original(() => resolve())).then(async () => {
+      const start = performance.now();
+      const answer = await window.moonbay.command(line);
+      window.moonbayBench.events.push(['step', performance.now() - start]);
+      return answer;
+    });
+  window.moonbayBench.Frames = async (n) => {
+    for (let i = 0; i < n; ++i) await window.moonbayBench.OnNextFrame('frames 1');
+    return { ok: true, frames: n };
+  };
 }
 
-// The playthrough as a player plays it: `wait` lets the browser run the game
-// in real time, taps come at least 200 ms apart, and every check of the
-// script still holds (a tap the game was not ready for fails the tour).
+// Frames at 60 Hz of game time, one stepped and drawn per animation frame,
+// as the desktop tour plays it: commands take over the game's clock in the
+// page, so `wait S` steps S×60 frames one by one, and taps come at least
+// 12 frames (0.2 s) apart (the script taps on consecutive frames, which no
+// player does). Every check of the script still holds.
+const TAP_GAP_FRAMES = 12;
+
 async function Tour(browser, errors) {
   const server = await Serve(WEB_DIR);
   try {
     const { context, page } = await NewPage(browser, errors, { deviceScaleFactor: 3, viewport: { width: 390, height: 844 } });
     await page.addInitScript(TimeFrames);
     await OpenGame(page, server.url);
-    const commandTimes = [];
     const run = async (line) => {
-      if (line.startsWith('wait ')) {
-        await page.waitForTimeout(Number(line.slice(5)) * 1000);
-        return { ok: true };
-      }
-      if (line.startsWith('tap')) await page.waitForTimeout(200);
-      const answer = await page.evaluate(async (l) => {
-        const start = performance.now();
-        const a = await window.moonbay.command(l);
-        return { ...a, benchMillis: performance.now() - start };
-      }, line);
-      if (!line.startsWith('state')) commandTimes.push(answer.benchMillis);
-      return answer;
+      if (line.startsWith('wait ')) return page.evaluate((n) => window.moonbayBench.Frames(n), Math.round(Number(line.slice(5)) * 60));
+      if (line.startsWith('state')) return Command(page, line);
+      if (line.startsWith('tap')) await page.evaluate((n) => window.moonbayBench.Frames(n), TAP_GAP_FRAMES);
+      return page.evaluate((l) => window.moonbayBench.OnNextFrame(l), line);
     };
-    await page.evaluate(() => (window.moonbayBenchFrames.length = 0));
+    await page.evaluate(() => {
+      window.moonbayBench.events.length = 0;
+      window.moonbayBench.measuring = true;
+    });
     const started = Date.now();
-    for (const block of ReadBlocks()) if (block.title !== 'resume') await RunBlock(block, run);
+    for (const block of ReadBlocks()) {
+      if (block.title === 'resume') continue;
+      await RunBlock(block, run);
+      process.stderr.write(`web-bench: tour ${block.title.split(':')[0]} (${((Date.now() - started) / 1000).toFixed(0)} s)\n`);
+    }
     const seconds = (Date.now() - started) / 1000;
-    const frames = await page.evaluate(() => window.moonbayBenchFrames);
+    const events = await page.evaluate(() => window.moonbayBench.events);
     await context.close();
-    const work = frames.map((f) => f[1]);
-    const intervals = frames.slice(1).map((f, i) => f[0] - frames[i][0]);
-    return { seconds, work, intervals, commandTimes };
+    // A drawn frame's work: the steps since the last drawing, and the drawing.
+    const work = [], drawing = [], stamps = [];
+    let steps = 0;
+    for (const [kind, millis, stamp] of events) {
+      if (kind === 'step') steps += millis;
+      else {
+        work.push(steps + millis);
+        drawing.push(millis);
+        stamps.push(stamp);
+        steps = 0;
+      }
+    }
+    const intervals = stamps.slice(1).map((t, i) => t - stamps[i]);
+    const stepped = events.filter((e) => e[0] === 'step').length;
+    return { seconds, work, drawing, intervals, stepped };
   } finally {
     await server.close();
   }
@@ -230,10 +258,12 @@ async function Main() {
     'Browser: touring every view, frame work (step + draw)',
     'max ≤ 33 ms, p99 ≤ 16.7 ms',
     `max ${ms(Math.max(...tour.work))}, p99 ${ms(Quantile(tour.work, 0.99))} (median ${ms(Median(tour.work))})`,
-    `${tour.work.length} frames over ${tour.seconds.toFixed(0)} s of the playthrough in real time (taps ≥ 200 ms ` +
-      `apart), 390×844 at pixel ratio 3; over 16.7 ms: ${over(16.7)}, over 33 ms: ${over(33)}; between frames ` +
-      `p99 ${ms(Quantile(tour.intervals, 0.99))}, max ${ms(Math.max(...tour.intervals))}; a protocol command ` +
-      `(a tap steps one frame) p99 ${ms(Quantile(tour.commandTimes, 0.99))}, max ${ms(Math.max(...tour.commandTimes))}`,
+    `${tour.work.length} drawn frames (${tour.stepped} stepped) of the playthrough at 60 Hz game time, taps ` +
+      `${TAP_GAP_FRAMES} frames apart, 390×844 at pixel ratio 3, in the page's main thread; over 16.7 ms: ` +
+      `${over(16.7)}, over 33 ms: ${over(33)}; drawing alone p99 ${ms(Quantile(tour.drawing, 0.99))}, max ` +
+      `${ms(Math.max(...tour.drawing))}; between frames (headless Chromium's software GL, SwiftShader, rasterising ` +
+      `the page): median ${ms(Median(tour.intervals))}, p99 ${ms(Quantile(tour.intervals, 0.99))}; ` +
+      `${tour.seconds.toFixed(0)} s wall`,
     Math.max(...tour.work) <= 33 && Quantile(tour.work, 0.99) <= 16.7 ? 'met' : 'missed',
   ]);
   console.log(`Browser figures: ${os.cpus()[0].model}, ${os.cpus().length} CPUs; load average ${loadBefore} before, ${loadAfter} after`);
