@@ -38,6 +38,8 @@ stage=$out/stage/content
 rm -rf "$out/stage"
 mkdir -p "$out/stage"
 cp -r "$root/content" "$stage"
+# The stage's design data is what the scene generator reads; the game reads the scenes made from it.
+rm -rf "$stage/stage"
 mkdir -p "$stage/fonts"
 if [ -x "$root/scripts/web-font" ]; then
   "$root/scripts/web-font" "$stage/fonts/japanese.ttf"
