@@ -169,11 +169,14 @@ function TimeFrames() {
 // 12 frames (0.2 s) apart (the script taps on consecutive frames, which no
 // player does). Every check of the script still holds.
 const TAP_GAP_FRAMES = 12;
+// The tour's pixel ratio: a phone's 3 by default; MOONBAY_BENCH_DPR=1 shows
+// how much of a frame the pixel count costs.
+const TOUR_DPR = Number(process.env.MOONBAY_BENCH_DPR || 3);
 
 async function Tour(browser, errors) {
   const server = await Serve(WEB_DIR);
   try {
-    const { context, page } = await NewPage(browser, errors, { deviceScaleFactor: 3, viewport: { width: 390, height: 844 } });
+    const { context, page } = await NewPage(browser, errors, { deviceScaleFactor: TOUR_DPR, viewport: { width: 390, height: 844 } });
     await page.addInitScript(TimeFrames);
     await OpenGame(page, server.url);
     const run = async (line) => {
@@ -259,7 +262,7 @@ async function Main() {
     'max ≤ 33 ms, p99 ≤ 16.7 ms',
     `max ${ms(Math.max(...tour.work))}, p99 ${ms(Quantile(tour.work, 0.99))} (median ${ms(Median(tour.work))})`,
     `${tour.work.length} drawn frames (${tour.stepped} stepped) of the playthrough at 60 Hz game time, taps ` +
-      `${TAP_GAP_FRAMES} frames apart, 390×844 at pixel ratio 3, in the page's main thread; over 16.7 ms: ` +
+      `${TAP_GAP_FRAMES} frames apart, 390×844 at pixel ratio ${TOUR_DPR}, in the page's main thread; over 16.7 ms: ` +
       `${over(16.7)}, over 33 ms: ${over(33)}; drawing alone p99 ${ms(Quantile(tour.drawing, 0.99))}, max ` +
       `${ms(Math.max(...tour.drawing))}; between frames (headless Chromium's software GL, SwiftShader, rasterising ` +
       `the page): median ${ms(Median(tour.intervals))}, p99 ${ms(Quantile(tour.intervals, 0.99))}; ` +
