@@ -124,7 +124,6 @@ void WebGame::StepFrames(int frames) {
   for (int i = 0; i < frames && !runtime->FatalError() && !platform->QuitRequested(); ++i)
     runtime->Step(kFrameSeconds);
   page::SavesCommitted();
-  redraw = true;
 }
 
 std::pair<int, int> WebGame::CanvasPixels() {
@@ -177,24 +176,21 @@ bool WebGame::Frame(double nowMs) {
   if (!automated) {
     runtime->Step(std::clamp(deltaTime, 0.0f, kMaxFrameSeconds));
     page::SavesCommitted();
-    redraw = true;
   }
   if (runtime->FatalError()) return false;
-  // Under automation the picture changes only with a command, a new canvas
-  // size or pictures still arriving: other frames present nothing.
-  if (redraw || scene->PendingPictures() > 0) Draw();
+  Present();
   return true;
 }
 
-void WebGame::Draw() {
+void WebGame::Present() {
   // A new scene is shown whole once, as a loading step; views within a scene
   // are fetched ahead and never wait.
-  if (runtime->ActiveSceneIndex() != drawnScene) {
-    drawnScene = runtime->ActiveSceneIndex();
-    scene->DrawComplete(*runtime);
-  } else {
-    scene->Draw(*runtime);
-  }
+  const bool newScene = runtime->ActiveSceneIndex() != drawnScene;
+  drawnScene = runtime->ActiveSceneIndex();
+  // Only a picture that changed is drawn: the canvas keeps showing the last
+  // one meanwhile, and a still screen costs no drawing.
+  if (!scene->Compose(*runtime, newScene) && !redraw) return;
+  scene->Render();
   SDL_RenderPresent(renderer);
   redraw = false;
   page::FramePresented(++presented);

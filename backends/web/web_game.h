@@ -37,8 +37,9 @@ struct WebSettings {
 // emscripten_set_main_loop): nothing here waits or sleeps. The canvas follows
 // the size the page gives it, at the device's pixel ratio.
 //
-// Driven by automation (the page's moonbay.command), game time moves only
-// with the commands' fixed frames, as headless: from the first command on, the
+// A frame is drawn and presented only when its picture changed. Driven by
+// automation (the page's moonbay.command), game time moves only with the
+// commands' fixed frames, as headless: from the first command on, the
 // browser's frames collect input and draw, but do not step the game.
 class WebGame final : public headless::AutomationTarget {
  public:
@@ -83,7 +84,8 @@ class WebGame final : public headless::AutomationTarget {
   bool FollowCanvasSize();
   void Handle(const SDL_Event& event);
   void TapAt(engine::Vec2 outputPoint);
-  void Draw();
+  // Draws and presents the frame when its picture changed (or must be shown).
+  void Present();
 
   const engine::TypeRegistry& types;
   WebSettings settings;
