@@ -25,11 +25,33 @@ function CanvasToPage(area, point) {
   return { x: area.x + (point.x * area.width) / CANVAS_W, y: area.y + (point.y * area.height) / CANVAS_H };
 }
 
+// JSON with // and /* */ comments, as the scene loader reads it.
+function ParseSceneJson(text) {
+  let out = '';
+  for (let i = 0; i < text.length; ) {
+    if (text[i] === '"') {
+      let j = i + 1;
+      while (j < text.length && text[j] !== '"') j += text[j] === '\\' ? 2 : 1;
+      out += text.slice(i, j + 1);
+      i = j + 1;
+    } else if (text.startsWith('//', i)) {
+      const end = text.indexOf('\n', i);
+      i = end < 0 ? text.length : end;
+    } else if (text.startsWith('/*', i)) {
+      const end = text.indexOf('*/', i + 2);
+      i = end < 0 ? text.length : end + 2;
+    } else {
+      out += text[i++];
+    }
+  }
+  return JSON.parse(out);
+}
+
 // The centre, in canvas coordinates, of a button of the title screen, from
 // the title's scene data (/Title fills the canvas; its buttons have rects
 // [x, y, width, height] from its top-left corner).
 function TitleButtonCentre(name) {
-  const title = JSON.parse(fs.readFileSync(path.join(SOURCE, 'content/scenes/moonbay/title.json'), 'utf8'));
+  const title = ParseSceneJson(fs.readFileSync(path.join(SOURCE, 'content/scenes/moonbay/title.json'), 'utf8'));
   const root = title.find((o) => o.name === 'Title');
   const button = root && root.fill && (root.children || []).find((o) => o.name === name);
   if (!button || !Array.isArray(button.rect)) throw new Error(`title.json has no /Title/${name} with a rect`);
@@ -37,10 +59,12 @@ function TitleButtonCentre(name) {
   return { x: x + w / 2, y: y + h / 2 };
 }
 
-// Lets the browser present `n` more frames of the running game.
+// Lets the browser run `n` more frames of the game (each reads the input
+// that came since the last; under automation a frame presents only when
+// something changed, so presented frames do not count here).
 async function WaitFrames(page, n) {
-  const start = await page.evaluate(() => window.moonbay.presentedFrames);
-  await page.waitForFunction((target) => window.moonbay.presentedFrames >= target, start + n, { timeout: 10000 });
+  const start = await page.evaluate(() => window.moonbay.frames);
+  await page.waitForFunction((target) => window.moonbay.frames >= target, start + n, { timeout: 10000 });
 }
 
 module.exports = { GameArea, CanvasToPage, TitleButtonCentre, WaitFrames, CANVAS_W, CANVAS_H };
