@@ -1,8 +1,11 @@
 #include "app/browser.h"
 
 #ifdef MOONBAY_HAVE_WEB
+#include <tuple>
+
 #include "app/app.h"
 #include "backends/headless/ad_commands.h"
+#include "backends/web/browser_language.h"
 #include "backends/web/page_bridge.h"
 #include "backends/web/web_game.h"
 #include "engine/core/log.h"
@@ -11,16 +14,20 @@ namespace app {
 
 int RunBrowser(const Options& options) {
   web::page::RouteLogToConsole();
-  web::WebSettings settings;
+  sdl::DesktopSettings settings;
   settings.contentDir = options.settings.contentDir;
   settings.startScene = options.settings.startScene;
   settings.platform = options.settings.platform;
   settings.adsFill = options.settings.adsFill;
   settings.language = options.languageGiven ? options.settings.language : web::BrowserLanguage();
+  if (options.netGiven) settings.net = options.settings.net;
+  // SDL follows the canvas's CSS size (the page fits it to the screen) at the
+  // device's pixel ratio.
+  std::tie(settings.windowWidth, settings.windowHeight) = web::page::CanvasSize();
   std::string refusal;
   // The page has said once why storage is refused; the saves then live in
   // memory only, so the game plays as usual and the page keeps nothing.
-  if (!web::page::StorageUsable(refusal)) settings.saveDir = web::WebSettings::kMemorySaveDir;
+  settings.saveDir = web::page::StorageUsable(refusal) ? "/save" : "/unsaved";
 
   // Both live as long as the page: the browser calls into them after main returns.
   auto* game = new web::WebGame(Types(), settings);

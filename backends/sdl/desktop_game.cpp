@@ -91,7 +91,27 @@ bool DesktopGame::Start(std::string& error) {
       settings.language ? *settings.language : LanguageFromEnvironment([](const char* name) { return std::getenv(name); });
   platform = std::make_unique<SdlPlatform>(settings.platform, language, settings.net);
   sound = std::make_unique<SdlSound>(settings.contentDir);
+  return StartGame(error);
+}
 
+bool DesktopGame::Restart(std::string& error) {
+  runtime.reset();
+  loader.reset();
+  ads.reset();
+  store.reset();
+  // The drawing caches know the old objects by address.
+  MakeSceneRenderer();
+  loader = std::make_unique<engine::SceneLoader>(types, settings.contentDir);
+  if (auto errors = loader->ReadSceneList(); !errors.empty()) {
+    error = errors.front();
+    return false;
+  }
+  if (StartGame(error)) return true;
+  runtime.reset();
+  return false;
+}
+
+bool DesktopGame::StartGame(std::string& error) {
   const auto folder = SaveFolder(settings.saveDir);
   store = engine::SaveStore::Open(folder, "moonbay.db",
                                   {.commit = engine::CommitMode::WriterThread, .keepTrying = true});
@@ -164,12 +184,17 @@ bool DesktopGame::Iterate(double now) {
   SDL_Event event;
   while (SDL_PollEvent(&event)) Handle(event);
   if (closed) return false;
+  if (stepsHeld) {
+    for (engine::Vec2 tap : taps) runtime->GetInput().QueueTap(tap);
+    taps.clear();
+    if (std::exchange(backPressed, false)) runtime->GetInput().PressBack();
+  }
   const bool input = !taps.empty() || backPressed;
   // Work posted or started between steps (not the game's way, but a posted
   // callback may come from another thread) is due on the next turn too; the
   // sleep is not cut short for it.
-  const bool due = input || !lastStep || (nextStep && now >= *nextStep) ||
-                   (now >= *lastStep + frameInterval && runtime->NextStepIn() == 0.0);
+  const bool due = !stepsHeld && (input || !lastStep || (nextStep && now >= *nextStep) ||
+                                  (now >= *lastStep + frameInterval && runtime->NextStepIn() == 0.0));
   if (due) {
     StepGame(now);
     if (const auto& fatal = runtime->FatalError()) {

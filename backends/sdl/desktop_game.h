@@ -75,12 +75,25 @@ class DesktopGame {
   static double Now();
   std::uint64_t PresentedFrames() const { return presented; }
 
+  // Drops the game without saving, as a killed process would, and starts it
+  // again in the same window on the same saves (automation's `restart`).
+  bool Restart(std::string& error);
+  // While held, Iterate takes no step: input waits in the game for the next
+  // step another driver takes (automation's fixed frames), and a frame is
+  // still presented whenever its picture changes.
+  void HoldSteps(bool hold) { stepsHeld = hold; }
+  // The next Iterate presents a frame even when nothing changed.
+  void RequestPresent() { redraw = true; }
+  bool Running() const { return runtime != nullptr; }
+  engine::SimulatedAdSdk& Ads() { return *ads; }
+
   // --save-dir, else MOONBAY_SAVE_DIR, else SDL's per-user folder (an empty
   // XDG_DATA_HOME counts as unset, which SDL does not do).
   static std::filesystem::path SaveFolder(const std::filesystem::path& chosen);
 
   engine::Runtime& GetRuntime() { return *runtime; }
   SdlPlatform& Platform() { return *platform; }
+  const SdlPlatform& Platform() const { return *platform; }
   SdlSound& Sound() { return *sound; }
   SceneRenderer& Renderer() { return *scene; }
   SDL_Window* Window() { return window; }
@@ -91,6 +104,8 @@ class DesktopGame {
   void Handle(const SDL_Event& event);
   void TapAt(engine::Vec2 outputPoint);
   void MakeSceneRenderer();
+  // The save store, the advertisements and the runtime on the start scene.
+  bool StartGame(std::string& error);
   void StepGame(double now);
   // Sleeps until an event comes or `seconds` pass (empty: no limit).
   void Wait(std::optional<double> seconds);
@@ -127,6 +142,7 @@ class DesktopGame {
   double fpsSince = 0;  // the frames-per-second log counts from here
   std::uint64_t presentedBefore = 0, stepsBefore = 0;
   PointerTaps pointer;
+  bool stepsHeld = false;
   bool closed = false;
   bool failed = false;
 };

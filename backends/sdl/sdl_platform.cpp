@@ -5,6 +5,10 @@
 #include <net/if.h>
 #include <sys/socket.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#endif
+
 #include <algorithm>
 #include <cctype>
 
@@ -13,7 +17,18 @@
 namespace sdl {
 namespace {
 constexpr auto kReachabilityRefresh = std::chrono::seconds(1);
-}
+
+#ifdef __EMSCRIPTEN__
+// In a page, the browser's own answer (kept current by its online and offline events).
+EM_JS(int, moonbay_browser_online, (), { return navigator.onLine === false ? 0 : 1; });
+// A page opens only web links (in a new tab, through SDL_OpenURL's window.open).
+const char* const kOpenableSchemes[] = {"http", "https"};
+constexpr const char* kOpenableKinds = "an http or https";
+#else
+const char* const kOpenableSchemes[] = {"http", "https", "market", "itms-apps", "itms-appss", "mailto"};
+constexpr const char* kOpenableKinds = "a web, store or mail";
+#endif
+}  // namespace
 
 SdlPlatform::SdlPlatform(engine::PlatformKind kind, std::string language, std::optional<engine::Reachability> fixedNet,
                          Scan scan, Clock clock)
@@ -42,7 +57,7 @@ std::optional<double> SdlPlatform::ReachabilityRefreshIn() const {
 
 void SdlPlatform::OpenUrl(const std::string& url) {
   if (!IsOpenableUrl(url)) {
-    engine::LogWarning("link not opened: \"", url, "\" is not a web, store or mail link");
+    engine::LogWarning("link not opened: \"", url, "\" is not ", kOpenableKinds, " link");
     return;
   }
   if (SDL_OpenURL(url.c_str()) != 0) engine::LogWarning("link not opened: ", SDL_GetError());
@@ -87,11 +102,15 @@ engine::Reachability ReachabilityOf(const ifaddrs* interfaces) {
 }
 
 engine::Reachability ScanInterfaces() {
+#ifdef __EMSCRIPTEN__
+  return moonbay_browser_online() ? engine::Reachability::ViaLocalAreaNetwork : engine::Reachability::NotReachable;
+#else
   ifaddrs* list = nullptr;
   if (getifaddrs(&list) != 0) return engine::Reachability::NotReachable;
   const auto result = ReachabilityOf(list);
   freeifaddrs(list);
   return result;
+#endif
 }
 
 bool IsOpenableUrl(std::string_view url) {
@@ -99,8 +118,8 @@ bool IsOpenableUrl(std::string_view url) {
   if (colon == std::string_view::npos || colon == 0) return false;
   std::string scheme(url.substr(0, colon));
   std::transform(scheme.begin(), scheme.end(), scheme.begin(), [](unsigned char c) { return std::tolower(c); });
-  static const char* const allowed[] = {"http", "https", "market", "itms-apps", "itms-appss", "mailto"};
-  if (std::none_of(std::begin(allowed), std::end(allowed), [&](const char* s) { return scheme == s; })) return false;
+  if (std::none_of(std::begin(kOpenableSchemes), std::end(kOpenableSchemes), [&](const char* s) { return scheme == s; }))
+    return false;
   if (url.size() == colon + 1) return false;
   return std::none_of(url.begin(), url.end(), [](unsigned char c) { return c <= 0x20 || c == 0x7f; });
 }

@@ -34,6 +34,10 @@ class SdlPlatform final : public engine::Platform {
   void OpenUrl(const std::string& url) override;
   void Quit() override { quitRequested = true; }
   bool QuitRequested() const { return quitRequested; }
+  // What automation sets in place of the device's answers.
+  void SetKind(engine::PlatformKind k) { kind = k; }
+  void SetLanguage(std::string l) { language = std::move(l); }
+  void FixReachability(engine::Reachability net) { fixedNet = net; }
 
  private:
   engine::PlatformKind kind;

@@ -245,7 +245,8 @@ void TextureCache::Upload() {
 
 bool TextureCache::HasResults() {
   std::lock_guard lock(mutex);
-  return !results.empty();
+  // Without workers the queued decodes are done in Upload: work for the next frame too.
+  return !results.empty() || (workers.empty() && !jobs.empty());
 }
 
 void TextureCache::OnDecoded(std::function<void()> callback) {

@@ -86,7 +86,7 @@ class TextureCache {
   PixelSize AuthoredSize(const std::string& id);
   // Turns finished decodes into textures (main thread, once a frame).
   void Upload();
-  // Finished decodes wait for Upload.
+  // Finished decodes wait for Upload (without workers: decodes wait to be done there).
   bool HasResults();
   // Called on a decode thread each time a decode finishes, so that a loop
   // sleeping until something changes wakes up for it.

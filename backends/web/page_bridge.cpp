@@ -1,7 +1,10 @@
 #include "backends/web/page_bridge.h"
 
 #include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "backends/headless/automation.h"
@@ -59,7 +62,7 @@ void Stop() {
   if (session.stopped) return;
   session.stopped = true;
   emscripten_cancel_main_loop();
-  Failed(session.game->FatalError());
+  Failed(session.game->StopReason());
 }
 
 void OnBrowserFrame(void*) {
@@ -83,6 +86,12 @@ bool StorageUsable(std::string& reason) {
   reason = refusal;
   std::free(refusal);
   return false;
+}
+
+std::pair<int, int> CanvasSize() {
+  double width = 0, height = 0;
+  emscripten_get_element_css_size("#canvas", &width, &height);
+  return {std::max(1, static_cast<int>(std::lround(width))), std::max(1, static_cast<int>(std::lround(height)))};
 }
 
 void FramePresented(std::uint64_t count) { moonbay_frame_presented(static_cast<double>(count)); }

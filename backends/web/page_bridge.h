@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <utility>
 
 namespace headless {
 class Automation;
@@ -20,6 +21,8 @@ void RouteLogToConsole();
 // Whether the page could mount the browser's persistent storage at /save and
 // read it; `reason` says why not (the page has said so in the console once).
 bool StorageUsable(std::string& reason);
+// The canvas's size on the page in CSS pixels (the page fits it to the screen).
+std::pair<int, int> CanvasSize();
 // A frame was presented (the first one resolves moonbay.ready).
 void FramePresented(std::uint64_t count);
 // The game's frames that saved have committed: the page starts (or
