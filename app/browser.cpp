@@ -28,6 +28,7 @@ int RunBrowser(const Options& options) {
   // The page has said once why storage is refused; the saves then live in
   // memory only, so the game plays as usual and the page keeps nothing.
   settings.saveDir = web::page::StorageUsable(refusal) ? "/save" : "/unsaved";
+  settings.saveCommits = engine::CommitMode::Inline;  // a page has no threads
 
   // Both live as long as the page: the browser calls into them after main returns.
   auto* game = new web::WebGame(Types(), settings);

@@ -4,6 +4,7 @@
 #include "engine/ads/ad_sdk.h"
 #include "engine/core/runtime.h"
 #include "engine/platform/platform.h"
+#include "engine/save/save_store.h"
 
 namespace headless {
 
@@ -32,6 +33,9 @@ class AutomationTarget {
   virtual void SetAdsFill(bool fill) = 0;
   // The player's side of the test advertisements (`ad` commands).
   virtual engine::AdTestControl& AdControl() = 0;
+  // The save store, when one is open: an answer waits until what the
+  // command saved is durable.
+  virtual engine::SaveStore* Store() = 0;
 };
 
 }  // namespace headless

@@ -50,7 +50,7 @@ class HeadlessGame final : public AutomationTarget {
   FakePlatform& Platform() { return platform; }
   RecordingSound& GetSound() { return sound; }
   HeadlessSettings& Settings() { return settings; }
-  engine::SaveStore* Store() { return store.get(); }
+  engine::SaveStore* Store() override { return store.get(); }
   // Runs after every successful boot (the first start and each restart),
   // for what the game adds to every run (the save notice).
   void OnBoot(std::function<void(engine::Runtime&)> hook) { onBoot = std::move(hook); }

@@ -113,8 +113,7 @@ bool DesktopGame::Restart(std::string& error) {
 
 bool DesktopGame::StartGame(std::string& error) {
   const auto folder = SaveFolder(settings.saveDir);
-  store = engine::SaveStore::Open(folder, "moonbay.db",
-                                  {.commit = engine::CommitMode::WriterThread, .keepTrying = true});
+  store = engine::SaveStore::Open(folder, "moonbay.db", {.commit = settings.saveCommits, .keepTrying = true});
   ads = std::make_unique<engine::SimulatedAdSdk>(*platform);
   ads->fill = settings.adsFill;
   runtime = std::make_unique<engine::Runtime>(types, *loader,

@@ -29,6 +29,9 @@ struct DesktopSettings {
   bool adsFill = true;                      // whether the simulated advertisements load
   int windowWidth = 0, windowHeight = 0;    // 0: as large as the display allows, up to the canvas
   std::size_t textureBudget = TextureCache::kDefaultBudget;
+  // Who commits the saves: a writer thread, or the frame itself where there
+  // are no threads (the browser).
+  engine::CommitMode saveCommits = engine::CommitMode::WriterThread;
   bool alwaysDraw = false;  // present every frame, as a loop that cannot tell what changed would
   bool showFps = false;     // log the frames presented each second
 };
@@ -86,6 +89,7 @@ class DesktopGame {
   void RequestPresent() { redraw = true; }
   bool Running() const { return runtime != nullptr; }
   engine::SimulatedAdSdk& Ads() { return *ads; }
+  engine::SaveStore* Store() { return store.get(); }
 
   // --save-dir, else MOONBAY_SAVE_DIR, else SDL's per-user folder (an empty
   // XDG_DATA_HOME counts as unset, which SDL does not do).

@@ -42,6 +42,7 @@ class WebGame final : public headless::AutomationTarget {
   void SetPlatformKind(engine::PlatformKind kind) override { game.Platform().SetKind(kind); }
   void SetAdsFill(bool fill) override { game.Ads().fill = fill; }
   engine::AdTestControl& AdControl() override { return game.Ads(); }
+  engine::SaveStore* Store() override { return game.Store(); }
 
  private:
   sdl::DesktopGame game;
