@@ -1,9 +1,8 @@
 #include "backends/sdl/line_layout.h"
 
-#include <linebreak.h>
-
 #include <algorithm>
-#include <mutex>
+
+#include "backends/sdl/break_opportunities.h"
 
 namespace sdl {
 namespace {
@@ -33,10 +32,7 @@ bool MayNotEndLine(char32_t c) {
 }
 
 std::vector<Glyph> Glyphs(std::string_view text) {
-  static std::once_flag initialised;
-  std::call_once(initialised, init_linebreak);
-  std::vector<char> breaks(text.size());
-  set_linebreaks_utf8(reinterpret_cast<const utf8_t*>(text.data()), text.size(), nullptr, breaks.data());
+  const std::vector<BreakAfter> breaks = BreakOpportunities(text);
   std::vector<Glyph> glyphs;
   std::size_t i = 0;
   while (i < text.size()) {
@@ -45,8 +41,8 @@ std::vector<Glyph> Glyphs(std::string_view text) {
     const std::size_t end = std::min(text.size(), i + length);
     char32_t code = length == 1 ? lead : lead & (0x7F >> length);
     for (std::size_t k = i + 1; k < end; ++k) code = (code << 6) | (static_cast<unsigned char>(text[k]) & 0x3F);
-    const char b = breaks[end - 1];
-    glyphs.push_back({code, i, end, b == LINEBREAK_ALLOWBREAK || b == LINEBREAK_MUSTBREAK, b == LINEBREAK_MUSTBREAK});
+    const BreakAfter b = breaks[end - 1];
+    glyphs.push_back({code, i, end, b != BreakAfter::None, b == BreakAfter::Mandatory});
     i = end;
   }
   if (!glyphs.empty()) glyphs.back().mustBreakAfter = false;  // the end of the text is no line break

@@ -11,7 +11,7 @@ using MeasureText = std::function<int(std::string_view)>;
 
 // Splits a text into the lines it is drawn in, each at most `maxWidth` wide
 // as `measure` finds. Lines break where the Unicode line-breaking rules allow
-// (libunibreak), tightened by the Japanese rules: no line starts with a closing
+// (BreakOpportunities), tightened by the Japanese rules: no line starts with a closing
 // bracket, a full stop or comma, "？", "！", "ー" or a small kana, and none
 // ends with an opening bracket. A line break in the text always breaks. When
 // the last line of a paragraph would hold one or two characters, the lines
