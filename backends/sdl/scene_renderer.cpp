@@ -355,6 +355,7 @@ void SceneRenderer::PlanPrefetch() {
   // only keeps the previous picture up a little longer.
   std::unordered_set<const engine::GameObject*> seen(drawnObjects.begin(), drawnObjects.end());
   std::vector<const engine::GameObject*> level = drawnObjects;
+  bool drawnLevel = true;
   while (!level.empty()) {
     std::vector<const engine::GameObject*> next;
     for (const engine::GameObject* object : level)
@@ -362,11 +363,20 @@ void SceneRenderer::PlanPrefetch() {
         for (const auto& reference : n->references)
           if (const engine::GameObject* target = reference.Get(); target && !target->ActiveInHierarchy())
             ShownWith(*target, seen, next);
+    // An object's other states (a view's picture once solved, the picture it
+    // shows again on entry) come right after the pictures of its level: the
+    // drawn view's, after the views a tap away.
     for (const engine::GameObject* object : next)
       if (!PrefetchImages(*object)) return;
+    for (const engine::GameObject* object : next)
+      if (!PrefetchNamed(*object, true)) return;
+    if (drawnLevel)
+      for (const engine::GameObject* object : level)
+        if (!PrefetchNamed(*object, true)) return;
     for (const engine::GameObject* object : level)
       if (!PrefetchNamed(*object)) return;
     level = std::move(next);
+    drawnLevel = false;
   }
 
   // Whatever room is left: what sits next to the drawn objects in their lists.
@@ -393,7 +403,7 @@ bool SceneRenderer::PrefetchImages(const engine::GameObject& object) {
   return true;
 }
 
-bool SceneRenderer::PrefetchNamed(const engine::GameObject& object) {
+bool SceneRenderer::PrefetchNamed(const engine::GameObject& object, bool ownShapeOnly) {
   const Named* n = NamedFor(object);
   if (!n) return true;
   // Where such a picture goes is the game's business; the likely place is an
@@ -405,6 +415,7 @@ bool SceneRenderer::PrefetchNamed(const engine::GameObject& object) {
       if (const PixelSize drawn = DrawnSize(o); drawn.w > 0 && drawn.h > 0) boxes.push_back(drawn);
   };
   addBox(object);
+  const std::size_t ownBoxes = boxes.size();
   for (const auto& reference : n->references)
     if (const engine::GameObject* target = reference.Get()) addBox(*target);
   for (const auto& id : n->entry->pictures) {
@@ -414,11 +425,16 @@ bool SceneRenderer::PrefetchNamed(const engine::GameObject& object) {
                    static_cast<int>(std::lround(authored.h * box.scale))};
     const double aspect = static_cast<double>(authored.w) / authored.h;
     int widest = 0;
-    for (const PixelSize b : boxes)
+    bool own = false;
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+      const PixelSize b = boxes[i];
       if (std::abs(static_cast<double>(b.w) / b.h - aspect) <= 0.02 * aspect && b.w > widest) {
         widest = b.w;
         size = b;
+        own = i < ownBoxes;
       }
+    }
+    if (ownShapeOnly && !own) continue;
     if (!textures.Prefetch(id, size)) return false;
   }
   return true;

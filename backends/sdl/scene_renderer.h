@@ -133,7 +133,9 @@ class SceneRenderer {
                  std::vector<const engine::GameObject*>& into) const;
   // Each is false once the plan is full.
   bool PrefetchImages(const engine::GameObject& object);
-  bool PrefetchNamed(const engine::GameObject& object);
+  // With `ownShapeOnly`, just the named pictures that would be drawn at the
+  // object's own Image: its other states, which its next change shows in place.
+  bool PrefetchNamed(const engine::GameObject& object, bool ownShapeOnly = false);
   bool PrefetchTree(const engine::GameObject& object);
 
   SDL_Renderer* renderer;

@@ -98,7 +98,8 @@ constexpr int kViews = 10;
 Rgb Colour(int i) { return {25 * i, 250 - 20 * i, (i % 2) * 255}; }
 
 // Full-screen views under one parent, V0 shown, drawn frame by frame as a
-// window draws them; V0's data names art/frame.svg and links to V8.
+// window draws them; V0's data names art/frame.svg and links to V8, V8's names
+// art/entered.svg and links to V9.
 class SceneDataPrefetchTest : public testing_support::EngineTest {
  protected:
   void RegisterTestTypes(engine::TypeRegistry& registry) override { Names::Register(registry); }
@@ -107,12 +108,15 @@ class SceneDataPrefetchTest : public testing_support::EngineTest {
     for (int i = 0; i < kViews; ++i) {
       content.Write("art/v" + std::to_string(i) + ".svg", sdl_testing::SolidSvg(720, 1280, Hex(Colour(i))));
       const std::string names =
-          i == 0 ? R"({"type": "Names", "frames": ["art/frame.svg"], "next": "/Rooms/V8"}, )" : "";
+          i == 0   ? R"({"type": "Names", "frames": ["art/frame.svg"], "next": "/Rooms/V8"}, )"
+          : i == 8 ? R"({"type": "Names", "frames": ["art/entered.svg"], "next": "/Rooms/V9"}, )"
+                   : "";
       views += std::string(i ? "," : "") + R"({"name": "V)" + std::to_string(i) + R"(", "fill": true, "active": )" +
                (i == 0 ? "true" : "false") + R"(, "components": [)" + names + R"({"type": "Image", "sprite": "art/v)" +
                std::to_string(i) + R"(.svg"}]})";
     }
     content.Write("art/frame.svg", sdl_testing::SolidSvg(720, 1280, Hex(kFrame)));
+    content.Write("art/entered.svg", sdl_testing::SolidSvg(720, 1280, Hex(kEntered)));
     WriteScenes({R"({"name": "tour", "objects": [{"name": "Rooms", "children": [)" + views + "]}]}"});
     ASSERT_TRUE(runtime->Boot(0));
     offscreen = std::make_unique<sdl::OffscreenRenderer>(content.path, 720, 1280, budget);
@@ -131,13 +135,14 @@ class SceneDataPrefetchTest : public testing_support::EngineTest {
   Rgb Centre() { return PixelAt(offscreen->Surface(), 360, 640); }
 
   static constexpr Rgb kFrame{200, 100, 0};
+  static constexpr Rgb kEntered{0, 100, 200};
   std::unique_ptr<sdl::OffscreenRenderer> offscreen;
   sdl::SceneRenderer* scene = nullptr;
 };
 
 TEST_F(SceneDataPrefetchTest, APictureTheSceneDataNamesIsReadyInTheFrameThatShowsIt) {
   Build(kFullScreen * 4);
-  ASSERT_TRUE(DrawUntilResident(3));
+  ASSERT_TRUE(DrawUntilResident(4));
   runtime->FindPath("/Rooms/V0")->GetComponent<engine::Image>()->sprite.id = "art/frame.svg";
   scene->Draw(*runtime);
   EXPECT_EQ(scene->PendingPictures(), 0);
@@ -154,6 +159,20 @@ TEST_F(SceneDataPrefetchTest, TheObjectALinkLeadsToComesBeforeTheNeighboursInThe
   EXPECT_EQ(scene->PendingPictures(), 0);
   EXPECT_EQ(Centre(), Colour(8));
   EXPECT_LE(scene->Textures().ResidentBytes(), scene->Textures().Budget());
+}
+
+TEST_F(SceneDataPrefetchTest, TheOtherStateOfAViewATapAwayComesBeforeTheViewsBeyondIt) {
+  // Room for the view on screen and two more: the linked view and the picture
+  // it may show once entered, not the drawn view's frame nor the view beyond.
+  Build(kFullScreen * 3);
+  ASSERT_TRUE(DrawUntilResident(3));
+  runtime->FindPath("/Rooms/V0")->SetActive(false);
+  engine::GameObject* entered = runtime->FindPath("/Rooms/V8");
+  entered->SetActive(true);
+  entered->GetComponent<engine::Image>()->sprite.id = "art/entered.svg";
+  scene->Draw(*runtime);
+  EXPECT_EQ(scene->PendingPictures(), 0);
+  EXPECT_EQ(Centre(), kEntered);
 }
 
 }  // namespace
