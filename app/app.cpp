@@ -5,6 +5,8 @@
 
 #include "app/content_check.h"
 #include "app/game_state.h"
+#include "app/layout_command.h"
+#include "app/shown_texts.h"
 #ifdef MOONBAY_HAVE_SDL
 #include "backends/sdl/offscreen.h"
 #endif
@@ -56,6 +58,7 @@ int RunHeadless(const Options& options, std::istream& commands, std::ostream& an
     else answer = {{"ok", false}, {"error", error}};
     return true;
   });
+  InstallLayoutCommand(automation, options.settings.contentDir);
 #endif
   const bool fromScript = !options.script.empty();
   return headless::RunAutomation(automation, commands, answers, fromScript,
@@ -88,6 +91,21 @@ int RunCheck(const Options& options, std::ostream& out) {
   if (!failed && problems.empty()) out << "all fine";
   out << "\n";
   return failed || !problems.empty() ? 1 : 0;
+}
+
+int RunListTexts(const Options& options, std::ostream& out) {
+  std::string error;
+  const std::vector<ShownText> texts = ShownTexts(Types(), options.settings.contentDir, error);
+  if (!error.empty()) {
+    std::cerr << "moonbay: " << error << "\n";
+    return 1;
+  }
+  nlohmann::json list = nlohmann::json::array();
+  for (const ShownText& t : texts)
+    list.push_back({{"where", t.where}, {"text", t.text}, {"font", t.font}, {"fontSize", t.fontSize},
+                    {"wrap", t.wrap}, {"width", t.width}});
+  out << list.dump() << "\n";
+  return 0;
 }
 
 }  // namespace app

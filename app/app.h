@@ -17,5 +17,7 @@ void InstallGameAutomation(headless::Automation& automation);
 int RunHeadless(const Options& options, std::istream& commands, std::ostream& answers);
 // Builds every scene of the content without running it; prints each error.
 int RunCheck(const Options& options, std::ostream& out);
+// Prints ShownTexts as one JSON array: where, text, font, fontSize, wrap, width.
+int RunListTexts(const Options& options, std::ostream& out);
 
 }  // namespace app

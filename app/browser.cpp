@@ -4,6 +4,7 @@
 #include <tuple>
 
 #include "app/app.h"
+#include "app/layout_command.h"
 #include "backends/headless/ad_commands.h"
 #include "backends/web/browser_language.h"
 #include "backends/web/page_bridge.h"
@@ -46,6 +47,7 @@ int RunBrowser(const Options& options) {
     answer = {{"ok", false}, {"error", "screenshot: capture the page instead (the canvas shows every frame)"}};
     return true;
   });
+  InstallLayoutCommand(*automation, settings.contentDir);
   web::page::Run(*game, *automation);
   return 0;
 }

@@ -23,6 +23,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (options->check) return app::RunCheck(*options, std::cout);
+  if (options->texts) return app::RunListTexts(*options, std::cout);
 #ifdef MOONBAY_HAVE_WEB
   if (!options->headless) return app::RunBrowser(*options);
 #endif

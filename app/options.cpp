@@ -20,6 +20,8 @@ std::string UsageText() {
          "  --headless            run without a window; read commands from --script or standard input\n"
          "  --script FILE         automation commands, one a line (headless)\n"
          "  --check               validate every scene of the content and exit\n"
+         "  --texts               print every text the content shows, in each language, with its label's\n"
+         "                        font, size and width (JSON), and exit\n"
          "  --content DIR         the content folder (default: content)\n"
          "  --save-dir DIR        where the save database lives (default: MOONBAY_SAVE_DIR or the per-user folder)\n"
          "  --scene N             the scene to start at (default 0)\n"
@@ -54,6 +56,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       o.version = true;
     } else if (a == "--check") {
       o.check = true;
+    } else if (a == "--texts") {
+      o.texts = true;
     } else if (a == "--show-fps") {
       o.showFps = true;
     } else if (a == "--always-draw") {

@@ -12,6 +12,7 @@ struct Options {
   bool help = false;
   bool version = false;
   bool check = false;
+  bool texts = false;
   std::string script;  // empty: standard input
   headless::HeadlessSettings settings;
   // Whether --lang and --net were given: the desktop game reads the device's

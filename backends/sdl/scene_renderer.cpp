@@ -235,10 +235,9 @@ void SceneRenderer::DrawText(const engine::GameObject& object, const engine::Tex
   const engine::Vec2 size = object.transform().size;
   // Text pixels per local unit: glyphs are rendered at the size they appear.
   const float k = std::hypot(m.b, m.d) * box.scale;
-  const int pixelSize = static_cast<int>(std::lround(text.fontSize * k));
-  if (pixelSize < 1) return;
-  const int wrapWidth = text.wrap ? std::max(1, static_cast<int>(std::floor(size.x * k))) : 0;
-  const auto image = texts.Render(text.font, pixelSize, text.text, wrapWidth, text.alignment);
+  const LabelPixels pixels = LabelPixelsAt(static_cast<float>(text.fontSize), text.wrap, size.x, k);
+  if (pixels.fontSize < 1) return;
+  const auto image = texts.Render(text.font, pixels.fontSize, text.text, pixels.wrapWidth, text.alignment);
   if (!image) return;
   const float w = image->size.w / k;
   const float h = image->size.h / k;

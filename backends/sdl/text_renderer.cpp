@@ -1,5 +1,8 @@
 #include "backends/sdl/text_renderer.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "backends/sdl/line_layout.h"
 
 namespace sdl {
@@ -29,6 +32,10 @@ MeasureText TtfMeasure(TTF_Font* font) {
     const std::string copy(run);
     return TTF_SizeUTF8(font, copy.c_str(), &w, &h) == 0 ? w : 0;
   };
+}
+
+LabelPixels LabelPixelsAt(float fontSize, bool wrap, float width, float k) {
+  return {static_cast<int>(std::lround(fontSize * k)), wrap ? std::max(1, static_cast<int>(std::floor(width * k))) : 0};
 }
 
 TextRenderer::~TextRenderer() { Clear(); }

@@ -22,6 +22,16 @@ struct TextImage {
 // The width of a run of text in a font, as SDL2_ttf draws it.
 MeasureText TtfMeasure(TTF_Font* font);
 
+// What a label `fontSize` high and `width` wide is rendered at when `k`
+// window pixels make one unit of its own: its font's pixel size (below 1,
+// nothing is drawn) and the width its lines wrap at (0: a label that does
+// not wrap breaks at line breaks only).
+struct LabelPixels {
+  int fontSize = 0;
+  int wrapWidth = 0;
+};
+LabelPixels LabelPixelsAt(float fontSize, bool wrap, float width, float k);
+
 // Labels rendered with SDL2_ttf into textures, kept while they are drawn.
 class TextRenderer {
  public:

@@ -23,6 +23,8 @@ class LocalizeText final : public engine::Component {
  public:
   static void Register(engine::TypeRegistry& registry);
 
+  const std::vector<TextData>& Entries() const { return textDataList; }
+
  protected:
   void Start() override;
 

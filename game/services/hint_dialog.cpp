@@ -35,8 +35,10 @@ void HintDialog::ShowHint() {
   showHintUI();
 }
 
+const char* HintDialog::ErrorText(bool japanese) { return japanese ? "広告の取得に失敗しました。" : "Failed to show help."; }
+
 void HintDialog::ShowError() {
-  hintText->text = DeviceIsJapanese() ? "広告の取得に失敗しました。" : "Failed to show help.";
+  hintText->text = ErrorText(DeviceIsJapanese());
   showHintUI();
   answerButton->SetActive(false);
 }

@@ -28,6 +28,12 @@ class HintDialog : public engine::Component {
   // Chooses the four texts for the current progress and calls showText once.
   virtual void showHintMessage() = 0;
 
+  // What the hint label shows when no video could be shown.
+  static const char* ErrorText(bool japanese);
+  // The labels the texts go into.
+  const engine::Text* HintLabel() const { return hintText.Get(); }
+  const engine::Text* AnswerLabel() const { return answerText.Get(); }
+
   static constexpr float kCloseButtonXWithAnswer = 180;
 
  protected:

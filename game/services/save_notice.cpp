@@ -7,7 +7,6 @@
 namespace {
 
 constexpr float kBandHeight = 48;
-constexpr int kFontSize = 24;
 const engine::Color kBandColor{0.1f, 0.1f, 0.12f, 0.8f};
 const engine::Color kTextColor{1, 0.9f, 0.55f, 1};
 

@@ -25,6 +25,8 @@ class SaveNotice final : public engine::Component {
 
   // The words for a state of the store in a language; empty while progress is kept.
   static std::string Message(engine::ProgressState state, engine::SystemLanguage language);
+  // The pixel size of its words on the canvas; they are drawn on one line.
+  static constexpr int kFontSize = 24;
   // What the notice shows now, or empty.
   const std::string& ShownText() const { return shownText; }
 

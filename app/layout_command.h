@@ -1,0 +1,18 @@
+#pragma once
+#include <filesystem>
+
+#include "backends/headless/automation.h"
+
+namespace app {
+
+// `layout SCALE FONT SIZE WIDTH TEXT`: the lines a label draws TEXT in, as
+// the renderer lays it out at SCALE window pixels per canvas unit, in the
+// font asset FONT of the content's font table at SIZE canvas units, wrapped
+// at WIDTH canvas units (`-`: a label that does not wrap, which breaks at
+// line breaks only). TEXT is UTF-8, percent-encoded as a URL component is
+// (so that it is one word). Answers "lines", with the "fontSize" and
+// "wrapWidth" in pixels that they were laid out at. Only in builds that draw
+// (the desktop backend, the page): the lines are the drawn ones.
+void InstallLayoutCommand(headless::Automation& automation, const std::filesystem::path& contentDir);
+
+}  // namespace app
