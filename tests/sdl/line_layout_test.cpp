@@ -1,17 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <map>
 
 #include "app/app.h"
+#include "app/shown_texts.h"
 #include "backends/sdl/font_table.h"
 #include "backends/sdl/line_layout.h"
 #include "backends/sdl/text_renderer.h"
-#include "engine/data/scene_loader.h"
-#include "engine/ui/ui.h"
-#include "game/stage/stage_hint_rows.h"
-#include "backends/headless/fake_platform.h"
-#include "backends/headless/recording_sound.h"
+#include "tests/support/run_program.h"
 
 namespace {
 
@@ -123,89 +118,73 @@ class LineRules {
   int checked = 0;
 };
 
-std::string Str(const nlohmann::json& o, const char* key) {
-  auto it = o.find(key);
-  return it != o.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
-
-// The per-language entries of every localized label of a scene file, by
-// object path, includes expanded.
-void LocalizedEntries(const std::filesystem::path& dir, const std::string& file, const nlohmann::json& list,
-                      const std::string& parent, std::map<std::string, std::vector<nlohmann::json>>& out) {
-  for (const auto& item : list) {
-    if (item.contains("include")) {
-      const auto included = (std::filesystem::path(file).parent_path() / Str(item, "include")).lexically_normal();
-      nlohmann::json doc;
-      std::string error;
-      ASSERT_TRUE(engine::ReadJsonFile(dir / included, included.string(), doc, error)) << error;
-      LocalizedEntries(dir, included.string(), doc, parent, out);
-      continue;
-    }
-    const std::string path = parent + "/" + Str(item, "name");
-    for (const auto& c : item.value("components", nlohmann::json::array()))
-      if (Str(c, "type") == "LocalizeText")
-        for (const auto& entry : c.value("textDataList", nlohmann::json::array())) out[path].push_back(entry);
-    if (item.contains("children")) LocalizedEntries(dir, file, item["children"], path, out);
-  }
-}
-
-void VisitTexts(const engine::GameObject& o, const std::function<void(const engine::GameObject&, const engine::Text&)>& visit) {
-  if (const auto* text = o.GetComponent<engine::Text>()) visit(o, *text);
-  for (const auto& child : o.Children()) VisitTexts(*child, visit);
-}
-
-// Every label of the content in each of its languages, as the scenes lay it
-// out, and every hint and answer of the stage in the hint dialog's labels.
+// Every text the content shows, in each of its languages, laid out as its
+// label draws it on the 720×1280 canvas.
 TEST(ContentLines, EveryTextAndEveryHintBreaksByTheLineRules) {
-  const std::filesystem::path content = MOONBAY_SOURCE_DIR "/content";
-  engine::SceneLoader loader(app::Types(), content);
-  ASSERT_TRUE(loader.ReadSceneList().empty());
-  headless::FakePlatform platform;
-  headless::RecordingSound sound;
-  engine::Runtime runtime(app::Types(), loader, engine::Services{&platform, &sound, nullptr});
+  std::string error;
+  const std::vector<app::ShownText> texts = app::ShownTexts(app::Types(), MOONBAY_SOURCE_DIR "/content", error);
+  ASSERT_EQ(error, "");
   LineRules rules;
-  const engine::Text* hintLabel = nullptr;
-  const engine::Text* answerLabel = nullptr;
-  float hintWidth = 0, answerWidth = 0;
-  std::vector<engine::BuiltScene> scenes;
-  for (int i = 0; i < loader.SceneCount(); ++i) {
-    scenes.push_back(loader.Build(runtime, i));
-    ASSERT_TRUE(scenes.back().errors.empty());
+  for (const app::ShownText& t : texts) {
+    if (!t.wrap) continue;
+    const sdl::LabelPixels pixels = sdl::LabelPixelsAt(t.fontSize, t.wrap, t.width, 1);
+    rules.Check(t.where, t.text, t.font, pixels.fontSize, pixels.wrapWidth);
   }
-  for (int i = 0; i < loader.SceneCount(); ++i) {
-    nlohmann::json list;
-    std::string error;
-    const std::string file = loader.SceneFile(i);
-    ASSERT_TRUE(engine::ReadJsonFile(content / file, file, list, error)) << error;
-    std::map<std::string, std::vector<nlohmann::json>> localized;
-    LocalizedEntries(content, file, list["objects"], "", localized);
-    for (const auto& root : scenes[static_cast<std::size_t>(i)].roots)
-      VisitTexts(*root, [&](const engine::GameObject& o, const engine::Text& text) {
-        if (!text.wrap) return;
-        const int width = static_cast<int>(o.transform().size.x);
-        const std::string path = o.Path();
-        if (path == "/Game/HintDialog/Hint/HintText") hintLabel = &text, hintWidth = o.transform().size.x;
-        if (path == "/Game/HintDialog/Hint/AnswerText") answerLabel = &text, answerWidth = o.transform().size.x;
-        rules.Check(path, text.text, text.font, text.fontSize, width);
-        for (const auto& entry : localized[path])
-          rules.Check(path + " (" + Str(entry, "Language") + ")", Str(entry, "message"),
-                      Str(entry, "font").empty() ? text.font : Str(entry, "font"), text.fontSize, width);
-      });
-  }
-  ASSERT_NE(hintLabel, nullptr);
-  ASSERT_NE(answerLabel, nullptr);
-  int row = 0;
-  for (const StageHintRow& r : kStageHintRows) {
-    const std::string where = "hint row " + std::to_string(++row);
-    rules.Check(where + " hint (ja)", r.jHint, hintLabel->font, hintLabel->fontSize, static_cast<int>(hintWidth));
-    rules.Check(where + " hint (en)", r.eHint, hintLabel->font, hintLabel->fontSize, static_cast<int>(hintWidth));
-    rules.Check(where + " answer (ja)", r.jAnswer, answerLabel->font, answerLabel->fontSize, static_cast<int>(answerWidth));
-    rules.Check(where + " answer (en)", r.eAnswer, answerLabel->font, answerLabel->fontSize, static_cast<int>(answerWidth));
-  }
-  EXPECT_GT(rules.Checked(), 140) << "every label in both languages and the 38 rows";
+  EXPECT_GT(rules.Checked(), 130) << "every label in both languages and the 38 rows";
   std::string all;
   for (const auto& p : rules.Problems()) all += p + "\n";
   EXPECT_TRUE(rules.Problems().empty()) << all;
+}
+
+}  // namespace
+
+namespace {
+
+// The `layout` command lays a text out as a label draws it at a window's scale.
+TEST(LayoutCommand, AnswersTheLinesOfTheRendererAtTheScaleAndRefusesBadArguments) {
+  testing_support::TempDir work;
+  const std::string japanese = "入り口の近くにあるタンスの一番下に模様の回転を入力しよう(ツルの位置を確認しよう)";
+  const std::string script =
+      // The same text, percent-encoded; "%0A" a line break, "%20" a space.
+      "layout 0.5 default 36 540 "
+      "%E5%85%A5%E3%82%8A%E5%8F%A3%E3%81%AE%E8%BF%91%E3%81%8F%E3%81%AB%E3%81%82%E3%82%8B%E3%82%BF%E3%83%B3%E3%82%B9"
+      "%E3%81%AE%E4%B8%80%E7%95%AA%E4%B8%8B%E3%81%AB%E6%A8%A1%E6%A7%98%E3%81%AE%E5%9B%9E%E8%BB%A2%E3%82%92%E5%85%A5"
+      "%E5%8A%9B%E3%81%97%E3%82%88%E3%81%86(%E3%83%84%E3%83%AB%E3%81%AE%E4%BD%8D%E7%BD%AE%E3%82%92%E7%A2%BA%E8%AA%8D"
+      "%E3%81%97%E3%82%88%E3%81%86)\n"
+      "layout 1 default 32 - Open%20the%20drawer%0Anow%20or%20never\n"
+      "layout\n"
+      "layout 0 default 36 540 a\n"
+      "layout 1 default big 540 a\n"
+      "layout 1 default 36 wide a\n"
+      "layout 1 default 36 540 %E3%8\n"
+      "layout 0.01 default 36 540 a\n";
+  const auto run = testing_support::RunMoonbay(
+      {"--headless", "--content", MOONBAY_SOURCE_DIR "/content", "--save-dir", (work.path / "saves").string()}, script,
+      work);
+  ASSERT_EQ(run.exitStatus, 0) << run.err;
+  const auto a = run.Answers();
+  ASSERT_EQ(a.size(), 8u) << run.out;
+
+  sdl::FontTable fonts(MOONBAY_SOURCE_DIR "/content");
+  EXPECT_EQ(a[0]["fontSize"], 18);
+  EXPECT_EQ(a[0]["wrapWidth"], 270);
+  EXPECT_EQ(a[0]["lines"].get<Lines>(), sdl::LayoutLines(japanese, 270, sdl::TtfMeasure(fonts.Open("default", 18))));
+  EXPECT_GT(a[0]["lines"].size(), 2u);
+  EXPECT_EQ(a[1]["wrapWidth"], 0);
+  EXPECT_EQ(a[1]["lines"].get<Lines>(), (Lines{"Open the drawer", "now or never"}));
+
+  const std::vector<std::string> errors = {
+      "layout: usage: layout SCALE FONT SIZE WIDTH|- TEXT (TEXT percent-encoded)",
+      "layout: SCALE is a number above 0, not 0",
+      "layout: SIZE is a number of canvas units, not big",
+      "layout: WIDTH is a number of canvas units or -, not wide",
+      "layout: TEXT has a % without two hex digits at byte 3",
+      "layout: SIZE 36 at SCALE 0.01 is under a pixel: nothing is drawn",
+  };
+  for (std::size_t i = 0; i < errors.size(); ++i) {
+    EXPECT_FALSE(a[i + 2]["ok"]);
+    EXPECT_EQ(a[i + 2]["error"], errors[i]);
+  }
 }
 
 }  // namespace

@@ -13,7 +13,7 @@ const { test, before, after } = require('node:test');
 const { Launch, NewPage, OpenGame, WaitReady, Command } = require('./lib/browser');
 const { Serve } = require('./lib/server');
 const { SOURCE, ReadBlocks, Named, RunBlock } = require('./lib/playthrough');
-const { RunNative } = require('./lib/native');
+const { RunNative, ListTexts } = require('./lib/native');
 const image = require('./lib/image');
 const { GameArea, TitleButtonCentre, CanvasToPage, WaitFrames } = require('./lib/page_geometry');
 
@@ -130,6 +130,34 @@ test('each area\'s page screenshot is drawn and matches the native software rend
       assert.ok(apart > 10 * SAME_RENDER, `${area} vs native ${other} differ by only ${apart.toFixed(2)}`);
     }
   }
+});
+
+// Window pixels per canvas unit that the game is drawn at: the browser tests'
+// 360×640 page at pixel ratio 2 (the 720×1280 canvas), a phone's 390×844 at
+// pixel ratio 3 (1170 pixels wide), and the desktop window on a 1024×768
+// display (388 pixels wide).
+const LAYOUT_SCALES = [1, 1170 / 720, 388 / 720];
+
+test('every text of the content, in both languages, breaks into the same lines in the page as on the desktop', async () => {
+  const texts = ListTexts();
+  assert.ok(texts.some((t) => t.where === 'hint row 38 hint (Japanese)') && texts.some((t) => t.where.endsWith('(English)')),
+    'the list holds the hints and both languages');
+  const cases = LAYOUT_SCALES.flatMap((scale) => texts.map((t) => ({ ...t, scale })));
+  const lines = cases.map((c) => `layout ${c.scale} ${c.font} ${c.fontSize} ${c.wrap ? c.width : '-'} ${encodeURIComponent(c.text)}`);
+  const desktop = RunNative(lines);
+  const { context, page } = await NewPage(browser, errors);
+  await OpenGame(page, server.url);
+  // All at once: each answer waits for the next drawn frame, which they share.
+  const inPage = await page.evaluate((all) => Promise.all(all.map((l) => window.moonbay.command(l))), lines);
+  await context.close();
+  const differences = [];
+  cases.forEach((c, i) => {
+    assert.equal(inPage[i].ok, true, `${c.where}: ${JSON.stringify(inPage[i])}`);
+    if (JSON.stringify(inPage[i].lines) !== JSON.stringify(desktop[i].lines))
+      differences.push(`${c.where} at ${inPage[i].fontSize} px, ${inPage[i].wrapWidth} px wide:\n` +
+        `  desktop ${JSON.stringify(desktop[i].lines)}\n  page    ${JSON.stringify(inPage[i].lines)}`);
+  });
+  assert.deepEqual(differences, [], `${differences.length} of ${cases.length} layouts differ:\n${differences.join('\n')}`);
 });
 
 // A tap through the browser's own input, mapped through the letterboxed canvas.

@@ -33,4 +33,12 @@ function RunNative(lines) {
   }
 }
 
-module.exports = { NativeBinary, RunNative };
+// Every text the content shows, with its label's font, size and width
+// (`moonbay --texts`).
+function ListTexts() {
+  const run = spawnSync(NativeBinary(), ['--texts', '--content', path.join(SOURCE, 'content')], { maxBuffer: 64 << 20 });
+  if (run.status !== 0) throw new Error(`moonbay --texts exited ${run.status}: ${run.stderr}`);
+  return JSON.parse(run.stdout.toString());
+}
+
+module.exports = { NativeBinary, RunNative, ListTexts };
