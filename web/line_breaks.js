@@ -19,7 +19,9 @@ window.moonbayLineBreaks = function (text) {
       else if (unit >= 0xd800 && unit <= 0xdbff) { utf8 += 4; ++utf16; }
       else utf8 += 3;
     }
-    out.push({ offset: utf8, required: found.required });
+    // The package reports the end of the text as an allowed break; the rules
+    // (and libunibreak on the desktop) make it a mandatory one.
+    out.push({ offset: utf8, required: found.required || found.position === text.length });
   }
   return out;
 };

@@ -149,6 +149,15 @@ test('every text of the content, in both languages, breaks into the same lines i
   await OpenGame(page, server.url);
   // All at once: each answer waits for the next drawn frame, which they share.
   const inPage = await page.evaluate((all) => Promise.all(all.map((l) => window.moonbay.command(l))), lines);
+  // What the content cannot show yet, straight from the page's script: byte
+  // offsets past 2-byte, 3-byte and 4-byte (two UTF-16 units) characters,
+  // and the end of the text a mandatory break as on the desktop.
+  const scriptCases = [
+    ['é é', [[3, false], [5, true]]],
+    ['鍵\nを', [[4, true], [7, true]]],
+    ['\u{1F5DD}鍵', [[4, false], [7, true]]],
+  ];
+  const scriptAnswers = await page.evaluate((all) => all.map((text) => window.moonbayLineBreaks(text)), scriptCases.map((c) => c[0]));
   await context.close();
   const differences = [];
   cases.forEach((c, i) => {
@@ -158,6 +167,8 @@ test('every text of the content, in both languages, breaks into the same lines i
         `  desktop ${JSON.stringify(desktop[i].lines)}\n  page    ${JSON.stringify(inPage[i].lines)}`);
   });
   assert.deepEqual(differences, [], `${differences.length} of ${cases.length} layouts differ:\n${differences.join('\n')}`);
+  scriptCases.forEach(([text, expected], i) =>
+    assert.deepEqual(scriptAnswers[i].map((b) => [b.offset, b.required]), expected, JSON.stringify(text)));
 });
 
 // A tap through the browser's own input, mapped through the letterboxed canvas.
