@@ -89,10 +89,17 @@ void InstallLayoutCommand(headless::Automation& automation, const std::filesyste
       answer = Fail("the font asset " + words[2] + " has no font file that opens");
       return true;
     }
+    // Where a line may end, by byte offset past it: "a" allowed, "m" a line break.
+    std::string breaks;
+    const std::vector<sdl::BreakAfter> marks = sdl::LayoutBreaks(text);
+    for (std::size_t i = 0; i < marks.size(); ++i)
+      if (marks[i] != sdl::BreakAfter::None)
+        breaks += (breaks.empty() ? "" : " ") + std::to_string(i + 1) + (marks[i] == sdl::BreakAfter::Mandatory ? "m" : "a");
     answer = {{"ok", true},
               {"fontSize", pixels.fontSize},
               {"wrapWidth", pixels.wrapWidth},
-              {"lines", sdl::LayoutLines(text, pixels.wrapWidth, sdl::TtfMeasure(font))}};
+              {"lines", sdl::LayoutLines(text, pixels.wrapWidth, sdl::TtfMeasure(font))},
+              {"breaks", breaks}};
     return true;
   });
 }

@@ -11,8 +11,10 @@ namespace app {
 // at WIDTH canvas units (`-`: a label that does not wrap, which breaks at
 // line breaks only). TEXT is UTF-8, percent-encoded as a URL component is
 // (so that it is one word). Answers "lines", with the "fontSize" and
-// "wrapWidth" in pixels that they were laid out at. Only in builds that draw
-// (the desktop backend, the page): the lines are the drawn ones.
+// "wrapWidth" in pixels that they were laid out at, and "breaks": every break
+// the layout may take in TEXT at any width, as the byte offsets past them,
+// each with "a" (allowed) or "m" (a line break), e.g. "6a 13m 20a". Only in
+// builds that draw (the desktop backend, the page): the lines are the drawn ones.
 void InstallLayoutCommand(headless::Automation& automation, const std::filesystem::path& contentDir);
 
 }  // namespace app

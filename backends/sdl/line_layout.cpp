@@ -94,6 +94,13 @@ std::vector<std::size_t> Fill(std::string_view text, const std::vector<Glyph>& g
 
 }  // namespace
 
+std::vector<BreakAfter> LayoutBreaks(std::string_view text) {
+  std::vector<BreakAfter> out(text.size(), BreakAfter::None);
+  for (const Glyph& g : Glyphs(text))
+    out[g.end - 1] = g.mustBreakAfter ? BreakAfter::Mandatory : g.breakAfter ? BreakAfter::Allowed : BreakAfter::None;
+  return out;
+}
+
 std::vector<std::string> LayoutLines(std::string_view text, int maxWidth, const MeasureText& measure) {
   const std::vector<Glyph> glyphs = Glyphs(text);
   std::vector<std::string> lines;

@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "backends/sdl/break_opportunities.h"
+
 namespace sdl {
 
 // The width in pixels that a run of UTF-8 text takes when drawn.
@@ -19,5 +21,10 @@ using MeasureText = std::function<int(std::string_view)>;
 // `maxWidth` with no break allowed in it is cut between characters. Spaces at
 // the end of a line are dropped. `maxWidth` 0 or less breaks at line breaks only.
 std::vector<std::string> LayoutLines(std::string_view text, int maxWidth, const MeasureText& measure);
+
+// The breaks LayoutLines may take in a text, whatever the width: one answer
+// per byte as BreakOpportunities gives them, tightened by the Japanese rules
+// above. The end of the text is no line break (Allowed).
+std::vector<BreakAfter> LayoutBreaks(std::string_view text);
 
 }  // namespace sdl

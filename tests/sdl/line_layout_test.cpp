@@ -172,6 +172,7 @@ TEST(LayoutCommand, AnswersTheLinesOfTheRendererAtTheScaleAndRefusesBadArguments
   EXPECT_GT(a[0]["lines"].size(), 2u);
   EXPECT_EQ(a[1]["wrapWidth"], 0);
   EXPECT_EQ(a[1]["lines"].get<Lines>(), (Lines{"Open the drawer", "now or never"}));
+  EXPECT_EQ(a[1]["breaks"], "5a 9a 16m 20a 23a 28a") << "after each space, the line break, the end";
 
   const std::vector<std::string> errors = {
       "layout: usage: layout SCALE FONT SIZE WIDTH|- TEXT (TEXT percent-encoded)",

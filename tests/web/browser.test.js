@@ -162,11 +162,16 @@ test('every text of the content, in both languages, breaks into the same lines i
   const differences = [];
   cases.forEach((c, i) => {
     assert.equal(inPage[i].ok, true, `${c.where}: ${JSON.stringify(inPage[i])}`);
+    // The breaks the layout may take are the same at every scale: once a text, and
+    // they show a difference at widths the game does not use yet.
+    if (i < texts.length && inPage[i].breaks !== desktop[i].breaks)
+      differences.push(`${c.where}: the breaks the layout may take (byte offsets past them):\n` +
+        `  desktop ${desktop[i].breaks}\n  page    ${inPage[i].breaks}`);
     if (JSON.stringify(inPage[i].lines) !== JSON.stringify(desktop[i].lines))
       differences.push(`${c.where} at ${inPage[i].fontSize} px, ${inPage[i].wrapWidth} px wide:\n` +
         `  desktop ${JSON.stringify(desktop[i].lines)}\n  page    ${JSON.stringify(inPage[i].lines)}`);
   });
-  assert.deepEqual(differences, [], `${differences.length} of ${cases.length} layouts differ:\n${differences.join('\n')}`);
+  assert.deepEqual(differences, [], `${differences.length} differences in ${cases.length} layouts:\n${differences.join('\n')}`);
   scriptCases.forEach(([text, expected], i) =>
     assert.deepEqual(scriptAnswers[i].map((b) => [b.offset, b.required]), expected, JSON.stringify(text)));
 });
