@@ -3,7 +3,8 @@
 // at MOONBAY_WEB_URL) in Debian's headless
 // Chromium: the whole stage through the page's protocol with a reload in the
 // middle, a real touch on the title, the four areas against the native
-// software render, the language, and a clean console over all of it.
+// software render, every text's line breaks against the desktop's, the
+// language, and a clean console over all of it.
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const os = require('node:os');
