@@ -23,13 +23,15 @@ const TYPES = {
 async function Serve(root, { gzip = false, missing = [] } = {}) {
   const sent = [];
   const cache = new Map(); // path -> gzipped bytes
+  // Absolute, so that a folder given relative to the working folder serves too.
+  const base = path.resolve(root);
   const server = http.createServer((request, response) => {
     const url = new URL(request.url, 'http://127.0.0.1');
     let relative = decodeURIComponent(url.pathname);
     if (relative.endsWith('/')) relative += 'index.html';
-    const file = path.join(root, path.normalize(relative).replace(/^(\.\.[/\\])+/, ''));
+    const file = path.join(base, path.normalize(relative).replace(/^(\.\.[/\\])+/, ''));
     const absent = missing.includes(path.basename(file)) || !fs.existsSync(file) || !fs.statSync(file).isFile();
-    if (!file.startsWith(path.resolve(root)) || absent) {
+    if (!file.startsWith(base) || absent) {
       response.writeHead(404, { 'Content-Type': 'text/plain' });
       response.end('not found');
       sent.push({ path: relative, status: 404, bytes: 0, raw: 0 });
