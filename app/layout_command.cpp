@@ -51,6 +51,27 @@ bool PercentDecode(const std::string& word, std::string& out, std::size_t& badAt
   return true;
 }
 
+// The byte offset of the first byte that does not belong to well-formed
+// UTF-8, or nothing when the text is well-formed.
+std::optional<std::size_t> BadUtf8At(const std::string& text) {
+  for (std::size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    const std::size_t length = lead < 0x80 ? 1 : lead >= 0xC2 && lead < 0xE0 ? 2 : lead >= 0xE0 && lead < 0xF0 ? 3
+                               : lead >= 0xF0 && lead < 0xF5 ? 4 : 0;
+    if (length == 0 || i + length > text.size()) return i;
+    char32_t code = length == 1 ? lead : lead & (0x7F >> length);
+    for (std::size_t k = 1; k < length; ++k) {
+      const auto next = static_cast<unsigned char>(text[i + k]);
+      if ((next & 0xC0) != 0x80) return i;
+      code = (code << 6) | (next & 0x3F);
+    }
+    const char32_t shortest[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (code < shortest[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return i;
+    i += length;
+  }
+  return std::nullopt;
+}
+
 Json Fail(const std::string& message) { return Json{{"ok", false}, {"error", "layout: " + message}}; }
 
 }  // namespace
@@ -74,6 +95,8 @@ void InstallLayoutCommand(headless::Automation& automation, const std::filesyste
     else if (!width) problem = "WIDTH is a number of canvas units or -, not " + words[4];
     else if (!PercentDecode(words[5], text, badAt))
       problem = "TEXT has a % without two hex digits at byte " + std::to_string(badAt);
+    else if (const auto bad = BadUtf8At(text))
+      problem = "TEXT is not UTF-8 from byte " + std::to_string(*bad) + " of the decoded text";
     if (!problem.empty()) {
       answer = Fail(problem);
       return true;

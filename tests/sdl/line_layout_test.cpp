@@ -157,13 +157,14 @@ TEST(LayoutCommand, AnswersTheLinesOfTheRendererAtTheScaleAndRefusesBadArguments
       "layout 1 default big 540 a\n"
       "layout 1 default 36 wide a\n"
       "layout 1 default 36 540 %E3%8\n"
+      "layout 1 default 36 540 a%E3%81\n"
       "layout 0.01 default 36 540 a\n";
   const auto run = testing_support::RunMoonbay(
       {"--headless", "--content", MOONBAY_SOURCE_DIR "/content", "--save-dir", (work.path / "saves").string()}, script,
       work);
   ASSERT_EQ(run.exitStatus, 0) << run.err;
   const auto a = run.Answers();
-  ASSERT_EQ(a.size(), 8u) << run.out;
+  ASSERT_EQ(a.size(), 9u) << run.out;
 
   sdl::FontTable fonts(MOONBAY_SOURCE_DIR "/content");
   EXPECT_EQ(a[0]["fontSize"], 18);
@@ -180,6 +181,7 @@ TEST(LayoutCommand, AnswersTheLinesOfTheRendererAtTheScaleAndRefusesBadArguments
       "layout: SIZE is a number of canvas units, not big",
       "layout: WIDTH is a number of canvas units or -, not wide",
       "layout: TEXT has a % without two hex digits at byte 3",
+      "layout: TEXT is not UTF-8 from byte 1 of the decoded text",
       "layout: SIZE 36 at SCALE 0.01 is under a pixel: nothing is drawn",
   };
   for (std::size_t i = 0; i < errors.size(); ++i) {
