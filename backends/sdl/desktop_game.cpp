@@ -187,6 +187,7 @@ bool DesktopGame::Iterate(double now) {
     for (engine::Vec2 tap : taps) runtime->GetInput().QueueTap(tap);
     taps.clear();
     if (std::exchange(backPressed, false)) runtime->GetInput().PressBack();
+    loadingFrameShown = false;  // the driver that holds the steps owns the game's clock
   }
   const bool input = !taps.empty() || backPressed;
   // Work posted or started between steps (not the game's way, but a posted
@@ -221,6 +222,9 @@ bool DesktopGame::Iterate(double now) {
       ++presented;
       redraw = false;
     }
+    // Only when the next step is the next frame is all the time until it the
+    // loading frame's.
+    if (newScene) loadingFrameShown = everyFrame;
   }
   if (settings.showFps && now - fpsSince >= 1) {
     engine::LogInfo("fps: ", presented - presentedBefore, " frames presented, ", steps - stepsBefore, " steps in ",
@@ -233,6 +237,10 @@ bool DesktopGame::Iterate(double now) {
 }
 
 void DesktopGame::StepGame(double now) {
+  // The time a loading frame waited for its pictures showed the player
+  // nothing new: the game's clock goes on from that frame, so what starts
+  // with the new scene (its fade-in) is seen from its beginning.
+  if (std::exchange(loadingFrameShown, false) && lastStep) lastStep = std::max(*lastStep, now - frameInterval);
   const auto due = lastStep ? runtime->NextStepIn() : std::nullopt;
   if (lastStep && (!due || *due > 0) && !settings.alwaysDraw) {
     // Nothing moved and nothing fell due since the last step: the game's
@@ -254,9 +262,16 @@ void DesktopGame::StepGame(double now) {
   runtime->Step(std::clamp(static_cast<float>(elapsed), 0.0f, kMaxFrameSeconds));
   ++steps;
   lastStep = now;
+  // Frame after frame, steps keep to the display's frame boundaries, counted
+  // from the first: a turn that starts late (a sleep that overslept, a frame
+  // that uploaded pictures) does not push every later frame back.
+  double boundary = now;
+  if (everyFrame && nextStep && now >= *nextStep)
+    boundary = *nextStep + std::floor((now - *nextStep) / frameInterval) * frameInterval;
   const auto next = runtime->NextStepIn();
   moving = next && *next <= 0;
-  if (settings.alwaysDraw) nextStep = now + frameInterval;
+  everyFrame = moving || settings.alwaysDraw;
+  if (everyFrame) nextStep = boundary + frameInterval;
   else nextStep = next ? std::optional<double>(now + std::max(*next, frameInterval)) : std::nullopt;
 }
 

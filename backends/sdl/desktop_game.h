@@ -140,8 +140,10 @@ class DesktopGame {
   std::optional<double> lastStep;
   std::optional<double> nextStep;    // when the game wants its next step
   bool moving = false;               // the last step left a step due on the next frame
+  bool everyFrame = false;           // and the step after it is the next display frame
   bool redraw = true;                // the window's contents were lost or resized
   bool presentWaited = false;        // the last Iterate's present waited for the display
+  bool loadingFrameShown = false;    // a new scene was drawn whole since the last step, which is due at once
   std::uint64_t presented = 0, steps = 0;
   double fpsSince = 0;  // the frames-per-second log counts from here
   std::uint64_t presentedBefore = 0, stepsBefore = 0;

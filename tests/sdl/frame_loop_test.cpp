@@ -25,7 +25,7 @@ class FrameLoopTest : public ::testing::Test {
     env.Set("SDL_RENDER_DRIVER", "software");
     content.Write("art/red.svg", sdl_testing::SolidSvg(72, 128, sdl_testing::Hex({255, 0, 0})));
     content.Write("art/blue.svg", sdl_testing::SolidSvg(72, 128, sdl_testing::Hex({0, 0, 255})));
-    content.Write("scenes.json", R"({"scenes": ["scenes/still.json"]})");
+    content.Write("scenes.json", R"({"scenes": ["scenes/still.json", "scenes/covered.json"]})");
     // A full-screen picture under a group, and a square that pops in (a
     // text effect on its transform) when tapped.
     content.Write("scenes/still.json", R"({"name": "still", "objects": [
@@ -35,6 +35,10 @@ class FrameLoopTest : public ::testing::Test {
        "components": [{"type": "Image", "color": [0, 1, 0, 1]},
                       {"type": "TextEffect", "actions": [{"Kind": "PopIn", "Duration": 0.5}]},
                       {"type": "Button", "onClick": [{"target": "/Square", "method": "Play", "type": "TextEffect"}]}]}]})");
+    // A picture under a cover that fades away.
+    content.Write("scenes/covered.json", R"({"name": "covered", "objects": [
+      {"name": "Picture", "fill": true, "components": [{"type": "Image", "sprite": "art/blue.svg"}]},
+      {"name": "Cover", "fill": true, "components": [{"type": "CanvasGroup"}, {"type": "Image", "color": [0, 0, 0, 1]}]}]})");
     sdl::DesktopSettings settings;
     settings.contentDir = content.path;
     settings.saveDir = content.path / "save";
@@ -101,6 +105,24 @@ TEST_F(FrameLoopTest, AStillViewPresentsNothingUntilATapChangesItAndTheEffectPre
   EXPECT_EQ(Turns(1), 0u) << "a tap that changes nothing presents nothing";
 }
 
+// Turns that come late, by part of a frame or by frames, do not move the
+// frames after them: steps stay on the display's 60 Hz.
+TEST_F(FrameLoopTest, WhileSomethingMovesTheStepsKeepToTheDisplaysFrames) {
+  TapCanvas(360, 640);  // the pop-in: 0.5 s of frames
+  Turns(1);
+  const double first = now;
+  struct Late {
+    double by;   // frames after the last turn
+    int frame;   // the display frame of the next step, counted from the first
+  };
+  for (const Late late : {Late{1.4, 2}, Late{0.7, 3}, Late{3.2, 6}}) {
+    now += late.by * kFrame;
+    EXPECT_TRUE(game->Iterate(now));
+    ASSERT_TRUE(game->NextWake());
+    EXPECT_NEAR(*game->NextWake(), first + late.frame * kFrame, 1e-9) << late.by << " frames late";
+  }
+}
+
 engine::Routine ChangePictureLater(engine::Ref<engine::Image> image, float seconds) {
   co_await engine::WaitForSeconds{seconds};
   if (engine::Image* i = image.Get()) i->sprite = {"art/blue.svg"};
@@ -138,16 +160,20 @@ TEST_F(FrameLoopTest, AWaitWakesTheLoopAndAPictureThatFinishesDecodingIsPresente
   EXPECT_EQ(Turns(30), 0u);
 }
 
-// A fade that a timer starts presents every frame of its whole duration: the
-// quiet time before it does not count as time of the fade.
-engine::Routine FadeLater(engine::Ref<engine::CanvasGroup> group, float seconds) {
-  co_await engine::WaitForSeconds{seconds};
+void FadeOut(engine::Ref<engine::CanvasGroup> group) {
   engine::Runtime::Current().Tweens().Start({.target = group,
                                              .get = [group] { return group ? group->alpha : 0.0f; },
                                              .set = [group](float a) { if (group) group->alpha = a; },
                                              .to = 0,
                                              .duration = 0.5f,
                                              .ease = engine::Ease::Linear});
+}
+
+// A fade that a timer starts presents every frame of its whole duration: the
+// quiet time before it does not count as time of the fade.
+engine::Routine FadeLater(engine::Ref<engine::CanvasGroup> group, float seconds) {
+  co_await engine::WaitForSeconds{seconds};
+  FadeOut(group);
 }
 
 TEST_F(FrameLoopTest, AFadeAfterASleepPresentsEveryFrameOfItsFullTime) {
@@ -164,6 +190,21 @@ TEST_F(FrameLoopTest, AFadeAfterASleepPresentsEveryFrameOfItsFullTime) {
   EXPECT_EQ(ViewGroup().alpha, 0.0f) << "0.5 s at 60 Hz";
   EXPECT_EQ(ShownAt(20, 20), (Rgb{0, 0, 0})) << "faded out";
   EXPECT_EQ(Turns(60), 0u) << "settled";
+}
+
+// A new scene's first frame waits for its pictures, and the next turn comes
+// that much later; the player saw nothing move meanwhile, so a fade that
+// starts with the scene shows from its first frame on.
+TEST_F(FrameLoopTest, AFadeThatStartsWithANewSceneIsSeenFromItsBeginning) {
+  game->GetRuntime().LoadScene(1);
+  EXPECT_EQ(Turns(1), 1u) << "the new scene's loading frame";
+  auto& cover = *game->GetRuntime().FindPath("/Cover")->GetComponent<engine::CanvasGroup>();
+  FadeOut(engine::Ref<engine::CanvasGroup>(&cover));  // as the scene's controller does when it starts
+  now += 0.08;                                         // the wait for the pictures
+  EXPECT_EQ(Turns(1), 1u);
+  EXPECT_NEAR(cover.alpha, 1 - 1.0f / 30, 0.01f) << "one frame into the fade";
+  EXPECT_EQ(Turns(29), 29u) << "and every frame of the rest";
+  EXPECT_EQ(ShownAt(100, 100), (Rgb{0, 0, 255}));
 }
 
 TEST_F(FrameLoopTest, ExposingTheWindowPresentsTheSamePictureAgain) {
