@@ -217,7 +217,7 @@ void BM_FrameLoop(benchmark::State& state) {
       Span changed, always;
     };
     std::vector<Row> rows;
-    Motion fade, anime, alwaysFade;
+    Motion fade, anime, alwaysFade, alwaysAnime;
     for (auto _ : state) {
       bench::ScratchFolder folder("frame-loop");
       {
@@ -228,7 +228,8 @@ void BM_FrameLoop(benchmark::State& state) {
       {
         Loop loop(content, folder.Path() / "always", true);
         std::size_t i = 0;
-        Tour(loop, [&](const std::string&) { rows.at(i++).always = loop.Run(kAlwaysSeconds); }, &alwaysFade, nullptr);
+        Tour(loop, [&](const std::string&) { rows.at(i++).always = loop.Run(kAlwaysSeconds); }, &alwaysFade,
+             &alwaysAnime);
       }
     }
     unsetenv("SDL_VIDEODRIVER");
@@ -266,16 +267,17 @@ void BM_FrameLoop(benchmark::State& state) {
       return OneDecimal(r.Fps()) + " frames/s (" + std::to_string(r.presents) + " in " + Millis(r.seconds) + ")";
     };
     const Motion::Run opening = anime.Total();
-    bench::Record("moving_screen", "fade-out " + fps(out) + ", fade-in " + fps(in),
-                  "the screen fader (0.5 s, ease-out) from the stage select to the title at a 60 Hz display; the "
-                  "fade-in starts on the title's first frame, which waits for its pictures (a loading step); "
-                  "always drawing, in the same run: fade-out " +
-                      fps(alwaysFade.Runs()[0]) + ", fade-in " + fps(alwaysFade.Runs()[1]) +
-                      "; frame animation (the first view's opening, pictures held 0.3-2 s, the game UI hidden "
-                      "meanwhile): " +
-                      std::to_string(opening.presents) + " frames presented in " + OneDecimal(opening.seconds) +
-                      " s, one for each change of the picture",
-                  out.Fps() >= kMovingGoal && in.Fps() >= kMovingGoal ? bench::Verdict::Met : bench::Verdict::Missed);
+    state.counters["frame_animation_fps"] = opening.Fps();
+    bench::Record("moving_screen", "fade-out " + fps(out) + ", fade-in " + fps(in) + ", frame animation " + fps(opening),
+                  "the screen fader (0.5 s, ease-out) from the stage select to the title, and the first view's "
+                  "opening (a frame animation: pictures held 0.3-2 s, the game UI hidden meanwhile), at a 60 Hz "
+                  "display; the fade-in starts on the title's first frame, which waits for its pictures (a loading "
+                  "step); always drawing, in the same run: fade-out " +
+                      fps(alwaysFade.Runs()[0]) + ", fade-in " + fps(alwaysFade.Runs()[1]) + ", frame animation " +
+                      fps(alwaysAnime.Total()),
+                  out.Fps() >= kMovingGoal && in.Fps() >= kMovingGoal && opening.Fps() >= kMovingGoal
+                      ? bench::Verdict::Met
+                      : bench::Verdict::Missed);
   });
 }
 BENCHMARK(BM_FrameLoop)->Iterations(1)->Unit(benchmark::kSecond);

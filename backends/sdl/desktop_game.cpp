@@ -214,7 +214,8 @@ bool DesktopGame::Iterate(double now) {
   if (due || redraw || newScene || pictures) {
     lastCompose = now;
     drawnScene = runtime->ActiveSceneIndex();
-    if (scene->Compose(*runtime, newScene) || redraw || (settings.alwaysDraw && due)) {
+    const bool everyFrameDrawn = settings.alwaysDraw || runtime->EveryFrameHeld();
+    if (scene->Compose(*runtime, newScene) || redraw || (everyFrameDrawn && due)) {
       scene->Render();
       const double before = Now();
       SDL_RenderPresent(renderer);

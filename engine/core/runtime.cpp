@@ -96,7 +96,7 @@ std::optional<double> Runtime::NextStepIn() const {
     std::lock_guard lock(postMutex);
     if (!posted.empty()) return 0.0;
   }
-  if (!input.pendingTaps.empty() || input.backPending || tweens.Active() > 0 || pendingScene ||
+  if (!input.pendingTaps.empty() || input.backPending || tweens.Active() > 0 || everyFrameHolds > 0 || pendingScene ||
       !asyncLoads.empty() || !startQueue.empty() || !destroyQueue.empty())
     return 0.0;
   std::optional<double> due = requestedStep;

@@ -115,6 +115,24 @@ class Runtime {
   // counts time asks again every frame it runs. A request lasts until the
   // next step begins.
   void RequestStep(double seconds);
+  // While one of these lives, the game moves on every frame, as while a tween
+  // runs: NextStepIn is 0, and a loop that presents only changed pictures
+  // presents every display frame. For motion that changes its picture less
+  // often than the display does (a frame animation holding each picture for a
+  // while), so that each change lands on a display frame and the motion keeps
+  // the display's rate. Kept in a routine, it ends when the routine does,
+  // however that comes.
+  class EveryFrameHold {
+   public:
+    explicit EveryFrameHold(Runtime& runtime) : runtime(runtime) { ++runtime.everyFrameHolds; }
+    ~EveryFrameHold() { --runtime.everyFrameHolds; }
+    EveryFrameHold(const EveryFrameHold&) = delete;
+    EveryFrameHold& operator=(const EveryFrameHold&) = delete;
+
+   private:
+    Runtime& runtime;
+  };
+  bool EveryFrameHeld() const { return everyFrameHolds > 0; }
 
   // Scene switching: replaces every loaded scene except the objects kept alive
   // across loads. LoadScene completes at the end of the current frame;
@@ -198,6 +216,7 @@ class Runtime {
   mutable std::mutex postMutex;
   std::vector<std::function<void()>> posted;
   std::optional<std::string> fatal;
+  int everyFrameHolds = 0;
   std::optional<double> requestedStep;  // game time
   bool inFrame = false;
 };

@@ -99,6 +99,7 @@ bool GameManager::IsLocked() const {
 // object, and this controller may be gone by the time a frame ends.
 engine::Routine GameManager::DoAnime(engine::Ref<engine::Image> image, AnimeParameterList animeList) {
   if (animeList.empty()) co_return;
+  const engine::Runtime::EveryFrameHold moving(engine::Runtime::Current());
   engine::Ref<GameManager> self(this);
   if (GameManager* manager = self.Get()) manager->HideUI();
   for (const AnimeParameter& frame : animeList) {

@@ -73,6 +73,7 @@ TEST_F(GameManagerTest, FramesFollowEachOtherByGameTime) {
   animator->Play({Frame("art/anim/a.svg", "input", 0.1f), Frame("", "", 0.2f), Frame("art/anim/c.svg", "input", 0.1f)});
   Frames(5);
   EXPECT_EQ(Picture().id, "art/anim/a.svg");
+  EXPECT_EQ(runtime->NextStepIn(), 0.0) << "a frame animation moves every frame, between its pictures too";
   Frames(1);
   EXPECT_TRUE(Picture().Empty());
   EXPECT_EQ(sound.Played(), std::vector<std::string>{"input"});
@@ -83,6 +84,7 @@ TEST_F(GameManagerTest, FramesFollowEachOtherByGameTime) {
   Frames(6);
   EXPECT_FALSE(Game().IsLocked());
   EXPECT_EQ(Picture().id, "art/anim/c.svg") << "the last picture stays";
+  EXPECT_FALSE(runtime->EveryFrameHeld());
 }
 
 TEST_F(GameManagerTest, AnEmptyAnimationLeavesTheUIAlone) {
@@ -111,6 +113,7 @@ TEST_F(GameManagerTest, LeavingDuringAnAnimationStopsItAndEnteringAgainUnlocks) 
   ScreenManager::Instance()->ShowTitle();
   Frames(60);
   EXPECT_TRUE(animator->lockedAtEnd.empty()) << "the routine ended with its view";
+  EXPECT_FALSE(runtime->EveryFrameHeld()) << "and with it, moving every frame";
   EXPECT_EQ(GroupsInteractable(), (std::vector<bool>{false, false, false}));
 
   EnterGame();

@@ -207,6 +207,34 @@ TEST_F(FrameLoopTest, AFadeThatStartsWithANewSceneIsSeenFromItsBeginning) {
   EXPECT_EQ(ShownAt(100, 100), (Rgb{0, 0, 255}));
 }
 
+// A frame animation as the game plays one: pictures each held for a while
+// (here the view's picture, then none).
+engine::Routine TwoPictures(engine::Ref<engine::Image> image) {
+  const engine::Runtime::EveryFrameHold moving(engine::Runtime::Current());
+  co_await engine::WaitForSeconds{0.25f};
+  if (engine::Image* i = image.Get()) i->sprite = {};
+  co_await engine::WaitForSeconds{0.25f};
+}
+
+TEST_F(FrameLoopTest, AFrameAnimationPresentsEveryDisplayFrameUntilItEnds) {
+  TapCanvas(20, 20);  // a step, so that the game's clock is the test's
+  Turns(1);
+  engine::GameObject& picture = *game->GetRuntime().FindPath("/View/Picture");
+  picture.StartRoutine(TwoPictures(engine::Ref<engine::Image>(picture.GetComponent<engine::Image>())));
+  EXPECT_EQ(Turns(14), 14u) << "the first picture, held";
+  EXPECT_EQ(ShownAt(100, 100), (Rgb{255, 0, 0}));
+  EXPECT_EQ(Turns(2), 2u);
+  EXPECT_NE(ShownAt(100, 100), (Rgb{255, 0, 0})) << "the second, on its frame";
+  // The step that ends it changes nothing on screen.
+  for (int turn = 0; turn < 20 && game->GetRuntime().EveryFrameHeld(); ++turn) {
+    const auto presented = Turns(1);
+    EXPECT_EQ(presented, game->GetRuntime().EveryFrameHeld() ? 1u : 0u);
+  }
+  EXPECT_FALSE(game->GetRuntime().EveryFrameHeld()) << "the animation ended after its 0.5 s";
+  EXPECT_EQ(Turns(60), 0u) << "still again";
+  EXPECT_EQ(game->NextWake(), std::nullopt);
+}
+
 TEST_F(FrameLoopTest, ExposingTheWindowPresentsTheSamePictureAgain) {
   SDL_Event e{};
   e.type = SDL_WINDOWEVENT;
