@@ -18,7 +18,7 @@ struct Row {
   const char* goal;
 };
 
-constexpr std::array<Row, 19> kRows{{
+constexpr std::array<Row, 20> kRows{{
     {"idle_frame", "Idle frame: Runtime::Step, game screen on a view, no drawing", "median ≤ 20 µs"},
     {"durable_write", "Durable write: one frame's commit of the 200-entry flag list", "≤ 1.3 × bare"},
     {"pickup_tap", "Pick-up tap: slot list + item list in one frame's commit", "≤ 1.3 × bare"},
@@ -39,6 +39,8 @@ constexpr std::array<Row, 19> kRows{{
     {"playthrough", "Playthrough headless: wall time, durable writes, time per write", "report"},
     {"svg_off_frame", "Rasterising a full-screen SVG never on the frame that needs it", "never on that frame"},
     {"still_screen", "Still screen: CPU of the game and frames presented, window loop, settled screens",
+     "≤ 2 % of one core, 0 frames/s"},
+    {"still_screen_x11", "Still screen in an X window (Xvfb): CPU of the game and of the X server, frames presented",
      "≤ 2 % of one core, 0 frames/s"},
     {"moving_screen", "Moving screen: frames presented per second while the picture moves", "≥ 55 per second at 60 Hz"},
 }};

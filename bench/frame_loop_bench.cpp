@@ -12,14 +12,21 @@
 // else runs in the process meanwhile, so its CPU time is the game's.
 #include <benchmark/benchmark.h>
 #include <time.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
+#include <optional>
+#include <sstream>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 #include "app/app.h"
 #include "backends/sdl/desktop_game.h"
@@ -44,17 +51,35 @@ double CpuSeconds() {
   return static_cast<double>(t.tv_sec) + t.tv_nsec / 1e9;
 }
 
+// The CPU time an X server took so far, from /proc (user and system).
+double ServerCpuSeconds(pid_t server) {
+  std::ifstream file("/proc/" + std::to_string(server) + "/stat");
+  std::string stat((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  if (stat.empty()) throw std::runtime_error("no X server with process id " + std::to_string(server));
+  // The fields after the command's name, which may hold spaces: state is the
+  // third field, user and system time the 14th and 15th.
+  std::istringstream fields(stat.substr(stat.rfind(')') + 1));
+  std::string field;
+  double ticks = 0;
+  for (int i = 3; i <= 15 && fields >> field; ++i)
+    if (i >= 14) ticks += std::stod(field);
+  return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
 struct Span {
   double wall = 0, cpu = 0;
+  double serverCpu = 0;  // of the X server, where the window is on one
   std::uint64_t presented = 0, steps = 0;
   double CpuShare() const { return wall > 0 ? cpu / wall : 0; }
+  double ServerShare() const { return wall > 0 ? serverCpu / wall : 0; }
   double Fps() const { return wall > 0 ? presented / wall : 0; }
 };
 
 // One desktop game on the offscreen driver, turned as the program turns it.
 class Loop {
  public:
-  Loop(const bench::GameContent& content, const fs::path& saves, bool alwaysDraw) : alwaysDraw(alwaysDraw) {
+  Loop(const bench::GameContent& content, const fs::path& saves, bool alwaysDraw, std::optional<pid_t> server)
+      : alwaysDraw(alwaysDraw), server(server) {
     sdl::DesktopSettings settings;
     settings.contentDir = content.dir;
     settings.saveDir = saves;
@@ -68,8 +93,21 @@ class Loop {
   // presented a frame, and when.
   Span Run(double seconds, const std::function<void(bool presented, double now)>& each = {}) {
     Span span;
+    // In an X window a still screen sleeps until input: the end of the span
+    // is an event.
+    std::thread alarm([seconds] {
+      std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+      SDL_Event e{};
+      e.type = SDL_USEREVENT;
+      SDL_PushEvent(&e);
+    });
+    struct Join {
+      std::thread& t;
+      ~Join() { t.join(); }
+    } join{alarm};
     const double start = sdl::DesktopGame::Now();
     const double cpu = CpuSeconds();
+    const double serverCpu = server ? ServerCpuSeconds(*server) : 0;
     const auto presented = game->PresentedFrames();
     const auto steps = game->GetRuntime().Time().frameCount;
     for (double now = start; now < start + seconds; now = sdl::DesktopGame::Now()) {
@@ -80,6 +118,7 @@ class Loop {
     }
     span.wall = sdl::DesktopGame::Now() - start;
     span.cpu = CpuSeconds() - cpu;
+    if (server) span.serverCpu = ServerCpuSeconds(*server) - serverCpu;
     span.presented = game->PresentedFrames() - presented;
     span.steps = game->GetRuntime().Time().frameCount - steps;
     return span;
@@ -117,6 +156,7 @@ class Loop {
   }
   std::unique_ptr<sdl::DesktopGame> game;
   bool alwaysDraw;
+  std::optional<pid_t> server;
 };
 
 // The frames presented while something moves, run by run: a run lasts from
@@ -202,61 +242,100 @@ void Tour(Loop& loop, const std::function<void(const std::string& screen)>& meas
   }
 }
 
+struct StillRow {
+  std::string screen;
+  Span changed, always;
+};
+
+// Both loops through the tour on the video driver the environment names:
+// drawing what changed (each settled screen measured kStillSeconds), then
+// always drawing (kAlwaysSeconds), each in a game of its own.
+std::vector<StillRow> StillScreens(const bench::GameContent& content, const fs::path& folder,
+                                   std::optional<pid_t> server, Motion* fade = nullptr, Motion* anime = nullptr,
+                                   Motion* alwaysFade = nullptr, Motion* alwaysAnime = nullptr) {
+  std::vector<StillRow> rows;
+  {
+    Loop loop(content, folder / "changed", false, server);
+    Tour(loop, [&](const std::string& screen) { rows.push_back({screen, loop.Run(kStillSeconds), {}}); }, fade,
+         anime);
+  }
+  {
+    Loop loop(content, folder / "always", true, server);
+    std::size_t i = 0;
+    Tour(loop, [&](const std::string&) { rows.at(i++).always = loop.Run(kAlwaysSeconds); }, alwaysFade,
+         alwaysAnime);
+  }
+  return rows;
+}
+
+void RecordStill(const std::string& key, const std::vector<StillRow>& rows, const std::string& where,
+                 bool withServer) {
+  std::string measured, sides;
+  bool met = true;
+  auto cpu = [&](const Span& span) {
+    return Percent(span.CpuShare()) + (withServer ? " (X server " + Percent(span.ServerShare()) + ")" : "");
+  };
+  for (const StillRow& row : rows) {
+    met = met && row.changed.CpuShare() + row.changed.ServerShare() <= kCpuGoal && row.changed.presented == 0;
+    measured += (measured.empty() ? "" : "; ") + row.screen + " " + cpu(row.changed) + ", " +
+                OneDecimal(row.changed.Fps()) + " frames/s";
+    sides += (sides.empty() ? "" : "; ") + row.screen + " " + cpu(row.always) + " at " +
+             OneDecimal(row.always.Fps()) + " frames/s (" + std::to_string(row.changed.steps) + " steps in " +
+             OneDecimal(row.changed.wall) + " s without)";
+  }
+  bench::Record(key, measured,
+                "always drawing, the same screens in the same run, " + OneDecimal(kAlwaysSeconds) + " s each: " +
+                    sides + "; drawing what changed " + OneDecimal(kStillSeconds) +
+                    " s each once settled; software renderer, " + where + ", window 388x691",
+                met ? bench::Verdict::Met : bench::Verdict::Missed);
+}
+
 void BM_FrameLoop(benchmark::State& state) {
-  bench::Guarded(state, {"still_screen", "moving_screen"}, [&] {
+  bench::Guarded(state, {"still_screen", "moving_screen", "still_screen_x11"}, [&] {
     const bench::GameContent content = bench::FindGameContent();
     if (!content.isStage) throw std::runtime_error("content/ has no stage to tour");
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    const char* xDisplay = std::getenv("MOONBAY_BENCH_XVFB_DISPLAY");
+    const char* xServer = std::getenv("MOONBAY_BENCH_XVFB_PID");
+    const std::string display = xDisplay ? xDisplay : "";
+    const char* displayBefore = std::getenv("DISPLAY");
+    const std::string previousDisplay = displayBefore ? displayBefore : "";
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     setenv("SDL_RENDER_DRIVER", "software", 1);
     // The software renderer on the window's own framebuffer, not on an
     // OpenGL texture (llvmpipe) that the framebuffer would otherwise be.
     setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
-    struct Row {
-      std::string screen;
-      Span changed, always;
-    };
-    std::vector<Row> rows;
+    std::vector<StillRow> rows, xRows;
     Motion fade, anime, alwaysFade, alwaysAnime;
     for (auto _ : state) {
       bench::ScratchFolder folder("frame-loop");
-      {
-        Loop loop(content, folder.Path() / "changed", false);
-        Tour(loop, [&](const std::string& screen) { rows.push_back({screen, loop.Run(kStillSeconds), {}}); }, &fade,
-             &anime);
-      }
-      {
-        Loop loop(content, folder.Path() / "always", true);
-        std::size_t i = 0;
-        Tour(loop, [&](const std::string&) { rows.at(i++).always = loop.Run(kAlwaysSeconds); }, &alwaysFade,
-             &alwaysAnime);
+      setenv("SDL_VIDEODRIVER", "offscreen", 1);
+      rows = StillScreens(content, folder.Path() / "offscreen", std::nullopt, &fade, &anime, &alwaysFade,
+                          &alwaysAnime);
+      if (!display.empty()) {
+        // The same screens in an X window: presenting there is the X
+        // server's work too, which runs in a process of its own.
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+        setenv("DISPLAY", display.c_str(), 1);
+        xRows = StillScreens(content, folder.Path() / "x11",
+                             xServer ? std::optional<pid_t>(std::stoi(xServer)) : std::nullopt);
       }
     }
-    unsetenv("SDL_VIDEODRIVER");
-    unsetenv("SDL_AUDIODRIVER");
-    unsetenv("SDL_RENDER_DRIVER");
-    unsetenv("SDL_FRAMEBUFFER_ACCELERATION");
+    for (const char* name : {"SDL_VIDEODRIVER", "SDL_AUDIODRIVER", "SDL_RENDER_DRIVER", "SDL_FRAMEBUFFER_ACCELERATION"})
+      unsetenv(name);
+    if (displayBefore) setenv("DISPLAY", previousDisplay.c_str(), 1);
+    else unsetenv("DISPLAY");
 
-    std::string measured, sides;
-    bool met = true;
-    for (const Row& row : rows) {
-      met = met && row.changed.CpuShare() <= kCpuGoal && row.changed.presented == 0;
-      measured += (measured.empty() ? "" : "; ") + row.screen + " " + Percent(row.changed.CpuShare()) + ", " +
-                  OneDecimal(row.changed.Fps()) + " frames/s";
-      sides += (sides.empty() ? "" : "; ") + row.screen + " " + Percent(row.always.CpuShare()) + " at " +
-               OneDecimal(row.always.Fps()) + " frames/s (" + std::to_string(row.changed.steps) + " steps in " +
-               OneDecimal(row.changed.wall) + " s without)";
-    }
     state.counters["still_cpu_max_percent"] = [&] {
       double worst = 0;
-      for (const Row& row : rows) worst = std::max(worst, row.changed.CpuShare() * 100);
+      for (const StillRow& row : rows) worst = std::max(worst, row.changed.CpuShare() * 100);
       return worst;
     }();
-    bench::Record("still_screen", measured,
-                  "always drawing, the same screens in the same run, " + OneDecimal(kAlwaysSeconds) + " s each: " +
-                      sides + "; drawing what changed " + OneDecimal(kStillSeconds) +
-                      " s each once settled; software renderer, offscreen driver, window 388x691",
-                  met ? bench::Verdict::Met : bench::Verdict::Missed);
+    RecordStill("still_screen", rows, "offscreen driver", false);
+    if (!xRows.empty())
+      RecordStill("still_screen_x11", xRows, "X11 driver on Xvfb (" + display + ", 24-bit colour)", xServer != nullptr);
+    else
+      bench::Record("still_screen_x11", "not run: no X server given (./scripts/bench starts Xvfb)", "",
+                    bench::Verdict::SideBySide);
 
     if (fade.Runs().size() != 2 || alwaysFade.Runs().size() != 2)
       throw std::runtime_error("not two fades between the stage select and the title");
@@ -271,8 +350,8 @@ void BM_FrameLoop(benchmark::State& state) {
     bench::Record("moving_screen", "fade-out " + fps(out) + ", fade-in " + fps(in) + ", frame animation " + fps(opening),
                   "the screen fader (0.5 s, ease-out) from the stage select to the title, and the first view's "
                   "opening (a frame animation: pictures held 0.3-2 s, the game UI hidden meanwhile), at a 60 Hz "
-                  "display; the fade-in starts on the title's first frame, which waits for its pictures (a loading "
-                  "step); always drawing, in the same run: fade-out " +
+                  "display, offscreen driver; the fade-in starts on the title's first frame, which waits for its "
+                  "pictures (a loading step); always drawing, in the same run: fade-out " +
                       fps(alwaysFade.Runs()[0]) + ", fade-in " + fps(alwaysFade.Runs()[1]) + ", frame animation " +
                       fps(alwaysAnime.Total()),
                   out.Fps() >= kMovingGoal && in.Fps() >= kMovingGoal && opening.Fps() >= kMovingGoal

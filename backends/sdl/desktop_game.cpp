@@ -52,7 +52,7 @@ bool DesktopGame::Start(std::string& error) {
     return false;
   }
   sdlStarted = true;
-  decodedEvent = SDL_RegisterEvents(1);
+  wakeEvent = SDL_RegisterEvents(1);
   wakeUp = SDL_CreateSemaphore(0);
   // Without a windowing system there is no event source to sleep on, and SDL
   // waits by polling every millisecond.
@@ -122,22 +122,27 @@ bool DesktopGame::StartGame(std::string& error) {
     error = runtime->FatalError().value_or("the start scene did not load");
     return false;
   }
+  runtime->OnPosted(WakeUpCall());
   if (onBoot) onBoot(*runtime);
   return true;
 }
 
 void DesktopGame::MakeSceneRenderer() {
   scene = std::make_unique<SceneRenderer>(renderer, settings.contentDir, settings.textureBudget);
-  scene->Textures().OnDecoded([type = decodedEvent, semaphore = wakeUp] {
+  scene->Textures().OnDecoded(WakeUpCall());
+  drawnScene = -1;
+  redraw = true;
+}
+
+std::function<void()> DesktopGame::WakeUpCall() const {
+  return [type = wakeEvent, semaphore = wakeUp] {
     if (type != static_cast<Uint32>(-1)) {
       SDL_Event event{};
       event.type = type;
       SDL_PushEvent(&event);
     }
     if (semaphore) SDL_SemPost(semaphore);
-  });
-  drawnScene = -1;
-  redraw = true;
+  };
 }
 
 void DesktopGame::TapAt(engine::Vec2 outputPoint) {
@@ -191,8 +196,8 @@ bool DesktopGame::Iterate(double now) {
   }
   const bool input = !taps.empty() || backPressed;
   // Work posted or started between steps (not the game's way, but a posted
-  // callback may come from another thread) is due on the next turn too; the
-  // sleep is not cut short for it.
+  // callback may come from another thread, whose Post wakes the sleep) is due
+  // a frame after the last step.
   const bool due = !stepsHeld && (input || !lastStep || (nextStep && now >= *nextStep) ||
                                   (now >= *lastStep + frameInterval && runtime->NextStepIn() == 0.0));
   if (due) {
@@ -283,6 +288,7 @@ std::optional<double> DesktopGame::NextWake() const {
   };
   // The uploads of fetched-ahead pictures are spread over frames.
   if (lastCompose && scene->PicturesArrived()) earliest(*lastCompose + frameInterval);
+  if (lastStep && runtime->NextStepIn() == 0.0) earliest(*lastStep + frameInterval);
   if (settings.showFps) earliest(fpsSince + 1);
   return wake;
 }

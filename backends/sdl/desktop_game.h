@@ -40,9 +40,12 @@ struct DesktopSettings {
 // each step runs Runtime::Step with the real frame time (clamped while
 // something moves, so a stall does not jump animations), and a frame is drawn
 // letterboxed and presented only when its picture differs from the one on
-// screen. Steps come at the display's rate with vsync, and at most that rate
-// (60 when unknown) without, while something moves; otherwise the game waits
-// for input, a decoded picture or its next timer.
+// screen, or on every display frame while the game holds every frame (a frame
+// animation plays). Steps come at the display's rate with vsync, and at most
+// that rate (60 when unknown) on its frame boundaries without, while something
+// moves; otherwise the game waits for input, a decoded picture or its next
+// timer. The wait of a new scene's first frame for its pictures (a loading
+// frame) is not game time.
 //
 // The loop is one Iterate after another. The desktop driver (Run) sleeps in
 // between (WaitForWork: SDL_WaitEventTimeout until input or NextWake); a
@@ -113,6 +116,8 @@ class DesktopGame {
   void StepGame(double now);
   // Sleeps until an event comes or `seconds` pass (empty: no limit).
   void Wait(std::optional<double> seconds);
+  // What another thread calls to end that sleep.
+  std::function<void()> WakeUpCall() const;
 
   const engine::TypeRegistry& types;
   DesktopSettings settings;
@@ -130,8 +135,10 @@ class DesktopGame {
   std::function<void(engine::Runtime&)> onBoot;
   int drawnScene = -1;
   double frameInterval = 1.0 / 60;
-  Uint32 decodedEvent = 0;           // a decode thread's wake-up call
-  SDL_sem* wakeUp = nullptr;         // the same call, where SDL's wait would poll
+  // Another thread's wake-up call (a decoded picture, posted work): an event
+  // of this type, and the semaphore where SDL's wait would poll.
+  Uint32 wakeEvent = 0;
+  SDL_sem* wakeUp = nullptr;
   bool waitPolls = false;
   std::vector<engine::Vec2> taps;    // held until the step, canvas points
   bool backPressed = false;

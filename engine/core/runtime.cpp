@@ -216,8 +216,18 @@ TapResult Runtime::Tap(Vec2 point) {
 }
 
 void Runtime::Post(std::function<void()> fn) {
+  std::function<void()> wake;
+  {
+    std::lock_guard lock(postMutex);
+    posted.push_back(std::move(fn));
+    wake = wakeOnPost;
+  }
+  if (wake) wake();
+}
+
+void Runtime::OnPosted(std::function<void()> wake) {
   std::lock_guard lock(postMutex);
-  posted.push_back(std::move(fn));
+  wakeOnPost = std::move(wake);
 }
 
 void Runtime::QueueStart(Component& c) {

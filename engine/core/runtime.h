@@ -159,8 +159,12 @@ class Runtime {
   TapResult Tap(Vec2 canvasPoint);
   const std::vector<TapResult>& LastFrameTaps() const { return lastTaps; }
 
-  // Runs `fn` on the main thread at the start of the next frame. Safe from any thread.
+  // Runs `fn` on the main thread at the start of the next frame. Safe from any
+  // thread; a loop asleep between steps is woken for it (OnPosted).
   void Post(std::function<void()> fn);
+  // What wakes the main thread's loop after a Post, called on the posting
+  // thread; the backend that runs the loop sets it.
+  void OnPosted(std::function<void()> wake);
 
   // A scene that failed to load mid-game stops the program with this message.
   const std::optional<std::string>& FatalError() const { return fatal; }
@@ -215,6 +219,7 @@ class Runtime {
   std::vector<std::shared_ptr<AsyncLoad>> asyncLoads;
   mutable std::mutex postMutex;
   std::vector<std::function<void()>> posted;
+  std::function<void()> wakeOnPost;
   std::optional<std::string> fatal;
   int everyFrameHolds = 0;
   std::optional<double> requestedStep;  // game time

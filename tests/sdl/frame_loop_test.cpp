@@ -235,6 +235,20 @@ TEST_F(FrameLoopTest, AFrameAnimationPresentsEveryDisplayFrameUntilItEnds) {
   EXPECT_EQ(game->NextWake(), std::nullopt);
 }
 
+// Work posted from another thread wakes a loop that would sleep until input,
+// and is done on the next frame.
+TEST_F(FrameLoopTest, WorkPostedFromAnotherThreadWakesTheSleepingLoop) {
+  ASSERT_EQ(game->NextWake(), std::nullopt);
+  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+  engine::Runtime& runtime = game->GetRuntime();
+  std::thread([&runtime] { runtime.Post([&runtime] { runtime.FindPath("/Square")->SetActive(false); }); }).join();
+  EXPECT_TRUE(SDL_HasEvents(SDL_USEREVENT, SDL_LASTEVENT)) << "an event ends SDL's wait";
+  ASSERT_TRUE(game->NextWake()) << "and the loop does not sleep again before the work";
+  EXPECT_LE(*game->NextWake(), now + kFrame);
+  EXPECT_EQ(Turns(1), 1u);
+  EXPECT_EQ(ShownAt(360, 640), (Rgb{255, 0, 0})) << "the square is gone";
+}
+
 TEST_F(FrameLoopTest, ExposingTheWindowPresentsTheSamePictureAgain) {
   SDL_Event e{};
   e.type = SDL_WINDOWEVENT;
