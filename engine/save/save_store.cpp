@@ -307,6 +307,18 @@ void SaveStore::Idle() {
 }
 
 bool SaveStore::WaitDurable() {
+  const bool result = WaitDurableFrames();
+  if (mode == CommitMode::WriterThread) {
+    // An idle checkpoint restarts the WAL after copying it into the database:
+    // durable all along, but a reader copying the files meanwhile would take
+    // the database from before and the log from after.
+    std::unique_lock lock(mutex);
+    settled.wait(lock, [&] { return (!stepping && !idleDue) || stopping; });
+  }
+  return result;
+}
+
+bool SaveStore::WaitDurableFrames() {
   auto durable = [&] {
     std::lock_guard lock(mutex);
     return durableFrames == handedFrames;
@@ -360,9 +372,11 @@ void SaveStore::WriterLoop() {
       const std::uint64_t serving = forcedRequested;
       idleDue = false;
       if (forced) nextCommitTry = nextOpenTry = now;
+      stepping = true;
       lock.unlock();
       DiskStep(idle);
       lock.lock();
+      stepping = false;
       if (forced) forcedDone = serving;
       settled.notify_all();
       continue;

@@ -112,7 +112,9 @@ class SaveStore {
   // Blocks until every frame handed over so far is durable, trying a failed
   // commit (or open) again at once; or until it cannot be now: no database
   // opens, the save is read-only, or two attempts failed in a row. True
-  // when durable. The headless protocol answers a command only after it; the
+  // when durable. It also returns only once the writer is quiet (no idle
+  // checkpoint under way or due), so the files stand still until the next
+  // frame hands something over. The headless protocol answers a command only after it; the
   // program's shutdown (window closed, SIGTERM, SIGINT) waits here for the
   // last commit before it exits.
   bool WaitDurable();
@@ -138,6 +140,7 @@ class SaveStore {
   void DiskStep(bool idle);
   void WriterLoop();
   // One disk step now, on the writer (waiting for it) or inline.
+  bool WaitDurableFrames();  // WaitDurable without waiting for the writer to be quiet
   void ForcedStep();
   void SetProgress(ProgressState state);
   void HandOver(StoredRows rows);
@@ -159,7 +162,7 @@ class SaveStore {
   // Shared with the writer, under `mutex`.
   mutable std::mutex mutex;
   std::condition_variable wake;     // the writer's: work, idle, stop
-  std::condition_variable settled;  // WaitDurable's: a step it asked for is done
+  std::condition_variable settled;  // WaitDurable's: a step it asked for is done, the writer quiet
   StoredRows handed;                // frames handed over, merged in order
   std::uint64_t handedFrames = 0;   // frames handed over so far
   std::uint64_t durableFrames = 0;  // of those, the ones on the disk
@@ -168,6 +171,7 @@ class SaveStore {
   std::uint64_t forcedRequested = 0;
   std::uint64_t forcedDone = 0;
   bool idleDue = false;
+  bool stepping = false;  // the writer is at the disk, outside the lock
   bool stopping = false;
   // Set once the database cannot be written this session and its pending
   // writes would be lost anyway: waits return at once.
