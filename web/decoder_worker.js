@@ -1,5 +1,7 @@
-// Appended to the picture decoder module (moonbay-decoder.js), which a page's
-// decoder worker runs: a message {job, bytes, width, height, format, name}
+// Runs first in the picture decoder module (moonbay-decoder.js), which a
+// page's decoder worker runs. The page compiles the module's WebAssembly once
+// for all its workers and sends it as {module}. Then a message {job, bytes,
+// width, height, format, name}
 // (the file's bytes, the size an SVG is rasterised at, the SDL pixel format
 // the game's textures use) is answered with {job, width, height, scalable,
 // opaque, pixels} (the pixels' buffer transferred, rows of width × 4 bytes)
@@ -8,6 +10,17 @@
   'use strict';
   var waiting = [];
   var started = false;
+  var compiled = null;
+  var instantiate = null;
+
+  // Instantiated from the page's compiled module instead of fetching the file again.
+  Module['instantiateWasm'] = function (imports, receive) {
+    instantiate = function (module) {
+      WebAssembly.instantiate(module, imports).then(function (instance) { receive(instance, module); });
+    };
+    if (compiled) instantiate(compiled);
+    return {};
+  };
 
   function decode(message) {
     var input = _malloc(Math.max(1, message.bytes.byteLength));
@@ -45,7 +58,10 @@
   }
 
   self.onmessage = function (event) {
-    if (started) decodeSafely(event.data);
+    if (event.data.module) {
+      compiled = event.data.module;
+      if (instantiate) instantiate(compiled);
+    } else if (started) decodeSafely(event.data);
     else waiting.push(event.data);
   };
   Module['onRuntimeInitialized'] = function () {

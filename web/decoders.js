@@ -20,6 +20,7 @@
   function fail(worker, reason) {
     if (worker.dead) return;
     worker.dead = reason;
+    if (worker.thread) worker.thread.terminate();
     console.error('moonbay: a picture decoder stopped: ' + reason);
     var jobs = worker.jobs;
     worker.jobs = {};
@@ -52,6 +53,17 @@
     return worker;
   }
   for (var i = 0; i < WORKERS; ++i) workers.push(start());
+  // The decoder's WebAssembly, fetched and compiled once for every worker.
+  fetch('moonbay-decoder.wasm', { credentials: 'same-origin' }).then(function (response) {
+    if (!response.ok) throw new Error('moonbay-decoder.wasm did not load: HTTP ' + response.status);
+    return response.arrayBuffer();
+  }).then(function (bytes) {
+    return WebAssembly.compile(bytes);
+  }).then(function (module) {
+    workers.forEach(function (w) { if (!w.dead) w.thread.postMessage({ module: module }); });
+  }, function (error) {
+    workers.forEach(function (w) { fail(w, (error && error.message) || String(error)); });
+  });
 
   function idleWorker() {
     var best = null;

@@ -159,12 +159,30 @@ function TimeFrames() {
     });
   // One command at the start of the next animation frame, before the game's
   // loop draws that frame (callbacks run in the order they were asked for).
+  // Its work is the command's own run in the module (Module.ccall); the
+  // promise also waits for the frame to be presented, which is not work.
+  let timeNextCall = null; // the command line whose run is timed next
+  const TimeCommands = () => {
+    const ccall = window.Module.ccall;
+    if (ccall.moonbayTimed) return;
+    window.Module.ccall = Object.assign(
+      (...args) => {
+        const start = performance.now();
+        try {
+          return ccall(...args);
+        } finally {
+          if (timeNextCall && args[0] === 'moonbay_command') window.moonbayBench.events.push(['step', performance.now() - start, timeNextCall]);
+          timeNextCall = null;
+        }
+      },
+      { moonbayTimed: true },
+    );
+  };
   window.moonbayBench.OnNextFrame = (line) =>
-    new Promise((resolve) => original(() => resolve())).then(async () => {
-      const start = performance.now();
-      const answer = await window.moonbay.command(line);
-      window.moonbayBench.events.push(['step', performance.now() - start]);
-      return answer;
+    new Promise((resolve) => original(() => resolve())).then(() => {
+      TimeCommands();
+      timeNextCall = line;
+      return window.moonbay.command(line);
     });
   window.moonbayBench.Frames = async (n) => {
     for (let i = 0; i < n; ++i) await window.moonbayBench.OnNextFrame('frames 1');
@@ -185,11 +203,14 @@ const TOUR_BLOCKS = Number(process.env.MOONBAY_BENCH_TOUR || 0) || Infinity;
 const PROFILE = process.env.MOONBAY_BENCH_PROFILE;
 const SLOW_FRAME_MS = 16.7;
 
-// Self time of the profile's samples that fall inside slow frames, by
-// function, and the share of the slow frames' time each takes.
+// Self and total time of the profile's samples that fall inside slow frames,
+// by function (total: the function or what it called; "(program)" is the
+// browser's own work, such as WebGL's native side).
 function SlowFrameBreakdown(profile, pageStart, slowSpans) {
   const nodes = new Map(profile.nodes.map((n) => [n.id, n]));
-  const self = new Map();
+  const parents = new Map();
+  for (const n of profile.nodes) for (const c of n.children || []) parents.set(c, n.id);
+  const self = new Map(), inclusive = new Map();
   let t = 0, total = 0, span = 0;
   const spans = [...slowSpans].sort((a, b) => a[0] - b[0]);
   for (let i = 0; i < profile.samples.length; ++i) {
@@ -198,12 +219,19 @@ function SlowFrameBreakdown(profile, pageStart, slowSpans) {
     const dt = profile.timeDeltas[i + 1] ?? 0;
     while (span < spans.length && spans[span][1] < at) ++span;
     if (span >= spans.length || spans[span][0] > at) continue;
-    const frame = nodes.get(profile.samples[i]).callFrame;
-    const name = frame.functionName || `(${frame.url.split('/').pop() || 'anonymous'})`;
+    const Name = (id) => {
+      const frame = nodes.get(id).callFrame;
+      return frame.functionName || `(${frame.url.split('/').pop() || 'anonymous'})`;
+    };
+    const name = Name(profile.samples[i]);
     self.set(name, (self.get(name) || 0) + dt / 1000);
+    const seen = new Set();
+    for (let id = profile.samples[i]; id !== undefined; id = parents.get(id)) seen.add(Name(id));
+    for (const n of seen) inclusive.set(n, (inclusive.get(n) || 0) + dt / 1000);
     total += dt / 1000;
   }
-  return { total, top: [...self].sort((a, b) => b[1] - a[1]).slice(0, 25) };
+  const Top = (map) => [...map].sort((a, b) => b[1] - a[1]).slice(0, 25);
+  return { total, top: Top(self), inclusive: Top(inclusive) };
 }
 
 async function Tour(browser, errors) {
@@ -241,18 +269,25 @@ async function Tour(browser, errors) {
     const profile = cdp && (await cdp.send('Profiler.stop')).profile;
     await context.close();
     // A drawn frame's work: the steps since the last drawing, and the drawing.
-    const work = [], drawing = [], stamps = [], slow = [];
-    let steps = 0;
+    const work = [], drawing = [], stamps = [], slow = [], commands = [];
+    let steps = 0, lines = [];
     for (const [kind, millis, stamp, start] of events) {
-      if (kind === 'step') steps += millis;
-      else {
+      if (kind === 'step') {
+        steps += millis;
+        if (stamp !== 'frames 1') lines.push(stamp);
+      } else {
         if (steps + millis > SLOW_FRAME_MS) slow.push([start, millis, steps]);
         work.push(steps + millis);
         drawing.push(millis);
         stamps.push(stamp);
+        commands.push(lines.join(', '));
         steps = 0;
+        lines = [];
       }
     }
+    // The slowest frames, with the commands (other than plain frames) stepped in them.
+    const slowest = work.map((w, i) => [w, i]).sort((a, b) => b[0] - a[0]).slice(0, 5)
+      .map(([w, i]) => ({ work: w, drawing: drawing[i], commands: commands[i] }));
     const intervals = stamps.slice(1).map((t, i) => t - stamps[i]);
     const stepped = events.filter((e) => e[0] === 'step').length;
     if (profile) {
@@ -260,11 +295,16 @@ async function Tour(browser, errors) {
       // The profile's clock starts (within a millisecond or two) at the page
       // time read right after it started; a frame's steps come just before its drawing.
       const spans = slow.map(([start, millis, stepMillis]) => [start - stepMillis - 1, start + millis]);
-      const { total, top } = SlowFrameBreakdown(profile, profileStart, spans);
-      process.stderr.write(`web-bench: ${slow.length} frames over ${SLOW_FRAME_MS} ms; their sampled self time ${total.toFixed(0)} ms:\n`);
-      for (const [name, millis] of top) process.stderr.write(`  ${(100 * millis / total).toFixed(1).padStart(5)} %  ${millis.toFixed(0).padStart(7)} ms  ${name}\n`);
+      const { total, top, inclusive } = SlowFrameBreakdown(profile, profileStart, spans);
+      process.stderr.write(`web-bench: ${slow.length} frames over ${SLOW_FRAME_MS} ms (steps + drawing: ` +
+        `${slow.slice(0, 20).map(([, draw, step]) => `${step.toFixed(0)}+${draw.toFixed(0)}`).join(', ')}); their sampled self time ${total.toFixed(0)} ms:\n`);
+      const Print = ([name, millis]) =>
+        process.stderr.write(`  ${(100 * millis / total).toFixed(1).padStart(5)} %  ${millis.toFixed(0).padStart(7)} ms  ${name.slice(0, 160)}\n`);
+      top.forEach(Print);
+      process.stderr.write('web-bench: by total time (the function and what it called):\n');
+      inclusive.forEach(Print);
     }
-    return { seconds, work, drawing, intervals, stepped };
+    return { seconds, work, drawing, intervals, stepped, slowest };
   } finally {
     await server.close();
   }
@@ -284,7 +324,8 @@ async function Main() {
       tour = await Tour(browser, errors);
       console.log(`tour: max ${ms(Math.max(...tour.work))}, p99 ${ms(Quantile(tour.work, 0.99))}, median ` +
         `${ms(Median(tour.work))}; ${tour.work.length} drawn frames, over 16.7 ms: ${tour.work.filter((w) => w > 16.7).length}, ` +
-        `over 33 ms: ${tour.work.filter((w) => w > 33).length}; drawing alone p99 ${ms(Quantile(tour.drawing, 0.99))}`);
+        `over 33 ms: ${tour.work.filter((w) => w > 33).length}; drawing alone p99 ${ms(Quantile(tour.drawing, 0.99))}; slowest: ` +
+        tour.slowest.map((f) => `${ms(f.work)} (drawing ${ms(f.drawing)}${f.commands ? `; ${f.commands}` : ''})`).join(', '));
       if (errors.length) console.log(`console errors during the run: ${errors.join('; ')}`);
       return;
     }
@@ -326,7 +367,8 @@ async function Main() {
       `${over(16.7)}, over 33 ms: ${over(33)}; drawing alone p99 ${ms(Quantile(tour.drawing, 0.99))}, max ` +
       `${ms(Math.max(...tour.drawing))}; between frames (headless Chromium's software GL, SwiftShader, rasterising ` +
       `the page): median ${ms(Median(tour.intervals))}, p99 ${ms(Quantile(tour.intervals, 0.99))}; ` +
-      `${tour.seconds.toFixed(0)} s wall`,
+      `${tour.seconds.toFixed(0)} s wall; slowest: ` +
+      tour.slowest.map((f) => `${ms(f.work)} (drawing ${ms(f.drawing)}${f.commands ? `; ${f.commands}` : ''})`).join(', '),
     Math.max(...tour.work) <= 33 && Quantile(tour.work, 0.99) <= 16.7 ? 'met' : 'missed',
   ]);
   console.log(`Browser figures: ${os.cpus()[0].model}, ${os.cpus().length} CPUs; load average ${loadBefore} before, ${loadAfter} after`);
