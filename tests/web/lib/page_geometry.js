@@ -69,8 +69,12 @@ async function WaitFrames(page, n) {
 
 // Waits for a frame that shows every picture it draws: the page decodes
 // pictures in its workers in real time, while commands move game time only.
-async function WaitPictures(page) {
-  await page.evaluate(() => window.moonbay.pictures());
+async function WaitPictures(page, seconds = 20) {
+  const settled = await page.evaluate(
+    (limit) => Promise.race([window.moonbay.pictures().then(() => true), new Promise((resolve) => setTimeout(() => resolve(false), limit))]),
+    seconds * 1000,
+  );
+  if (!settled) throw new Error(`pictures still decoding after ${seconds} s`);
 }
 
 module.exports = { GameArea, CanvasToPage, TitleButtonCentre, WaitFrames, WaitPictures, CANVAS_W, CANVAS_H };
