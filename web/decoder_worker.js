@@ -16,7 +16,10 @@
   // Instantiated from the page's compiled module instead of fetching the file again.
   Module['instantiateWasm'] = function (imports, receive) {
     instantiate = function (module) {
-      WebAssembly.instantiate(module, imports).then(function (instance) { receive(instance, module); });
+      WebAssembly.instantiate(module, imports).then(function (instance) { receive(instance, module); }, function (error) {
+        // Thrown outside the promise, so that the page's worker gets an error event.
+        setTimeout(function () { throw error; });
+      });
     };
     if (compiled) instantiate(compiled);
     return {};

@@ -102,8 +102,6 @@ class TextureCache {
   // uploads them: for screenshots and the first frame. A remote decoder's
   // replies cannot be waited for: this uploads those that have arrived.
   void Finish();
-  // Decodes run elsewhere and are not waited for by Finish.
-  bool DecodesElsewhere() const { return remote != nullptr; }
   // Drops every texture (the renderer lost them).
   void Clear();
 

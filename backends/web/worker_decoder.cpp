@@ -1,5 +1,6 @@
 #include <emscripten/emscripten.h>
 
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -56,8 +57,8 @@ class WorkerDecoder final : public sdl::RemoteDecoder {
   bool HasRoom() override { return moonbay_decoders_has_room() != 0; }
 
   void Send(const Request& request) override {
-    const double job = moonbay_decoders_send(client, request.file.c_str(), request.size.w, request.size.h,
-                                             static_cast<double>(request.format));
+    const auto job = static_cast<std::uint64_t>(moonbay_decoders_send(
+        client, request.file.c_str(), request.size.w, request.size.h, static_cast<double>(request.format)));
     sent[job] = Sent{request.id, request.ticket, request.format};
   }
 
@@ -68,7 +69,7 @@ class WorkerDecoder final : public sdl::RemoteDecoder {
     double job = 0;
     int info[3] = {};
     while (moonbay_decoders_peek(client, &job, info)) {
-      auto it = sent.find(job);
+      auto it = sent.find(static_cast<std::uint64_t>(job));
       if (it == sent.end()) {
         moonbay_decoders_take(client, nullptr, 0);
         continue;
@@ -101,7 +102,7 @@ class WorkerDecoder final : public sdl::RemoteDecoder {
     Uint32 format = 0;
   };
   int client;
-  std::unordered_map<double, Sent> sent;
+  std::unordered_map<std::uint64_t, Sent> sent;  // by the page's job number
 };
 
 }  // namespace

@@ -182,7 +182,7 @@ TEST_F(TextureCacheTest, WithoutThreadsWhatIsDrawnDecodesInTheNextUploadAndOneFe
 }
 
 // A decoder elsewhere that answers only when the test says: one request in
-// flight at a time, decoded from the file (or failed) on Reply.
+// flight at a time, decoded from the file (or failed) on Answer.
 class HeldDecoder final : public sdl::RemoteDecoder {
  public:
   struct State {
@@ -197,7 +197,7 @@ class HeldDecoder final : public sdl::RemoteDecoder {
     answered += state.replies.size();
     return std::exchange(state.replies, {});
   }
-  static void Reply(State& state, bool fail) {
+  static void Answer(State& state, bool fail) {
     const Request& r = state.sent.back();
     sdl::DecodedPicture picture;
     if (fail) {
@@ -228,7 +228,7 @@ TEST_F(TextureCacheTest, DecodedElsewhereAPictureIsSentOneAtATimeAndDrawnOnceIts
   EXPECT_EQ(decoder.sent[0].id, "b.svg");
   EXPECT_EQ(decoder.sent[0].format, SDL_PIXELFORMAT_ARGB8888) << "the renderer's texture format";
 
-  HeldDecoder::Reply(decoder, false);
+  HeldDecoder::Answer(decoder, false);
   EXPECT_TRUE(cache.HasResults());
   cache.Finish();  // takes what has arrived; it cannot wait for the rest
   EXPECT_EQ(cache.ResidentCount(), 1u);
@@ -236,7 +236,7 @@ TEST_F(TextureCacheTest, DecodedElsewhereAPictureIsSentOneAtATimeAndDrawnOnceIts
   EXPECT_EQ(decoder.sent[1].id, "a.svg") << "what is drawn goes before what is fetched ahead";
   EXPECT_EQ(decoder.sent[1].size.w, 200);
 
-  HeldDecoder::Reply(decoder, false);
+  HeldDecoder::Answer(decoder, false);
   cache.BeginFrame();
   cache.Upload();
   const sdl::Picture a = cache.Use("a.svg", {200, 200});
@@ -245,7 +245,7 @@ TEST_F(TextureCacheTest, DecodedElsewhereAPictureIsSentOneAtATimeAndDrawnOnceIts
   EXPECT_TRUE(a.opaque);
 
   ASSERT_EQ(decoder.sent.size(), 3u);
-  HeldDecoder::Reply(decoder, true);
+  HeldDecoder::Answer(decoder, true);
   cache.BeginFrame();
   cache.Upload();
   EXPECT_EQ(cache.Use("c.svg", {100, 100}).state, sdl::PictureState::Missing) << "a failed decode is drawn as missing";
