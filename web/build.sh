@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds build-web/ from the libraries under PREFIX (scripts/web builds or finds them):
-# the module (moonbay.js, moonbay.wasm), the packed content (moonbay.data with its loader
+# the module (moonbay.js, moonbay.wasm), the picture decoder its workers run
+# (moonbay-decoder.js, moonbay-decoder.wasm), the packed content (moonbay.data with its loader
 # moonbay-data.js) and the page (index.html, page.js, line-breaks.js: the npm line breaking rules). MOONBAY_WEB_BUILD names another output folder.
 set -euo pipefail
 prefix="$1"
@@ -23,15 +24,19 @@ if [ ! -f "$deps/share/cmake/nlohmann_json/nlohmann_jsonConfig.cmake" ] ||
   cp -r /usr/share/cmake/nlohmann_json "$deps/share/cmake/"
 fi
 
-if [ ! -f "$out/cmake/CMakeCache.txt" ]; then
-  emcmake cmake -S "$root" -B "$out/cmake" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+# MOONBAY_WEB_PROFILING=1 keeps the functions' names in the modules (for profiling them; bigger).
+profiling=OFF
+[ "${MOONBAY_WEB_PROFILING:-0}" = 1 ] && profiling=ON
+if [ ! -f "$out/cmake/CMakeCache.txt" ] || ! grep -q "^MOONBAY_WEB_PROFILING:BOOL=$profiling\$" "$out/cmake/CMakeCache.txt"; then
+  emcmake cmake -S "$root" -B "$out/cmake" -G Ninja -DCMAKE_BUILD_TYPE=Release -DMOONBAY_WEB_PROFILING=$profiling \
     -DMOONBAY_BUILD_TESTS=OFF -DMOONBAY_BUILD_SDL=OFF \
     "-DCMAKE_PREFIX_PATH=$prefix;$deps" "-DCMAKE_FIND_ROOT_PATH=$prefix;$deps" \
     -DSQLite3_INCLUDE_DIR="$prefix/include" -DSQLite3_LIBRARY="$prefix/lib/libsqlite3.a" \
     -DMOONBAY_COMPILE_JOBS="$jobs" >"$out/configure.log" 2>&1 || { tail -40 "$out/configure.log" >&2; exit 1; }
 fi
-cmake --build "$out/cmake" -j "$jobs" --target moonbay
-cp "$out/cmake/moonbay.js" "$out/cmake/moonbay.wasm" "$out/"
+cmake --build "$out/cmake" -j "$jobs" --target moonbay moonbay_decoder
+cp "$out/cmake/moonbay.js" "$out/cmake/moonbay.wasm" "$out/cmake/backends/web/moonbay-decoder.js" \
+  "$out/cmake/backends/web/moonbay-decoder.wasm" "$out/"
 
 # The content as the browser sees it: content/ with a font table naming the packed font.
 stage=$out/stage/content
@@ -61,6 +66,7 @@ JSON
   --outfile="$out/line-breaks.js"
 cp "$root/web/index.html" "$root/web/page.js" "$out/"
 echo "web: built $out in $((SECONDS - started)) s:" >&2
-(cd "$out" && for f in index.html page.js line-breaks.js moonbay.js moonbay.wasm moonbay-data.js moonbay.data; do
+(cd "$out" && for f in index.html page.js line-breaks.js moonbay.js moonbay.wasm moonbay-data.js moonbay.data \
+  moonbay-decoder.js moonbay-decoder.wasm; do
   printf '  %-16s %9d bytes, %9d gzipped\n' "$f" "$(stat -c %s "$f")" "$(gzip -9c "$f" | wc -c)"
 done) >&2

@@ -72,6 +72,7 @@
   var frames = 0;
   var stopped = false;
   var frameWaiters = [];
+  var settleWaiters = [];
 
   function failed(what) {
     if (stopped) return;
@@ -81,6 +82,7 @@
     message.textContent = texts.failed;
     detail.textContent = what;
     frameWaiters.splice(0).forEach(function (resolve) { resolve(); });
+    settleWaiters.splice(0).forEach(function (resolve) { resolve(); });
     if (!settled) {
       settled = true;
       rejectReady(new Error(what));
@@ -88,7 +90,10 @@
   }
 
   var pageHooks = window.moonbayPage = {
-    frameRan: function (count) { frames = count; },
+    frameRan: function (count, picturesComing) {
+      frames = count;
+      if (picturesComing === 0) settleWaiters.splice(0).forEach(function (resolve) { resolve(); });
+    },
     presented: function (count) {
       presented = count;
       if (!settled) {
@@ -180,6 +185,15 @@
       return ready.then(function () {
         var answer = JSON.parse(Module.ccall('moonbay_command', 'string', ['string'], [String(line)]));
         return nextFrame().then(function () { return answer; });
+      });
+    },
+    // Resolves after the next frame that shows every picture it draws: the
+    // pictures are decoded in the page's workers, in real time, while game
+    // time moves only with commands.
+    pictures: function () {
+      return ready.then(function () {
+        if (stopped) return;
+        return new Promise(function (resolve) { settleWaiters.push(resolve); });
       });
     },
     // Resolves once every committed save has reached persistent storage.

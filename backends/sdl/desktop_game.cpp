@@ -212,9 +212,10 @@ bool DesktopGame::Iterate(double now) {
   // A new scene is shown whole once, as a loading step; views within a scene
   // are fetched ahead and never wait.
   const bool newScene = runtime->ActiveSceneIndex() != drawnScene;
-  // Decoded pictures go up with the next step's frame while something moves;
-  // on a still screen at once when the frame lacks one, else a frame apart.
-  const bool pictures = !moving && scene->PicturesArrived() &&
+  // Decoded pictures go up with the next step's frame while something moves
+  // (held steps bring no such frame here); on a still screen at once when the
+  // frame lacks one, else a frame apart.
+  const bool pictures = (!moving || stepsHeld) && scene->PicturesArrived() &&
                         (scene->PendingPictures() > 0 || !lastCompose || now >= *lastCompose + frameInterval);
   if (due || redraw || newScene || pictures) {
     lastCompose = now;

@@ -80,6 +80,8 @@ class DesktopGame {
   // The desktop driver's clock: seconds of SDL's performance counter.
   static double Now();
   std::uint64_t PresentedFrames() const { return presented; }
+  // Pictures the last drawn frame left out or showed smaller while they decode.
+  int PicturesComing() const { return scene ? scene->PendingPictures() + scene->StandInPictures() : 0; }
 
   // Drops the game without saving, as a killed process would, and starts it
   // again in the same window on the same saves (automation's `restart`).

@@ -1,7 +1,5 @@
 #include "backends/sdl/texture_cache.h"
 
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -24,18 +22,6 @@ std::size_t BytesOf(PixelSize size) { return static_cast<std::size_t>(size.w) * 
 // A picture drawn this much larger than it was rasterised is rasterised again.
 bool Grown(PixelSize drawn, PixelSize rasterised) {
   return drawn.w > rasterised.w * 1.15f + 1 || drawn.h > rasterised.h * 1.15f + 1;
-}
-
-bool IsOpaque(SDL_Surface* s) {
-  const SDL_PixelFormat* f = s->format;
-  if (f->Amask == 0) return true;
-  if (f->BytesPerPixel != 4) return false;
-  for (int y = 0; y < s->h; ++y) {
-    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
-    for (int x = 0; x < s->w; ++x)
-      if ((row[x] & f->Amask) != f->Amask) return false;
-  }
-  return true;
 }
 
 PixelSize ReadAuthoredSize(const std::filesystem::path& file) {
@@ -85,8 +71,8 @@ PixelSize ReadAuthoredSize(const std::filesystem::path& file) {
 }  // namespace
 
 TextureCache::TextureCache(SDL_Renderer* renderer, std::filesystem::path contentDir, std::size_t budgetBytes,
-                           int decodeThreads)
-    : renderer(renderer), contentDir(std::move(contentDir)), budget(budgetBytes) {
+                           int decodeThreads, std::unique_ptr<RemoteDecoder> remoteDecoder)
+    : renderer(renderer), contentDir(std::move(contentDir)), budget(budgetBytes), remote(std::move(remoteDecoder)) {
   SDL_RendererInfo info{};
   if (renderer && SDL_GetRendererInfo(renderer, &info) == 0)
     for (Uint32 i = 0; i < info.num_texture_formats; ++i)
@@ -94,7 +80,8 @@ TextureCache::TextureCache(SDL_Renderer* renderer, std::filesystem::path content
         format = info.texture_formats[i];
         break;
       }
-  for (int i = 0; i < decodeThreads; ++i) workers.emplace_back([this] { Worker(); });
+  if (!remote)
+    for (int i = 0; i < decodeThreads; ++i) workers.emplace_back([this] { Worker(); });
 }
 
 TextureCache::~TextureCache() {
@@ -205,6 +192,7 @@ void TextureCache::Queue(Entry& e, const std::string& id, PixelSize size, Priori
     }
   }
   wake.notify_one();
+  if (remote) SendRemote();
 }
 
 void TextureCache::Promote(const std::string& id) {
@@ -220,7 +208,8 @@ void TextureCache::Promote(const std::string& id) {
 }
 
 void TextureCache::Upload() {
-  if (workers.empty()) DecodeHere(1);
+  if (remote) ReceiveRemote();
+  else if (workers.empty()) DecodeHere(1);
   std::vector<Result> ready;
   {
     std::lock_guard lock(mutex);
@@ -245,6 +234,7 @@ void TextureCache::Upload() {
 
 bool TextureCache::HasResults() {
   std::lock_guard lock(mutex);
+  if (remote) return !results.empty() || remote->Arrived();
   // Without workers the queued decodes are done in Upload: work for the next frame too.
   return !results.empty() || (workers.empty() && !jobs.empty());
 }
@@ -255,6 +245,13 @@ void TextureCache::OnDecoded(std::function<void()> callback) {
 }
 
 void TextureCache::Finish() {
+  if (remote) {
+    ReceiveRemote();
+    std::vector<Result> ready;
+    ready.swap(results);
+    for (auto& r : ready) Admit(r);
+    return;
+  }
   if (workers.empty()) DecodeHere(0);
   {
     // Workers leave fetch-ahead jobs alone meanwhile, so waiting ends as soon
@@ -396,38 +393,47 @@ void TextureCache::DecodeHere(int aheadJobs) {
   }
 }
 
-TextureCache::Result TextureCache::Decode(const Job& job, Uint32 format) {
+void TextureCache::SendRemote() {
+  // Replies come back in any order; a job's ticket tells a stale reply from the latest.
+  std::lock_guard lock(mutex);
+  while (!jobs.empty() && remote->HasRoom()) {
+    Job job = std::move(jobs.front());
+    jobs.pop_front();
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(job.file, ec)) remote->Send({job.id, job.ticket, job.file, job.size, format});
+    else results.push_back(FromDecoded(std::move(job.id), job.ticket, {.error = "no file " + job.file.string()}));
+  }
+}
+
+void TextureCache::ReceiveRemote() {
+  std::vector<RemoteDecoder::Reply> replies = remote->Receive();
+  {
+    std::lock_guard lock(mutex);
+    for (auto& reply : replies)
+      results.push_back(FromDecoded(std::move(reply.id), reply.ticket, std::move(reply.picture)));
+  }
+  SendRemote();
+}
+
+TextureCache::Result TextureCache::FromDecoded(std::string id, std::uint64_t ticket, DecodedPicture picture) {
   Result r;
-  r.id = job.id;
-  r.ticket = job.ticket;
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(job.file, ec)) {
-    r.error = "no file " + job.file.string();
-    return r;
-  }
-  SDL_RWops* rw = SDL_RWFromFile(job.file.c_str(), "rb");
-  if (!rw) {
-    r.error = SDL_GetError();
-    return r;
-  }
-  r.scalable = IMG_isSVG(rw) != 0;
-  r.surface = r.scalable ? IMG_LoadSizedSVG_RW(rw, job.size.w, job.size.h) : IMG_Load_RW(rw, 0);
-  SDL_RWclose(rw);
-  if (!r.surface) {
-    r.error = std::string("cannot decode ") + job.file.string() + " (" + IMG_GetError() + ")";
-    return r;
-  }
-  if (r.surface->format->format != format) {
-    SDL_Surface* converted = SDL_ConvertSurfaceFormat(r.surface, format, 0);
-    SDL_FreeSurface(r.surface);
-    r.surface = converted;
-    if (!r.surface) {
-      r.error = std::string("cannot convert ") + job.file.string() + " (" + SDL_GetError() + ")";
-      return r;
-    }
-  }
-  r.opaque = IsOpaque(r.surface);
+  r.id = std::move(id);
+  r.ticket = ticket;
+  r.surface = picture.surface;
+  r.scalable = picture.scalable;
+  r.opaque = picture.opaque;
+  r.error = std::move(picture.error);
   return r;
+}
+
+TextureCache::Result TextureCache::Decode(const Job& job, Uint32 format) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(job.file, ec)) return FromDecoded(job.id, job.ticket, {.error = "no file " + job.file.string()});
+  SDL_RWops* rw = SDL_RWFromFile(job.file.c_str(), "rb");
+  if (!rw) return FromDecoded(job.id, job.ticket, {.error = SDL_GetError()});
+  DecodedPicture picture = DecodePicture(rw, job.file.string(), job.size, format);
+  SDL_RWclose(rw);
+  return FromDecoded(job.id, job.ticket, std::move(picture));
 }
 
 }  // namespace sdl

@@ -7,17 +7,17 @@
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <unordered_map>
 #include <vector>
 
-namespace sdl {
+#include "backends/sdl/picture_decode.h"
+#include "backends/sdl/remote_decoder.h"
 
-struct PixelSize {
-  int w = 0, h = 0;
-};
+namespace sdl {
 
 enum class PictureState { Pending, Ready, Missing };
 
@@ -33,6 +33,11 @@ struct Picture {
 // Pictures by asset id, decoded on worker threads and kept as textures within
 // a memory budget. The main thread asks with Use (what it draws) and Prefetch
 // (what it may draw soon); neither ever waits for a decode.
+//
+// Where the decodes run: on the cache's own threads (the desktop); with a
+// RemoteDecoder, elsewhere (the browser's decoder workers: the main thread
+// sends the queued jobs, a few at a time, and turns the replies into textures
+// in Upload); with neither, on the main thread in Upload and Finish.
 //
 // Budget: the textures held never exceed it, except when a single frame draws
 // more than fits (logged once). A picture drawn in the current frame is never
@@ -54,16 +59,18 @@ class TextureCache {
   // stage).
   static constexpr std::size_t kDefaultBudget = std::size_t{96} << 20;
   static constexpr int kMaxSide = 4096;
-  // A build without threads (the browser's) decodes on the main thread in
-  // Upload and Finish: what is drawn at once, one fetch-ahead picture a frame.
+  // A build without threads (the browser's) decodes with its platform's
+  // RemoteDecoder, or else on the main thread in Upload and Finish: what is
+  // drawn at once, one fetch-ahead picture a frame.
 #ifdef __EMSCRIPTEN__
   static constexpr int kDefaultDecodeThreads = 0;
 #else
   static constexpr int kDefaultDecodeThreads = 3;
 #endif
 
+  // With `remote`, no decode threads are started: it decodes everything.
   TextureCache(SDL_Renderer* renderer, std::filesystem::path contentDir, std::size_t budgetBytes = kDefaultBudget,
-               int decodeThreads = kDefaultDecodeThreads);
+               int decodeThreads = kDefaultDecodeThreads, std::unique_ptr<RemoteDecoder> remote = nullptr);
   ~TextureCache();
   TextureCache(const TextureCache&) = delete;
   TextureCache& operator=(const TextureCache&) = delete;
@@ -92,7 +99,8 @@ class TextureCache {
   // sleeping until something changes wakes up for it.
   void OnDecoded(std::function<void()> callback);
   // Waits for the decodes of what was drawn (not for fetching ahead) and
-  // uploads them: for screenshots and the first frame.
+  // uploads them: for screenshots and the first frame. A remote decoder's
+  // replies cannot be waited for: this uploads those that have arrived.
   void Finish();
   // Drops every texture (the renderer lost them).
   void Clear();
@@ -146,7 +154,12 @@ class TextureCache {
   // Without workers: decodes the queued pictures that are drawn now and at
   // most `aheadJobs` fetched ahead, on the calling thread.
   void DecodeHere(int aheadJobs);
+  // With a remote decoder: hands it queued jobs while it has room, and takes
+  // the replies that have arrived into `results`.
+  void SendRemote();
+  void ReceiveRemote();
   static Result Decode(const Job& job, Uint32 format);
+  static Result FromDecoded(std::string id, std::uint64_t ticket, DecodedPicture picture);
   static PixelSize Clamp(PixelSize size);
 
   SDL_Renderer* renderer;
@@ -173,6 +186,7 @@ class TextureCache {
   bool holdAhead = false;
   bool stopping = false;
   std::vector<std::thread> workers;
+  std::unique_ptr<RemoteDecoder> remote;
 };
 
 }  // namespace sdl

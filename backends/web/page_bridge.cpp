@@ -30,8 +30,8 @@ EM_JS(char*, moonbay_storage_refusal, (), {
   return out;
 });
 
-EM_JS(void, moonbay_frame_ran, (double count), {
-  if (Module['moonbayPage']) Module['moonbayPage'].frameRan(count);
+EM_JS(void, moonbay_frame_ran, (double count, int picturesComing), {
+  if (Module['moonbayPage']) Module['moonbayPage'].frameRan(count, picturesComing);
 });
 
 EM_JS(void, moonbay_frame_presented, (double count), {
@@ -68,7 +68,7 @@ void Stop() {
 void OnBrowserFrame(void*) {
   if (session.stopped) return;
   if (!session.game->Frame(emscripten_get_now())) Stop();
-  moonbay_frame_ran(static_cast<double>(++session.frames));
+  moonbay_frame_ran(static_cast<double>(++session.frames), session.game->PicturesComing());
 }
 
 }  // namespace

@@ -31,6 +31,8 @@ class WebGame final : public headless::AutomationTarget {
   // The next browser frame presents (the page waits for it after a command).
   void RequestFrame() { game.RequestPresent(); }
   std::string StopReason();
+  // Pictures the frame on the canvas still waits for (decoding elsewhere).
+  int PicturesComing() const { return game.PicturesComing(); }
 
   engine::Runtime& GetRuntime() override { return game.GetRuntime(); }
   bool Running() const override { return game.Running(); }

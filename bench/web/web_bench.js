@@ -9,6 +9,15 @@
 //     stepping and drawing) and the intervals between frames.
 // Prints the rows of the README's performance table (Markdown) on standard
 // output; the raw numbers go to build-web/web-bench.json.
+//
+// For iterating on the tour (the table's figure is the whole run):
+//   MOONBAY_BENCH_TOUR=N        only the playthrough's first N blocks
+//   MOONBAY_BENCH_ONLY=tour     only the tour (no first load, no start times)
+//   MOONBAY_BENCH_PROFILE=FILE  samples the page's thread over the tour into
+//                               FILE (a .cpuprofile DevTools opens) and prints
+//                               where the time of the slow frames went; a
+//                               build with function names (MOONBAY_WEB_PROFILING=1
+//                               ./scripts/web) names the module's functions
 const { spawn } = require('node:child_process');
 const fs = require('node:fs');
 const os = require('node:os');
@@ -145,17 +154,35 @@ function TimeFrames() {
       try {
         callback(timestamp);
       } finally {
-        if (window.moonbayBench.measuring) window.moonbayBench.events.push(['draw', performance.now() - start, timestamp]);
+        if (window.moonbayBench.measuring) window.moonbayBench.events.push(['draw', performance.now() - start, timestamp, start]);
       }
     });
   // One command at the start of the next animation frame, before the game's
   // loop draws that frame (callbacks run in the order they were asked for).
+  // Its work is the command's own run in the module (Module.ccall); the
+  // promise also waits for the frame to be presented, which is not work.
+  let timeNextCall = null; // the command line whose run is timed next
+  const TimeCommands = () => {
+    const ccall = window.Module.ccall;
+    if (ccall.moonbayTimed) return;
+    window.Module.ccall = Object.assign(
+      (...args) => {
+        const start = performance.now();
+        try {
+          return ccall(...args);
+        } finally {
+          if (timeNextCall && args[0] === 'moonbay_command') window.moonbayBench.events.push(['step', performance.now() - start, timeNextCall]);
+          timeNextCall = null;
+        }
+      },
+      { moonbayTimed: true },
+    );
+  };
   window.moonbayBench.OnNextFrame = (line) =>
-    new Promise((resolve) => original(() => resolve())).then(async () => {
-      const start = performance.now();
-      const answer = await window.moonbay.command(line);
-      window.moonbayBench.events.push(['step', performance.now() - start]);
-      return answer;
+    new Promise((resolve) => original(() => resolve())).then(() => {
+      TimeCommands();
+      timeNextCall = line;
+      return window.moonbay.command(line);
     });
   window.moonbayBench.Frames = async (n) => {
     for (let i = 0; i < n; ++i) await window.moonbayBench.OnNextFrame('frames 1');
@@ -172,6 +199,40 @@ const TAP_GAP_FRAMES = 12;
 // The tour's pixel ratio: a phone's 3 by default; MOONBAY_BENCH_DPR=1 shows
 // how much of a frame the pixel count costs.
 const TOUR_DPR = Number(process.env.MOONBAY_BENCH_DPR || 3);
+const TOUR_BLOCKS = Number(process.env.MOONBAY_BENCH_TOUR || 0) || Infinity;
+const PROFILE = process.env.MOONBAY_BENCH_PROFILE;
+const SLOW_FRAME_MS = 16.7;
+
+// Self and total time of the profile's samples that fall inside slow frames,
+// by function (total: the function or what it called; "(program)" is the
+// browser's own work, such as WebGL's native side).
+function SlowFrameBreakdown(profile, pageStart, slowSpans) {
+  const nodes = new Map(profile.nodes.map((n) => [n.id, n]));
+  const parents = new Map();
+  for (const n of profile.nodes) for (const c of n.children || []) parents.set(c, n.id);
+  const self = new Map(), inclusive = new Map();
+  let t = 0, total = 0, span = 0;
+  const spans = [...slowSpans].sort((a, b) => a[0] - b[0]);
+  for (let i = 0; i < profile.samples.length; ++i) {
+    t += profile.timeDeltas[i];
+    const at = pageStart + t / 1000 - (profile.timeDeltas[0] ?? 0) / 1000;
+    const dt = profile.timeDeltas[i + 1] ?? 0;
+    while (span < spans.length && spans[span][1] < at) ++span;
+    if (span >= spans.length || spans[span][0] > at) continue;
+    const Name = (id) => {
+      const frame = nodes.get(id).callFrame;
+      return frame.functionName || `(${frame.url.split('/').pop() || 'anonymous'})`;
+    };
+    const name = Name(profile.samples[i]);
+    self.set(name, (self.get(name) || 0) + dt / 1000);
+    const seen = new Set();
+    for (let id = profile.samples[i]; id !== undefined; id = parents.get(id)) seen.add(Name(id));
+    for (const n of seen) inclusive.set(n, (inclusive.get(n) || 0) + dt / 1000);
+    total += dt / 1000;
+  }
+  const Top = (map) => [...map].sort((a, b) => b[1] - a[1]).slice(0, 25);
+  return { total, top: Top(self), inclusive: Top(inclusive) };
+}
 
 async function Tour(browser, errors) {
   const server = await Serve(WEB_DIR);
@@ -190,29 +251,60 @@ async function Tour(browser, errors) {
       window.moonbayBench.measuring = true;
     });
     const started = Date.now();
-    for (const block of ReadBlocks()) {
+    let cdp, profileStart;
+    if (PROFILE) {
+      cdp = await context.newCDPSession(page);
+      await cdp.send('Profiler.enable');
+      await cdp.send('Profiler.setSamplingInterval', { interval: 200 });
+      await cdp.send('Profiler.start');
+      profileStart = await page.evaluate(() => performance.now());
+    }
+    for (const block of ReadBlocks().slice(0, TOUR_BLOCKS)) {
       if (block.title === 'resume') continue;
       await RunBlock(block, run);
       process.stderr.write(`web-bench: tour ${block.title.split(':')[0]} (${((Date.now() - started) / 1000).toFixed(0)} s)\n`);
     }
     const seconds = (Date.now() - started) / 1000;
     const events = await page.evaluate(() => window.moonbayBench.events);
+    const profile = cdp && (await cdp.send('Profiler.stop')).profile;
     await context.close();
     // A drawn frame's work: the steps since the last drawing, and the drawing.
-    const work = [], drawing = [], stamps = [];
-    let steps = 0;
-    for (const [kind, millis, stamp] of events) {
-      if (kind === 'step') steps += millis;
-      else {
+    const work = [], drawing = [], stamps = [], slow = [], commands = [];
+    let steps = 0, lines = [];
+    for (const [kind, millis, stamp, start] of events) {
+      if (kind === 'step') {
+        steps += millis;
+        if (stamp !== 'frames 1') lines.push(stamp);
+      } else {
+        if (steps + millis > SLOW_FRAME_MS) slow.push([start, millis, steps]);
         work.push(steps + millis);
         drawing.push(millis);
         stamps.push(stamp);
+        commands.push(lines.join(', '));
         steps = 0;
+        lines = [];
       }
     }
+    // The slowest frames, with the commands (other than plain frames) stepped in them.
+    const slowest = work.map((w, i) => [w, i]).sort((a, b) => b[0] - a[0]).slice(0, 5)
+      .map(([w, i]) => ({ work: w, drawing: drawing[i], commands: commands[i] }));
     const intervals = stamps.slice(1).map((t, i) => t - stamps[i]);
     const stepped = events.filter((e) => e[0] === 'step').length;
-    return { seconds, work, drawing, intervals, stepped };
+    if (profile) {
+      fs.writeFileSync(PROFILE, JSON.stringify(profile));
+      // The profile's clock starts (within a millisecond or two) at the page
+      // time read right after it started; a frame's steps come just before its drawing.
+      const spans = slow.map(([start, millis, stepMillis]) => [start - stepMillis - 1, start + millis]);
+      const { total, top, inclusive } = SlowFrameBreakdown(profile, profileStart, spans);
+      process.stderr.write(`web-bench: ${slow.length} frames over ${SLOW_FRAME_MS} ms (steps + drawing: ` +
+        `${slow.slice(0, 20).map(([, draw, step]) => `${step.toFixed(0)}+${draw.toFixed(0)}`).join(', ')}); their sampled self time ${total.toFixed(0)} ms:\n`);
+      const Print = ([name, millis]) =>
+        process.stderr.write(`  ${(100 * millis / total).toFixed(1).padStart(5)} %  ${millis.toFixed(0).padStart(7)} ms  ${name.slice(0, 160)}\n`);
+      top.forEach(Print);
+      process.stderr.write('web-bench: by total time (the function and what it called):\n');
+      inclusive.forEach(Print);
+    }
+    return { seconds, work, drawing, intervals, stepped, slowest };
   } finally {
     await server.close();
   }
@@ -228,6 +320,15 @@ async function Main() {
   const version = browser.version();
   let load, browserFrames, desktop, tour;
   try {
+    if (process.env.MOONBAY_BENCH_ONLY === 'tour') {
+      tour = await Tour(browser, errors);
+      console.log(`tour: max ${ms(Math.max(...tour.work))}, p99 ${ms(Quantile(tour.work, 0.99))}, median ` +
+        `${ms(Median(tour.work))}; ${tour.work.length} drawn frames, over 16.7 ms: ${tour.work.filter((w) => w > 16.7).length}, ` +
+        `over 33 ms: ${tour.work.filter((w) => w > 33).length}; drawing alone p99 ${ms(Quantile(tour.drawing, 0.99))}; slowest: ` +
+        tour.slowest.map((f) => `${ms(f.work)} (drawing ${ms(f.drawing)}${f.commands ? `; ${f.commands}` : ''})`).join(', '));
+      if (errors.length) console.log(`console errors during the run: ${errors.join('; ')}`);
+      return;
+    }
     load = await FirstLoad(browser, errors);
     browserFrames = await FirstFrames(browser, errors);
     desktop = await DesktopFirstFrames();
@@ -266,7 +367,8 @@ async function Main() {
       `${over(16.7)}, over 33 ms: ${over(33)}; drawing alone p99 ${ms(Quantile(tour.drawing, 0.99))}, max ` +
       `${ms(Math.max(...tour.drawing))}; between frames (headless Chromium's software GL, SwiftShader, rasterising ` +
       `the page): median ${ms(Median(tour.intervals))}, p99 ${ms(Quantile(tour.intervals, 0.99))}; ` +
-      `${tour.seconds.toFixed(0)} s wall`,
+      `${tour.seconds.toFixed(0)} s wall; slowest: ` +
+      tour.slowest.map((f) => `${ms(f.work)} (drawing ${ms(f.drawing)}${f.commands ? `; ${f.commands}` : ''})`).join(', '),
     Math.max(...tour.work) <= 33 && Quantile(tour.work, 0.99) <= 16.7 ? 'met' : 'missed',
   ]);
   console.log(`Browser figures: ${os.cpus()[0].model}, ${os.cpus().length} CPUs; load average ${loadBefore} before, ${loadAfter} after`);

@@ -181,4 +181,78 @@ TEST_F(TextureCacheTest, WithoutThreadsWhatIsDrawnDecodesInTheNextUploadAndOneFe
   EXPECT_EQ(cache.Use("c.svg", {300, 300}).size.w, 300) << "Finish decodes what is drawn, here";
 }
 
+// A decoder elsewhere that answers only when the test says: one request in
+// flight at a time, decoded from the file (or failed) on Answer.
+class HeldDecoder final : public sdl::RemoteDecoder {
+ public:
+  struct State {
+    std::vector<Request> sent;
+    std::vector<Reply> replies;
+  };
+  explicit HeldDecoder(State& state) : state(state) {}
+  bool HasRoom() override { return state.sent.size() == state.replies.size() + answered; }
+  void Send(const Request& request) override { state.sent.push_back(request); }
+  bool Arrived() override { return !state.replies.empty(); }
+  std::vector<Reply> Receive() override {
+    answered += state.replies.size();
+    return std::exchange(state.replies, {});
+  }
+  static void Answer(State& state, bool fail) {
+    const Request& r = state.sent.back();
+    sdl::DecodedPicture picture;
+    if (fail) {
+      picture.error = "cannot decode " + r.file.string();
+    } else {
+      SDL_RWops* rw = SDL_RWFromFile(r.file.c_str(), "rb");
+      picture = sdl::DecodePicture(rw, r.file.string(), r.size, r.format);
+      SDL_RWclose(rw);
+    }
+    state.replies.push_back({r.id, r.ticket, picture});
+  }
+
+ private:
+  State& state;
+  std::size_t answered = 0;
+};
+
+TEST_F(TextureCacheTest, DecodedElsewhereAPictureIsSentOneAtATimeAndDrawnOnceItsReplyIsUploaded) {
+  HeldDecoder::State decoder;
+  sdl::TextureCache cache(renderer, dir.path, sdl::TextureCache::kDefaultBudget, 3,
+                          std::make_unique<HeldDecoder>(decoder));
+  cache.BeginFrame();
+  cache.BeginPrefetch();
+  cache.Prefetch("b.svg", {100, 100});
+  EXPECT_EQ(cache.Use("a.svg", {200, 200}).state, sdl::PictureState::Pending);
+  cache.Use("c.svg", {100, 100});
+  ASSERT_EQ(decoder.sent.size(), 1u) << "one in flight; the others wait in the cache's queue";
+  EXPECT_EQ(decoder.sent[0].id, "b.svg");
+  EXPECT_EQ(decoder.sent[0].format, SDL_PIXELFORMAT_ARGB8888) << "the renderer's texture format";
+
+  HeldDecoder::Answer(decoder, false);
+  EXPECT_TRUE(cache.HasResults());
+  cache.Finish();  // takes what has arrived; it cannot wait for the rest
+  EXPECT_EQ(cache.ResidentCount(), 1u);
+  ASSERT_EQ(decoder.sent.size(), 2u);
+  EXPECT_EQ(decoder.sent[1].id, "a.svg") << "what is drawn goes before what is fetched ahead";
+  EXPECT_EQ(decoder.sent[1].size.w, 200);
+
+  HeldDecoder::Answer(decoder, false);
+  cache.BeginFrame();
+  cache.Upload();
+  const sdl::Picture a = cache.Use("a.svg", {200, 200});
+  EXPECT_EQ(a.state, sdl::PictureState::Ready);
+  EXPECT_EQ(a.size.w, 200);
+  EXPECT_TRUE(a.opaque);
+
+  ASSERT_EQ(decoder.sent.size(), 3u);
+  HeldDecoder::Answer(decoder, true);
+  cache.BeginFrame();
+  cache.Upload();
+  EXPECT_EQ(cache.Use("c.svg", {100, 100}).state, sdl::PictureState::Missing) << "a failed decode is drawn as missing";
+  cache.BeginFrame();
+  cache.Upload();
+  cache.Use("c.svg", {100, 100});
+  EXPECT_EQ(decoder.sent.size(), 3u) << "and not asked for again";
+}
+
 }  // namespace

@@ -16,7 +16,7 @@ const { Serve } = require('./lib/server');
 const { SOURCE, ReadBlocks, Named, RunBlock } = require('./lib/playthrough');
 const { RunNative, ListTexts } = require('./lib/native');
 const image = require('./lib/image');
-const { GameArea, TitleButtonCentre, CanvasToPage, WaitFrames } = require('./lib/page_geometry');
+const { GameArea, TitleButtonCentre, CanvasToPage, WaitFrames, WaitPictures } = require('./lib/page_geometry');
 
 const WEB_DIR = process.env.MOONBAY_WEB_DIR || path.join(SOURCE, 'build-web');
 // MOONBAY_WEB_SHOTS keeps the screenshots (page and native) in that folder.
@@ -79,6 +79,7 @@ test('the whole stage plays in the page from an empty profile to the clear dialo
     if (!view || areas.has(view[1])) return;
     await run('wait 1');
     await WaitFrames(page, 3);
+    await WaitPictures(page);
     const file = path.join(SHOTS, `web-${view[1]}.png`), nativeFile = path.join(SHOTS, `native-${view[1]}.png`);
     await page.screenshot({ path: file, clip: await GameArea(page) });
     native.push(`screenshot ${nativeFile}`);
@@ -259,6 +260,32 @@ for (const file of ['moonbay.wasm', 'moonbay.data']) {
     }
   });
 }
+
+// Pictures are decoded in the page's decoder workers (every picture of the
+// runs above came from them). Workers that cannot start must not leave the
+// pictures pending for ever: each is drawn as the desktop draws a picture
+// that failed to decode, and the game plays on.
+test('a page whose decoder workers cannot load draws every picture as missing and plays on', { skip: !!process.env.MOONBAY_WEB_URL }, async () => {
+  const broken = await Serve(WEB_DIR, { missing: ['moonbay-decoder.wasm'] });
+  const { context, page } = await NewPage(browser, []);
+  const lines = [];
+  page.on('console', (message) => lines.push(message.text()));
+  try {
+    await OpenGame(page, broken.url);
+    await ToTitle(page);
+    await WaitPictures(page);
+    const shot = image.Read(await page.screenshot({ clip: await GameArea(page) }));
+    let placeholder = 0;
+    for (let i = 0; i < shot.data.length; i += 4)
+      if (shot.data[i] > 200 && shot.data[i + 1] < 60 && shot.data[i + 2] > 200) ++placeholder;
+    assert.ok(placeholder > shot.width * shot.height * 0.2, `the placeholder covers ${placeholder} of ${shot.width * shot.height} pixels`);
+    assert.ok(lines.some((l) => /a picture decoder stopped/.test(l)), 'the console says why');
+    assert.ok(lines.some((l) => /^picture "[^"]+": .*drawing a placeholder$/.test(l)), 'each missing picture is named');
+  } finally {
+    await context.close();
+    await broken.close();
+  }
+});
 
 test('no errors in the browser console over the whole run', () => {
   assert.deepEqual(errors, []);

@@ -9,7 +9,7 @@ const path = require('node:path');
 const { Launch, NewPage, OpenGame, Command } = require('./lib/browser');
 const { Serve } = require('./lib/server');
 const { SOURCE } = require('./lib/playthrough');
-const { WaitFrames } = require('./lib/page_geometry');
+const { WaitFrames, WaitPictures } = require('./lib/page_geometry');
 
 async function Main(out) {
   if (!out) throw new Error('usage: node tests/web/phone_screenshots.js OUT_DIR');
@@ -29,6 +29,7 @@ async function Main(out) {
           if (!answer.ok) throw new Error(`${line}: ${JSON.stringify(answer)}`);
         }
         await WaitFrames(page, 3);
+        await WaitPictures(page);
         const file = path.join(out, `phone_${name}_${language}.png`);
         await page.screenshot({ path: file });
         console.log(file);

@@ -67,4 +67,14 @@ async function WaitFrames(page, n) {
   await page.waitForFunction((target) => window.moonbay.frames >= target, start + n, { timeout: 10000 });
 }
 
-module.exports = { GameArea, CanvasToPage, TitleButtonCentre, WaitFrames, CANVAS_W, CANVAS_H };
+// Waits for a frame that shows every picture it draws: the page decodes
+// pictures in its workers in real time, while commands move game time only.
+async function WaitPictures(page, seconds = 20) {
+  const settled = await page.evaluate(
+    (limit) => Promise.race([window.moonbay.pictures().then(() => true), new Promise((resolve) => setTimeout(() => resolve(false), limit))]),
+    seconds * 1000,
+  );
+  if (!settled) throw new Error(`pictures still decoding after ${seconds} s`);
+}
+
+module.exports = { GameArea, CanvasToPage, TitleButtonCentre, WaitFrames, WaitPictures, CANVAS_W, CANVAS_H };
