@@ -307,17 +307,25 @@ void SceneRenderer::IndexNames(engine::Runtime& runtime) {
   namedSignature = scenes;
   named.clear();
 
+  // Every scene's, with the first scene's first frame: reading a scene's
+  // data again costs a good part of its load, and on the frame of that load
+  // it would make the slowest frame slower still. The first frame is a
+  // loading screen anyway.
+  if (manifests.empty())
+    for (int i = 0; i < runtime.Loader().SceneCount(); ++i)
+      manifests.emplace(i, SceneManifest::Read(contentDir, runtime.Loader().SceneFile(i)));
   // Objects kept across loads came from a scene read before.
   auto lookUp = [&](int index, const std::string& path) -> const SceneManifest::Entry* {
-    if (index >= 0) return manifests.at(index).Find(path);
+    if (index >= 0) {
+      const auto found = manifests.find(index);
+      return found != manifests.end() ? found->second.Find(path) : nullptr;
+    }
     for (const auto& [i, manifest] : manifests)
       if (const auto* entry = manifest.Find(path)) return entry;
     return nullptr;
   };
   std::vector<std::pair<const engine::GameObject*, std::string>> stack;
   auto index = [&](const std::vector<std::unique_ptr<engine::GameObject>>& roots, int sceneIndex) {
-    if (sceneIndex >= 0 && !manifests.count(sceneIndex))
-      manifests.emplace(sceneIndex, SceneManifest::Read(contentDir, runtime.Loader().SceneFile(sceneIndex)));
     for (const auto& root : roots) stack.emplace_back(root.get(), "/" + root->Name());
     while (!stack.empty()) {
       auto [object, path] = std::move(stack.back());

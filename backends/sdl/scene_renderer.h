@@ -154,7 +154,7 @@ class SceneRenderer {
   std::uint64_t plannedSignature = 0;
   std::vector<Candidate> candidates;
   std::vector<const engine::GameObject*> drawnObjects;
-  std::unordered_map<int, SceneManifest> manifests;  // by scene number, read when first loaded
+  std::unordered_map<int, SceneManifest> manifests;  // by scene number, all read with the first frame
   std::unordered_map<const engine::GameObject*, Named> named;
   std::uint64_t namedSignature = 0;
   std::unordered_map<const engine::Image*, Shown> shown, shownBefore;

@@ -13,8 +13,9 @@
 namespace sdl {
 namespace {
 
-// Fetched-ahead pictures uploaded in one frame, so that a plan spreads its
-// texture uploads over several frames instead of stalling one.
+// Pictures not drawn now (fetched ahead, or drawn before and replaced since)
+// uploaded in one frame, so that their texture uploads spread over several
+// frames instead of stalling one.
 constexpr std::size_t kAheadUploadPerFrame = std::size_t{4} << 20;
 
 std::size_t BytesOf(PixelSize size) { return static_cast<std::size_t>(size.w) * static_cast<std::size_t>(size.h) * 4; }
@@ -218,8 +219,11 @@ void TextureCache::Upload() {
   std::size_t aheadBytes = 0;
   std::vector<Result> later;
   for (auto& r : ready) {
+    // Only what the player sees now goes up at once. A picture drawn before
+    // but not now (the loading screen's, arriving after the next scene has
+    // replaced it) can wait like a fetched-ahead one.
     auto it = entries.find(r.id);
-    const bool ahead = it != entries.end() && it->second.priority == Priority::Ahead && it->second.lastUse + 1 < frame;
+    const bool ahead = it != entries.end() && it->second.lastUse + 1 < frame;
     if (ahead && r.surface && aheadBytes >= kAheadUploadPerFrame) {
       later.push_back(std::move(r));
       continue;

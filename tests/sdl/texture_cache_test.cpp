@@ -181,6 +181,30 @@ TEST_F(TextureCacheTest, WithoutThreadsWhatIsDrawnDecodesInTheNextUploadAndOneFe
   EXPECT_EQ(cache.Use("c.svg", {300, 300}).size.w, 300) << "Finish decodes what is drawn, here";
 }
 
+TEST_F(TextureCacheTest, PicturesDrawnNowGoUpTogetherThoseNoLongerDrawnOneAFrame) {
+  // Each 1100×1100 raster is past the per-frame allowance for pictures not drawn now.
+  const sdl::PixelSize big{1100, 1100};
+  sdl::TextureCache cache(renderer, dir.path, sdl::TextureCache::kDefaultBudget, 0);
+  cache.BeginFrame();
+  cache.Use("a.svg", big);
+  cache.Use("b.svg", big);
+  cache.BeginFrame();
+  cache.Upload();
+  EXPECT_EQ(cache.ResidentCount(), 2u) << "both drawn in the last frame";
+
+  cache.Clear();
+  cache.BeginFrame();
+  cache.Use("a.svg", big);
+  cache.Use("b.svg", big);
+  cache.BeginFrame();  // a frame that draws other things (the next scene)
+  cache.BeginFrame();
+  cache.Upload();
+  EXPECT_EQ(cache.ResidentCount(), 1u) << "drawn before, not now: one upload a frame";
+  cache.BeginFrame();
+  cache.Upload();
+  EXPECT_EQ(cache.ResidentCount(), 2u);
+}
+
 // A decoder elsewhere that answers only when the test says: one request in
 // flight at a time, decoded from the file (or failed) on Answer.
 class HeldDecoder final : public sdl::RemoteDecoder {
