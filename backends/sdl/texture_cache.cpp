@@ -13,9 +13,10 @@
 namespace sdl {
 namespace {
 
-// Pictures not drawn now (fetched ahead, or drawn before and replaced since)
-// uploaded in one frame, so that their texture uploads spread over several
-// frames instead of stalling one.
+// Pictures not drawn now (fetched ahead, or drawn before and replaced since),
+// and with a remote decoder every picture, uploaded in one frame beyond the
+// first, so that their texture uploads spread over several frames instead of
+// stalling one.
 constexpr std::size_t kAheadUploadPerFrame = std::size_t{4} << 20;
 
 std::size_t BytesOf(PixelSize size) { return static_cast<std::size_t>(size.w) * static_cast<std::size_t>(size.h) * 4; }
@@ -221,14 +222,17 @@ void TextureCache::Upload() {
   for (auto& r : ready) {
     // Only what the player sees now goes up at once. A picture drawn before
     // but not now (the loading screen's, arriving after the next scene has
-    // replaced it) can wait like a fetched-ahead one.
+    // replaced it) can wait like a fetched-ahead one. Decoded elsewhere, a
+    // scene's pictures come a few frames after its first one anyway, and
+    // several full-screen ones arriving together would stall one frame: they
+    // go up one a frame as well.
     auto it = entries.find(r.id);
-    const bool ahead = it != entries.end() && it->second.lastUse + 1 < frame;
-    if (ahead && r.surface && aheadBytes >= kAheadUploadPerFrame) {
+    const bool spread = remote || (it != entries.end() && it->second.lastUse + 1 < frame);
+    if (spread && r.surface && aheadBytes >= kAheadUploadPerFrame) {
       later.push_back(std::move(r));
       continue;
     }
-    if (ahead && r.surface) aheadBytes += BytesOf({r.surface->w, r.surface->h});
+    if (spread && r.surface) aheadBytes += BytesOf({r.surface->w, r.surface->h});
     Admit(r);
   }
   if (later.empty()) return;

@@ -10,7 +10,15 @@ bool WebGame::Start(std::string& error) {
   // Keys stay with the page: a browser has its own back key.
   SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#canvas");
   moonbay_link_sdl_audio_support();  // keeps the JavaScript SDL's audio calls in the link
-  return game.Start(error);
+  if (!game.Start(error)) return false;
+  // The browser compiles a module's functions when they are first called, so
+  // the first load of a large scene would pay for compiling the loader's and
+  // every component's code on the frame it happens. Building each scene once
+  // now, during the loading screen, and dropping it (nothing is attached, no
+  // step runs) moves that cost before the page is ready.
+  engine::Runtime& runtime = game.GetRuntime();
+  for (int i = 0; i < runtime.Loader().SceneCount(); ++i) runtime.Loader().Build(runtime, i);
+  return true;
 }
 
 bool WebGame::Frame(double nowMs) {

@@ -279,4 +279,44 @@ TEST_F(TextureCacheTest, DecodedElsewhereAPictureIsSentOneAtATimeAndDrawnOnceIts
   EXPECT_EQ(decoder.sent.size(), 3u) << "and not asked for again";
 }
 
+// Decodes everything it is sent as soon as it is sent.
+class EagerDecoder final : public sdl::RemoteDecoder {
+ public:
+  bool HasRoom() override { return true; }
+  void Send(const Request& r) override {
+    SDL_RWops* rw = SDL_RWFromFile(r.file.c_str(), "rb");
+    replies.push_back({r.id, r.ticket, sdl::DecodePicture(rw, r.file.string(), r.size, r.format)});
+    SDL_RWclose(rw);
+  }
+  bool Arrived() override { return !replies.empty(); }
+  std::vector<Reply> Receive() override { return std::exchange(replies, {}); }
+
+ private:
+  std::vector<Reply> replies;
+};
+
+TEST_F(TextureCacheTest, DecodedElsewherePicturesDrawnNowGoUpOneAFrameToo) {
+  const sdl::PixelSize big{1100, 1100};
+  sdl::TextureCache cache(renderer, dir.path, sdl::TextureCache::kDefaultBudget, 0, std::make_unique<EagerDecoder>());
+  cache.BeginFrame();
+  cache.Use("a.svg", big);
+  cache.Use("b.svg", big);
+  cache.Use("c.svg", {100, 100});
+  cache.BeginFrame();
+  cache.Upload();
+  EXPECT_EQ(cache.ResidentCount(), 1u) << "the first large one alone";
+  cache.Use("a.svg", big);
+  cache.Use("b.svg", big);
+  cache.Use("c.svg", {100, 100});
+  cache.BeginFrame();
+  cache.Upload();
+  EXPECT_EQ(cache.ResidentCount(), 2u);
+  cache.Use("a.svg", big);
+  cache.Use("b.svg", big);
+  cache.Use("c.svg", {100, 100});
+  cache.BeginFrame();
+  cache.Upload();
+  EXPECT_EQ(cache.ResidentCount(), 3u);
+}
+
 }  // namespace
