@@ -296,27 +296,16 @@ class EagerDecoder final : public sdl::RemoteDecoder {
 };
 
 TEST_F(TextureCacheTest, DecodedElsewherePicturesDrawnNowGoUpOneAFrameToo) {
-  const sdl::PixelSize big{1100, 1100};
   sdl::TextureCache cache(renderer, dir.path, sdl::TextureCache::kDefaultBudget, 0, std::make_unique<EagerDecoder>());
-  cache.BeginFrame();
-  cache.Use("a.svg", big);
-  cache.Use("b.svg", big);
-  cache.Use("c.svg", {100, 100});
-  cache.BeginFrame();
-  cache.Upload();
-  EXPECT_EQ(cache.ResidentCount(), 1u) << "the first large one alone";
-  cache.Use("a.svg", big);
-  cache.Use("b.svg", big);
-  cache.Use("c.svg", {100, 100});
-  cache.BeginFrame();
-  cache.Upload();
-  EXPECT_EQ(cache.ResidentCount(), 2u);
-  cache.Use("a.svg", big);
-  cache.Use("b.svg", big);
-  cache.Use("c.svg", {100, 100});
-  cache.BeginFrame();
-  cache.Upload();
-  EXPECT_EQ(cache.ResidentCount(), 3u);
+  // Two rasters past the per-frame allowance and a small one, drawn every frame.
+  for (std::size_t uploaded : {1u, 2u, 3u}) {
+    cache.Use("a.svg", {1100, 1100});
+    cache.Use("b.svg", {1100, 1100});
+    cache.Use("c.svg", {100, 100});
+    cache.BeginFrame();
+    cache.Upload();
+    EXPECT_EQ(cache.ResidentCount(), uploaded) << "one picture a frame, the first large one alone";
+  }
 }
 
 }  // namespace
