@@ -13,6 +13,7 @@
 // For iterating on the tour (the table's figure is the whole run):
 //   MOONBAY_BENCH_TOUR=N        only the playthrough's first N blocks
 //   MOONBAY_BENCH_ONLY=tour     only the tour (no first load, no start times)
+//   MOONBAY_BENCH_ONLY=start    only the first load and the start times (no tour)
 //   MOONBAY_BENCH_PROFILE=FILE  samples the page's thread over the tour into
 //                               FILE (a .cpuprofile DevTools opens) and prints
 //                               where the time of the slow frames went; a
@@ -332,6 +333,13 @@ async function Main() {
     load = await FirstLoad(browser, errors);
     browserFrames = await FirstFrames(browser, errors);
     desktop = await DesktopFirstFrames();
+    if (process.env.MOONBAY_BENCH_ONLY === 'start') {
+      console.log(`first load: ${mb(load.gzipBytes)} gzip; navigation to the first drawn frame: median ` +
+        `${ms(Median(browserFrames))} (max ${ms(Math.max(...browserFrames))}); the desktop's: median ` +
+        `${ms(Median(desktop.times))} (max ${ms(Math.max(...desktop.times))})`);
+      if (errors.length) console.log(`console errors during the run: ${errors.join('; ')}`);
+      return;
+    }
     tour = await Tour(browser, errors);
   } finally {
     await browser.close();
