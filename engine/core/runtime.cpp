@@ -18,6 +18,12 @@ constexpr double kTimeTolerance = 1e-6;
 constexpr double kSaveRecheckSeconds = 0.25;
 }  // namespace
 
+struct Runtime::BackgroundLoad {
+  std::shared_ptr<AsyncLoad> load;
+  std::optional<SceneSource> source;  // after the first frame
+  std::optional<BuiltScene> built;    // after the second: objects no step has run on
+};
+
 Runtime::Runtime(const TypeRegistry& types, SceneLoader& loader, Services services)
     : types(types), loader(loader), services(services), persistent(std::make_unique<Scene>(-1, "DontDestroyOnLoad")) {
   assert(!current && "one runtime per thread at a time");
@@ -29,6 +35,7 @@ Runtime::~Runtime() {
   for (auto& entry : routines)
     if (entry->handle) entry->handle.destroy();
   routines.clear();
+  backgroundLoads.clear();
   scenes.clear();
   persistent.reset();
   current = nullptr;
@@ -97,7 +104,7 @@ std::optional<double> Runtime::NextStepIn() const {
     if (!posted.empty()) return 0.0;
   }
   if (!input.pendingTaps.empty() || input.backPending || tweens.Active() > 0 || everyFrameHolds > 0 || pendingScene ||
-      !asyncLoads.empty() || !startQueue.empty() || !destroyQueue.empty())
+      !backgroundLoads.empty() || !startQueue.empty() || !destroyQueue.empty())
     return 0.0;
   std::optional<double> due = requestedStep;
   for (const auto& entry : routines) {
@@ -123,7 +130,7 @@ std::shared_ptr<AsyncLoad> Runtime::LoadSceneAsync(int index) {
   auto load = std::make_shared<AsyncLoad>();
   load->sceneIndex = index;
   load->requestedFrame = time.frameCount;
-  asyncLoads.push_back(load);
+  backgroundLoads.push_back(std::make_unique<BackgroundLoad>(BackgroundLoad{load, {}, {}}));
   return load;
 }
 
@@ -365,22 +372,35 @@ void Runtime::EndOfFrame() {
     pendingScene.reset();
     SwitchScene(index);
   }
-  if (!asyncLoads.empty()) {
-    auto loads = std::move(asyncLoads);
-    asyncLoads.clear();
-    for (auto& load : loads) {
-      if (load->requestedFrame >= time.frameCount) {
-        asyncLoads.push_back(load);
+  // Parsing a large scene and building its objects each take a good part of
+  // a phone's frame, so a background load does one step per frame. Taken out
+  // first: a switch destroys objects, and what they do then may ask for loads.
+  auto loads = std::move(backgroundLoads);
+  backgroundLoads.clear();
+  for (auto& pending : loads) {
+    AsyncLoad& load = *pending->load;
+    if (load.requestedFrame < time.frameCount) {
+      bool switchNow = pending->built.has_value();
+      if (!switchNow && !pending->source) {
+        pending->source = loader.Read(load.sceneIndex);
+      } else if (!switchNow) {
+        pending->built = loader.Build(*this, std::move(*pending->source));
+        pending->source.reset();
+        switchNow = !pending->built->errors.empty();  // a scene that cannot be built fails at once
+      }
+      if (switchNow) {
+        load.failed = !SwitchTo(load.sceneIndex, std::move(*pending->built));
+        load.isDone = true;
         continue;
       }
-      load->failed = !SwitchScene(load->sceneIndex);
-      load->isDone = true;
     }
+    backgroundLoads.push_back(std::move(pending));
   }
 }
 
-bool Runtime::SwitchScene(int index) {
-  auto built = loader.Build(*this, index);
+bool Runtime::SwitchScene(int index) { return SwitchTo(index, loader.Build(*this, index)); }
+
+bool Runtime::SwitchTo(int index, BuiltScene built) {
   if (!built.errors.empty()) {
     std::string message;
     for (const auto& e : built.errors) message += (message.empty() ? "" : "\n") + e;

@@ -23,6 +23,7 @@ class Sound;
 class SaveStore;
 class TypeRegistry;
 class SceneLoader;
+struct BuiltScene;
 class Button;
 class Image;
 class AdSdk;
@@ -135,8 +136,10 @@ class Runtime {
   bool EveryFrameHeld() const { return everyFrameHolds > 0; }
 
   // Scene switching: replaces every loaded scene except the objects kept alive
-  // across loads. LoadScene completes at the end of the current frame;
-  // LoadSceneAsync completes at the end of a later frame.
+  // across loads. LoadScene completes at the end of the current frame.
+  // LoadSceneAsync spreads the work over the ends of the next three frames:
+  // the new scene's files are parsed, then its objects built, then it
+  // replaces the loaded scenes; the scenes loaded now run until then.
   void LoadScene(int index);
   std::shared_ptr<AsyncLoad> LoadSceneAsync(int index);
   const std::vector<std::unique_ptr<Scene>>& Scenes() const { return scenes; }
@@ -196,6 +199,9 @@ class Runtime {
   void RunUpdates();
   void EndOfFrame();
   bool SwitchScene(int index);
+  // Replaces the loaded scenes with `built`; false (and FatalError) when it
+  // holds errors instead of objects.
+  bool SwitchTo(int index, BuiltScene built);
   void MoveToPersistent(GameObject& root);
   GameObject* AttachRoot(std::unique_ptr<GameObject> root, Scene& scene);
 
@@ -216,7 +222,8 @@ class Runtime {
   std::vector<std::unique_ptr<RoutineEntry>> routines;
   std::vector<TapResult> lastTaps;
   std::optional<int> pendingScene;
-  std::vector<std::shared_ptr<AsyncLoad>> asyncLoads;
+  struct BackgroundLoad;
+  std::vector<std::unique_ptr<BackgroundLoad>> backgroundLoads;
   mutable std::mutex postMutex;
   std::vector<std::function<void()>> posted;
   std::function<void()> wakeOnPost;

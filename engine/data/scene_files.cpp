@@ -23,6 +23,19 @@ void LineAndColumn(const std::string& text, std::size_t byte, std::size_t& line,
 
 std::string Mebibytes(std::uintmax_t bytes) { return std::to_string(bytes >> 20) + " MiB"; }
 
+enum class IncludeFault { None, NotRelative, LeavesContent };
+
+// The included file's name inside the content folder, from the including
+// file's name and the include as written.
+IncludeFault JoinInclude(const std::string& from, const std::string& include, std::string& out) {
+  const std::filesystem::path rel(include);
+  if (include.empty() || rel.is_absolute()) return IncludeFault::NotRelative;
+  const auto joined = (std::filesystem::path(from).parent_path() / rel).lexically_normal();
+  if (joined.empty() || *joined.begin() == "..") return IncludeFault::LeavesContent;
+  out = joined.string();
+  return IncludeFault::None;
+}
+
 }  // namespace
 
 bool ReadContentFile(const std::filesystem::path& path, const std::string& displayName, std::string& text,
@@ -98,26 +111,50 @@ void SceneFileReader::Problem(const std::string& file, const std::string& where,
 }
 
 const Json* SceneFileReader::Read(const std::string& file, std::string& error) {
+  if (const auto known = documents.find(file); known != documents.end()) return known->second.get();
   Json doc;
   if (!ReadJsonFile(contentDir / file, Display(file), doc, error)) return nullptr;
-  documents.push_back(std::make_unique<Json>(std::move(doc)));
-  return documents.back().get();
+  return documents.emplace(file, std::make_unique<Json>(std::move(doc))).first->second.get();
+}
+
+void SceneFileReader::ReadAhead(const std::string& file) {
+  std::string error;
+  const Json* doc = Read(file, error);
+  if (doc && doc->is_object() && doc->contains("objects")) ReadAheadList((*doc)["objects"], file, 0);
+}
+
+void SceneFileReader::ReadAheadList(const Json& list, const std::string& file, int depth) {
+  // Past these depths a build fails anyway; stopping here keeps a file nested
+  // beyond reason from costing stack.
+  if (!list.is_array() || depth > kMaxObjectDepth + kMaxIncludeDepth) return;
+  for (const Json& item : list) {
+    if (!item.is_object()) continue;
+    if (!item.contains("include")) {
+      if (item.contains("children")) ReadAheadList(item["children"], file, depth + 1);
+      continue;
+    }
+    std::string included;
+    if (!item["include"].is_string() || JoinInclude(file, item["include"].get<std::string>(), included) != IncludeFault::None ||
+        documents.contains(included))
+      continue;
+    std::string error;
+    if (const Json* doc = Read(included, error)) ReadAheadList(*doc, included, depth + 1);
+  }
 }
 
 bool SceneFileReader::IncludePath(const std::string& from, const std::string& include, std::string& out,
                                   const std::string& where) {
-  const std::filesystem::path rel(include);
-  if (include.empty() || rel.is_absolute()) {
-    Problem(Display(from), where, "include \"" + include + "\" must be a relative path");
-    return false;
+  switch (JoinInclude(from, include, out)) {
+    case IncludeFault::None:
+      return true;
+    case IncludeFault::NotRelative:
+      Problem(Display(from), where, "include \"" + include + "\" must be a relative path");
+      return false;
+    case IncludeFault::LeavesContent:
+      Problem(Display(from), where, "include \"" + include + "\" leaves the content folder");
+      return false;
   }
-  const auto joined = (std::filesystem::path(from).parent_path() / rel).lexically_normal();
-  if (joined.empty() || *joined.begin() == "..") {
-    Problem(Display(from), where, "include \"" + include + "\" leaves the content folder");
-    return false;
-  }
-  out = joined.string();
-  return true;
+  return false;
 }
 
 void SceneFileReader::EachObject(const Json& list, const std::string& file, const std::string& base,

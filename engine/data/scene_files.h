@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,9 @@ namespace engine {
 // a scene that never ends must not take the memory with it.
 constexpr std::uintmax_t kMaxContentFileBytes = 16u << 20;
 constexpr int kMaxIncludeDepth = 16;
+// Far deeper than any view tree; building recurses per level, and a file
+// nesting thousands of objects would otherwise end on a stack overflow.
+constexpr int kMaxObjectDepth = 256;
 
 // Reads a content file whole; on failure says what, naming `displayName`.
 bool ReadContentFile(const std::filesystem::path& path, const std::string& displayName, std::string& text,
@@ -30,7 +34,8 @@ bool ReadJsonFile(const std::filesystem::path& path, const std::string& displayN
 // content folder; an include is {"include": "area.json"}, relative to the file
 // that holds it, and must stay inside the content folder; included files hold
 // an array of objects and may nest includes kMaxIncludeDepth deep, never in a
-// cycle. The documents it read live as long as the reader.
+// cycle. The documents it read live as long as the reader, and a file is
+// parsed once however often it is read or included.
 class SceneFileReader {
  public:
   using Json = nlohmann::json;
@@ -40,9 +45,16 @@ class SceneFileReader {
   using Visit = std::function<void(const Json& object, const std::string& file, const std::string& where)>;
 
   explicit SceneFileReader(std::filesystem::path contentDir, Report report = {});
+  void OnProblem(Report problem) { report = std::move(problem); }
 
   // The scene file `file`; null with `error` set when it cannot be read or parsed.
   const Json* Read(const std::string& file, std::string& error);
+
+  // Parses the scene file `file` and every file it includes, so that walking
+  // them later reads nothing: a load can parse on one frame and build on the
+  // next. Reports nothing: what cannot be read here is read again, and
+  // reported, by the walk that needs it.
+  void ReadAhead(const std::string& file);
 
   // Calls `visit` for each entry of `list` (a list in `file`, under the object
   // path `base`) that is not an include, reading included files in place.
@@ -54,11 +66,12 @@ class SceneFileReader {
 
  private:
   bool IncludePath(const std::string& from, const std::string& include, std::string& out, const std::string& where);
+  void ReadAheadList(const Json& list, const std::string& file, int depth);
   void Problem(const std::string& file, const std::string& where, const std::string& what) const;
 
   std::filesystem::path contentDir;
   Report report;
-  std::vector<std::unique_ptr<Json>> documents;
+  std::map<std::string, std::unique_ptr<Json>, std::less<>> documents;  // by file name
   std::vector<std::string> including;  // the includes being walked, outermost first
 };
 

@@ -1,5 +1,6 @@
 #include "engine/data/scene_loader.h"
 
+#include <map>
 #include <set>
 
 #include "engine/core/runtime.h"
@@ -9,23 +10,18 @@
 namespace engine {
 namespace {
 
-// Far deeper than any view tree; the build recurses per level, and a file
-// nesting thousands of objects would otherwise end on a stack overflow.
-constexpr int kMaxObjectDepth = 256;
-
 class SceneBuild {
  public:
-  SceneBuild(Runtime& runtime, const TypeRegistry& types, const std::filesystem::path& contentDir,
-             const std::string& file)
-      : runtime(runtime),
-        types(types),
-        reader(contentDir,
-               [this](const std::string& in, const std::string& where, const std::string& what) {
-                 ctx.ErrorInFile(in, where, what);
-               }),
-        ctx(types, reader.Display(file)) {
+  SceneBuild(Runtime& runtime, const TypeRegistry& types, SceneFileReader& reader, const std::string& file)
+      : runtime(runtime), types(types), reader(reader), ctx(types, reader.Display(file)) {
+    reader.OnProblem([this](const std::string& in, const std::string& where, const std::string& what) {
+      ctx.ErrorInFile(in, where, what);
+    });
     ctx.resolvePath = [this](std::string_view path) { return Resolve(path); };
   }
+  ~SceneBuild() { reader.OnProblem({}); }
+  SceneBuild(const SceneBuild&) = delete;
+  SceneBuild& operator=(const SceneBuild&) = delete;
 
   BuiltScene Run(const std::string& file) {
     BuiltScene result;
@@ -79,8 +75,16 @@ class SceneBuild {
                       });
   }
 
+  // Every object names its file in messages; normalising the path once per
+  // file rather than per object is a good part of a large scene's build.
+  const std::string& DisplayName(const std::string& file) {
+    auto known = displayNames.find(file);
+    if (known == displayNames.end()) known = displayNames.emplace(file, reader.Display(file)).first;
+    return known->second;
+  }
+
   void BuildObject(const Json& item, GameObject* parent, const std::string& file, const std::string& where) {
-    const std::string display = reader.Display(file);
+    const std::string& display = DisplayName(file);
     if (!item.is_object()) {
       ctx.ErrorInFile(display, where, "expected an object, got " + JsonKind(item));
       return;
@@ -224,8 +228,9 @@ class SceneBuild {
 
   Runtime& runtime;
   const TypeRegistry& types;
-  SceneFileReader reader;  // before ctx, which names the scene file as the reader displays it
+  SceneFileReader& reader;
   LoadContext ctx;
+  std::map<std::string, std::string, std::less<>> displayNames;
   std::vector<std::unique_ptr<GameObject>> roots;
   int nesting = 0;
 };
@@ -266,19 +271,30 @@ std::string SceneLoader::SceneFile(int index) const {
   return index >= 0 && index < SceneCount() ? sceneFiles[static_cast<std::size_t>(index)] : std::string();
 }
 
-BuiltScene SceneLoader::Build(Runtime& runtime, int index) {
+SceneSource SceneLoader::Read(int index) const {
   if (index < 0 || index >= SceneCount()) {
-    BuiltScene result;
-    result.errors.push_back((contentDir / "scenes.json").string() + ": no scene number " + std::to_string(index) +
-                            " (the list has " + std::to_string(SceneCount()) + ")");
-    return result;
+    SceneSource source;
+    source.listError = (contentDir / "scenes.json").string() + ": no scene number " + std::to_string(index) +
+                       " (the list has " + std::to_string(SceneCount()) + ")";
+    return source;
   }
-  return BuildFile(runtime, sceneFiles[static_cast<std::size_t>(index)]);
+  return ReadFile(sceneFiles[static_cast<std::size_t>(index)]);
 }
 
-BuiltScene SceneLoader::BuildFile(Runtime& runtime, const std::string& file) {
-  SceneBuild build(runtime, types, contentDir, file);
-  return build.Run(file);
+SceneSource SceneLoader::ReadFile(const std::string& file) const {
+  SceneSource source{file, {}, std::make_unique<SceneFileReader>(contentDir)};
+  source.reader->ReadAhead(file);
+  return source;
+}
+
+BuiltScene SceneLoader::Build(Runtime& runtime, SceneSource source) const {
+  if (!source.reader) {
+    BuiltScene result;
+    result.errors.push_back(source.listError);
+    return result;
+  }
+  SceneBuild build(runtime, types, *source.reader, source.file);
+  return build.Run(source.file);
 }
 
 }  // namespace engine

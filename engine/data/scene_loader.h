@@ -20,6 +20,14 @@ struct BuiltScene {
   std::vector<std::string> errors;                 // "file: where: what"; roots are empty then
 };
 
+// A scene's files, parsed and not yet built. Reading apart from building lets
+// a background load spread a large scene over two frames.
+struct SceneSource {
+  std::string file;       // relative to the content folder; empty for a number not in the list
+  std::string listError;  // why there is no file
+  std::unique_ptr<SceneFileReader> reader;  // holds the parsed documents
+};
+
 // Builds scenes from the JSON files that content/scenes.json lists by number.
 //
 // A scene file: {"name": "...", "objects": [object, ...]}. An object:
@@ -45,9 +53,15 @@ class SceneLoader {
   const std::filesystem::path& ContentDir() const { return contentDir; }
   std::string SceneFile(int index) const;
 
-  BuiltScene Build(Runtime& runtime, int index);
+  BuiltScene Build(Runtime& runtime, int index) { return Build(runtime, Read(index)); }
   // `file` is relative to the content folder.
-  BuiltScene BuildFile(Runtime& runtime, const std::string& file);
+  BuiltScene BuildFile(Runtime& runtime, const std::string& file) { return Build(runtime, ReadFile(file)); }
+
+  // Parses scene `index` (or `file`) and everything it includes; what fails
+  // to read is reported by Build, exactly as if nothing had been read ahead.
+  SceneSource Read(int index) const;
+  SceneSource ReadFile(const std::string& file) const;
+  BuiltScene Build(Runtime& runtime, SceneSource source) const;
 
  private:
   const TypeRegistry& types;

@@ -121,19 +121,47 @@ TEST_F(LifecycleTest, KeptObjectsSurviveASceneLoad) {
   EXPECT_EQ(runtime->FindPath("/Drop"), nullptr);
 }
 
-TEST_F(LifecycleTest, BackgroundLoadFinishesOnALaterFrame) {
-  WriteScenes({R"({"name": "one", "objects": []})", R"({"name": "two", "objects": []})"});
+TEST_F(LifecycleTest, ABackgroundLoadParsesThenBuildsThenSwitchesWhileTheOldSceneRuns) {
+  content.Write("scenes/part.json", R"([{"name": "New", "components": [{"type": "Recorder", "label": "N"}]}])");
+  WriteScenes({R"({"name": "one", "objects": [{"name": "Old", "components": [{"type": "Recorder", "label": "O"}]}]})",
+               R"({"name": "two", "objects": [{"name": "Top", "children": [{"include": "part.json"}]}]})"});
   ASSERT_TRUE(runtime->Boot(0));
-  // Requested inside a frame (as a routine would), done at the end of the next one.
+  Frames(1);
+  Take();
+  // Requested inside a frame, as a routine would.
   std::shared_ptr<engine::AsyncLoad> load;
   runtime->Post([&] { load = runtime->LoadSceneAsync(1); });
-  Frames(1);
+  Frames(2);
   ASSERT_TRUE(load);
+  // Parsed by now, the included file too: what the files say later is not
+  // what gets built.
+  content.Write("scenes/s1.json", "not a scene");
+  content.Write("scenes/part.json", "[]");
+  Frames(1);
   EXPECT_FALSE(load->isDone);
   EXPECT_EQ(runtime->ActiveSceneIndex(), 0);
+  EXPECT_EQ(Take(), (Trace{"Update O", "Update O", "Update O"})) << "built, but nothing of it has woken";
   Frames(1);
   EXPECT_TRUE(load->isDone);
+  EXPECT_FALSE(load->failed);
   EXPECT_EQ(runtime->ActiveSceneIndex(), 1);
+  EXPECT_EQ(Take(), (Trace{"Update O", "OnDisable O", "OnDestroy O", "Awake N", "OnEnable N"}));
+  EXPECT_NE(runtime->FindPath("/Top/New"), nullptr);
+}
+
+TEST_F(LifecycleTest, ABackgroundLoadOfABrokenSceneFailsAndKeepsTheOldOne) {
+  WriteScenes({R"({"name": "one", "objects": [{"name": "Old", "components": [{"type": "Recorder", "label": "O"}]}]})",
+               R"({"name": "two", "objects": [{"name": "Top", "children": [{"include": "missing.json"}]}]})"});
+  ASSERT_TRUE(runtime->Boot(0));
+  std::shared_ptr<engine::AsyncLoad> load;
+  runtime->Post([&] { load = runtime->LoadSceneAsync(1); });
+  for (int frame = 0; frame < 10 && !(load && load->isDone); ++frame) Frames(1);
+  ASSERT_TRUE(load && load->isDone);
+  EXPECT_TRUE(load->failed);
+  ASSERT_TRUE(runtime->FatalError().has_value());
+  EXPECT_NE(runtime->FatalError()->find("missing.json: cannot be read"), std::string::npos) << *runtime->FatalError();
+  EXPECT_EQ(runtime->ActiveSceneIndex(), 0);
+  EXPECT_NE(runtime->FindPath("/Old"), nullptr);
 }
 
 }  // namespace

@@ -58,7 +58,7 @@ TEST_F(StageSelectTest, WithAFaderThePressCoversTheScreenBeforeTheStageLoads) {
 
 TEST_F(StageSelectTest, TheLoadingSceneLoadsSceneOneByDefault) {
   ASSERT_TRUE(runtime->Boot(kLoadingScene));
-  Frames(3);
+  Frames(5);
   EXPECT_EQ(runtime->ActiveSceneIndex(), kGameScene);
   EXPECT_EQ(runtime->FindPath("/Loading"), nullptr);
 }
