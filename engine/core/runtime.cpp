@@ -18,10 +18,15 @@ constexpr double kTimeTolerance = 1e-6;
 constexpr double kSaveRecheckSeconds = 0.25;
 }  // namespace
 
+// A scene parsed and built ahead of its switch, one step per frame's end.
 struct Runtime::BackgroundLoad {
-  std::shared_ptr<AsyncLoad> load;
-  std::optional<SceneSource> source;  // after the first frame
-  std::optional<BuiltScene> built;    // after the second: objects no step has run on
+  int sceneIndex = -1;
+  std::uint64_t requestedFrame = 0;
+  std::shared_ptr<AsyncLoad> load;    // none while the scene is only prepared
+  std::optional<SceneSource> source;  // after one frame's end
+  std::optional<BuiltScene> built;    // after two: objects no step has run on (or the errors)
+  // Work is left: parsing or building, or the switch of a background load.
+  bool Busy() const { return load || !built; }
 };
 
 Runtime::Runtime(const TypeRegistry& types, SceneLoader& loader, Services services)
@@ -104,7 +109,7 @@ std::optional<double> Runtime::NextStepIn() const {
     if (!posted.empty()) return 0.0;
   }
   if (!input.pendingTaps.empty() || input.backPending || tweens.Active() > 0 || everyFrameHolds > 0 || pendingScene ||
-      !backgroundLoads.empty() || !startQueue.empty() || !destroyQueue.empty())
+      std::ranges::any_of(backgroundLoads, [](const auto& b) { return b->Busy(); }) || !startQueue.empty() || !destroyQueue.empty())
     return 0.0;
   std::optional<double> due = requestedStep;
   for (const auto& entry : routines) {
@@ -124,13 +129,38 @@ void Runtime::RequestStep(double seconds) {
 
 void Runtime::LoadScene(int index) { pendingScene = index; }
 
+void Runtime::PrepareScene(int index) {
+  if (Prepared(index)) return;
+  backgroundLoads.push_back(std::make_unique<BackgroundLoad>(BackgroundLoad{index, time.frameCount, {}, {}, {}}));
+}
+
+Runtime::BackgroundLoad* Runtime::Prepared(int index) {
+  for (auto& b : backgroundLoads)
+    if (b->sceneIndex == index && !b->load) return b.get();
+  return nullptr;
+}
+
+BuiltScene Runtime::TakePrepared(int index) {
+  BackgroundLoad* prepared = Prepared(index);
+  if (!prepared) return loader.Build(*this, index);
+  BuiltScene built = prepared->built  ? std::move(*prepared->built)
+                     : prepared->source ? loader.Build(*this, std::move(*prepared->source))
+                                        : loader.Build(*this, index);
+  std::erase_if(backgroundLoads, [&](const auto& b) { return b.get() == prepared; });
+  return built;
+}
+
 void Runtime::ExpectPicture(Image& image, Sprite sprite) { expected = {Ref<Image>(&image), std::move(sprite)}; }
 
 std::shared_ptr<AsyncLoad> Runtime::LoadSceneAsync(int index) {
   auto load = std::make_shared<AsyncLoad>();
   load->sceneIndex = index;
   load->requestedFrame = time.frameCount;
-  backgroundLoads.push_back(std::make_unique<BackgroundLoad>(BackgroundLoad{load, {}, {}}));
+  // A prepared scene goes on from where its preparation is.
+  if (BackgroundLoad* prepared = Prepared(index))
+    prepared->load = load;
+  else
+    backgroundLoads.push_back(std::make_unique<BackgroundLoad>(BackgroundLoad{index, time.frameCount, load, {}, {}}));
   return load;
 }
 
@@ -370,29 +400,32 @@ void Runtime::EndOfFrame() {
   if (pendingScene) {
     const int index = *pendingScene;
     pendingScene.reset();
-    SwitchScene(index);
+    SwitchTo(index, TakePrepared(index));
   }
   // Parsing a large scene and building its objects each take a good part of
-  // a phone's frame, so a background load does one step per frame. Taken out
-  // first: a switch destroys objects, and what they do then may ask for loads.
+  // a phone's frame, so work ahead of a switch does one step per frame. Taken
+  // out first: a switch destroys objects, and what they do then may ask for loads.
   auto loads = std::move(backgroundLoads);
   backgroundLoads.clear();
   for (auto& pending : loads) {
-    AsyncLoad& load = *pending->load;
-    if (load.requestedFrame < time.frameCount) {
-      bool switchNow = pending->built.has_value();
-      if (!switchNow && !pending->source) {
-        pending->source = loader.Read(load.sceneIndex);
-      } else if (!switchNow) {
+    const bool due = pending->requestedFrame < time.frameCount &&
+                     (!pending->load || pending->load->requestedFrame < time.frameCount);
+    bool builtNow = false;
+    if (due && !pending->built) {
+      if (!pending->source) {
+        pending->source = loader.Read(pending->sceneIndex);
+      } else {
         pending->built = loader.Build(*this, std::move(*pending->source));
         pending->source.reset();
-        switchNow = !pending->built->errors.empty();  // a scene that cannot be built fails at once
+        builtNow = true;
       }
-      if (switchNow) {
-        load.failed = !SwitchTo(load.sceneIndex, std::move(*pending->built));
-        load.isDone = true;
-        continue;
-      }
+    }
+    // A background load switches on a frame after the build; one whose scene
+    // cannot be built fails at once.
+    if (due && pending->load && pending->built && (!builtNow || !pending->built->errors.empty())) {
+      pending->load->failed = !SwitchTo(pending->sceneIndex, std::move(*pending->built));
+      pending->load->isDone = true;
+      continue;
     }
     backgroundLoads.push_back(std::move(pending));
   }

@@ -142,6 +142,11 @@ class Runtime {
   // replaces the loaded scenes; the scenes loaded now run until then.
   void LoadScene(int index);
   std::shared_ptr<AsyncLoad> LoadSceneAsync(int index);
+  // Says scene `index` is likely loaded soon (a button that fades the screen
+  // out before loading it): the ends of the next two frames parse its files
+  // and build its objects, and the load that asks for it then (either kind)
+  // only swaps it in. Nothing of it runs before that load.
+  void PrepareScene(int index);
   const std::vector<std::unique_ptr<Scene>>& Scenes() const { return scenes; }
   Scene& PersistentScene() { return *persistent; }
   // The number of the scene loaded last, or -1.
@@ -223,6 +228,9 @@ class Runtime {
   std::vector<TapResult> lastTaps;
   std::optional<int> pendingScene;
   struct BackgroundLoad;
+  BackgroundLoad* Prepared(int index);
+  // The prepared scene `index` as far as it got, completed; else a new build.
+  BuiltScene TakePrepared(int index);
   std::vector<std::unique_ptr<BackgroundLoad>> backgroundLoads;
   mutable std::mutex postMutex;
   std::vector<std::function<void()>> posted;

@@ -28,6 +28,8 @@ void StageSelectButton::OnClicked() {
     OnEndCallback();
     return;
   }
+  // Built while the screen fades out, the scene's switch is only a swap.
+  engine::Runtime::Current().PrepareScene(sceneIndex);
   engine::Ref<StageSelectButton> self(this);
   ScreenFader::Instance()->FadeOut([self] {
     if (StageSelectButton* button = self.Get()) button->OnEndCallback();

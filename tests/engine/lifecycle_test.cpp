@@ -149,6 +149,29 @@ TEST_F(LifecycleTest, ABackgroundLoadParsesThenBuildsThenSwitchesWhileTheOldScen
   EXPECT_NE(runtime->FindPath("/Top/New"), nullptr);
 }
 
+TEST_F(LifecycleTest, APreparedSceneIsBuiltAheadAndALoadOnlySwapsItIn) {
+  WriteScenes({R"({"name": "one", "objects": [{"name": "Old", "components": [{"type": "Recorder", "label": "O"}]}]})",
+               R"({"name": "two", "objects": [{"name": "New", "components": [{"type": "Recorder", "label": "N"}]}]})"});
+  ASSERT_TRUE(runtime->Boot(0));
+  Frames(1);
+  Take();
+  runtime->PrepareScene(1);
+  EXPECT_EQ(runtime->NextStepIn(), 0.0) << "preparing is work for the coming frames";
+  Frames(2);
+  EXPECT_FALSE(runtime->NextStepIn().has_value()) << "a prepared scene keeps no loop awake";
+  content.Write("scenes/s1.json", "not a scene");
+  Frames(3);
+  EXPECT_EQ(runtime->ActiveSceneIndex(), 0);
+  EXPECT_EQ(Take(), (Trace{"Update O", "Update O", "Update O", "Update O", "Update O"}));
+  // Still at the end of the frame that asks, as any load.
+  runtime->LoadScene(1);
+  EXPECT_EQ(runtime->ActiveSceneIndex(), 0);
+  Frames(1);
+  EXPECT_EQ(runtime->ActiveSceneIndex(), 1);
+  EXPECT_FALSE(runtime->FatalError().has_value()) << "the scene as it was read ahead";
+  EXPECT_EQ(Take(), (Trace{"Update O", "OnDisable O", "OnDestroy O", "Awake N", "OnEnable N"}));
+}
+
 TEST_F(LifecycleTest, ABackgroundLoadOfABrokenSceneFailsAndKeepsTheOldOne) {
   WriteScenes({R"({"name": "one", "objects": [{"name": "Old", "components": [{"type": "Recorder", "label": "O"}]}]})",
                R"({"name": "two", "objects": [{"name": "Top", "children": [{"include": "missing.json"}]}]})"});
