@@ -109,7 +109,7 @@ std::optional<double> Runtime::NextStepIn() const {
     if (!posted.empty()) return 0.0;
   }
   if (!input.pendingTaps.empty() || input.backPending || tweens.Active() > 0 || everyFrameHolds > 0 || pendingScene ||
-      std::ranges::any_of(backgroundLoads, [](const auto& b) { return b->Busy(); }) || !startQueue.empty() || !destroyQueue.empty())
+      std::any_of(backgroundLoads.begin(), backgroundLoads.end(), [](const auto& b) { return b->Busy(); }) || !startQueue.empty() || !destroyQueue.empty())
     return 0.0;
   std::optional<double> due = requestedStep;
   for (const auto& entry : routines) {
