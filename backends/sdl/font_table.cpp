@@ -101,6 +101,12 @@ std::optional<std::filesystem::path> FontTable::Resolve(const std::string& fontI
   return std::nullopt;
 }
 
+std::vector<std::string> FontTable::Ids() const {
+  std::vector<std::string> ids;
+  for (const auto& [id, files] : candidates) ids.push_back(id);
+  return ids;
+}
+
 TTF_Font* FontTable::Open(const std::string& fontId, int pixelSize) {
   const auto file = FileFor(fontId);
   if (!file || pixelSize < 1) return nullptr;

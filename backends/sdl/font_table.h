@@ -29,6 +29,8 @@ class FontTable {
   std::optional<std::filesystem::path> FileFor(const std::string& fontId);
   // The asset opened at a pixel size; null when it has no font file.
   TTF_Font* Open(const std::string& fontId, int pixelSize);
+  // Every font asset the table names.
+  std::vector<std::string> Ids() const;
 
  private:
   std::optional<std::filesystem::path> Resolve(const std::string& fontId);

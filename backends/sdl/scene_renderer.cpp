@@ -57,6 +57,29 @@ SceneRenderer::~SceneRenderer() {
   SDL_DestroyTexture(placeholder);
 }
 
+void SceneRenderer::WarmUp() {
+  std::vector<SDL_Texture*> kinds{white, placeholder};
+  SDL_Texture* picture = textures.BlankPicture();
+  if (picture) kinds.push_back(picture);
+  for (const std::string& id : fonts.Ids())
+    if (auto text = texts.Render(id, 16, "Aa \xE3\x81\x82", 8, engine::TextAlign::MiddleCenter)) kinds.push_back(text->texture);
+  const SDL_FRect spot{0, 0, 1, 1};
+  for (SDL_BlendMode blend : {SDL_BLENDMODE_NONE, SDL_BLENDMODE_BLEND}) {
+    for (SDL_Texture* texture : kinds) {
+      SDL_SetTextureBlendMode(texture, blend);
+      SDL_RenderCopyExF(renderer, texture, nullptr, &spot, 0, nullptr, SDL_FLIP_NONE);
+      SDL_RenderCopyExF(renderer, texture, nullptr, &spot, 30, nullptr, SDL_FLIP_VERTICAL);
+    }
+    SDL_SetRenderDrawBlendMode(renderer, blend);
+    SDL_RenderFillRectF(renderer, &spot);
+  }
+  SDL_RenderFlush(renderer);
+  SDL_SetTextureBlendMode(white, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureBlendMode(placeholder, SDL_BLENDMODE_BLEND);
+  if (picture) SDL_DestroyTexture(picture);
+  texts.Clear();
+}
+
 void SceneRenderer::Draw(engine::Runtime& runtime) {
   Compose(runtime);
   Render();

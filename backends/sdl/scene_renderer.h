@@ -60,6 +60,12 @@ class SceneRenderer {
   void Draw(engine::Runtime& runtime);
   // Draws the frame with every picture decoded, waiting for them.
   void DrawComplete(engine::Runtime& runtime);
+  // Runs each kind of drawing once into the output, which the next frame
+  // covers: every texture kind and font, copied and blended, and fills. A
+  // browser compiles a module's functions, and the renderer its shader
+  // programs, on first use; warmed while the page loads, that cost stays off
+  // the first frames the player sees.
+  void WarmUp();
 
   // Drawing in two halves, for a loop that presents only what changed:
   // Compose works out the frame's picture (the list of copies and fills,

@@ -99,6 +99,14 @@ TextureCache::~TextureCache() {
 
 void TextureCache::BeginFrame() { ++frame; }
 
+SDL_Texture* TextureCache::BlankPicture() const {
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, format);
+  if (!surface) return nullptr;
+  SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
+  SDL_FreeSurface(surface);
+  return texture;
+}
+
 PixelSize TextureCache::Clamp(PixelSize size) {
   const int longest = std::max(size.w, size.h);
   if (longest > kMaxSide) {

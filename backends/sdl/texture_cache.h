@@ -104,6 +104,9 @@ class TextureCache {
   void Finish();
   // Drops every texture (the renderer lost them).
   void Clear();
+  // A blank 1×1 picture made as a decoded one is (its format, its upload);
+  // the caller destroys it.
+  SDL_Texture* BlankPicture() const;
 
   std::size_t Budget() const { return budget; }
   std::size_t ResidentBytes() const { return resident; }

@@ -18,6 +18,8 @@ bool WebGame::Start(std::string& error) {
   // step runs) moves that cost before the page is ready.
   engine::Runtime& runtime = game.GetRuntime();
   for (int i = 0; i < runtime.Loader().SceneCount(); ++i) runtime.Loader().Build(runtime, i);
+  // The same for drawing: the text and picture code and the shader programs.
+  game.Renderer().WarmUp();
   return true;
 }
 

@@ -43,7 +43,11 @@ EM_JS(void, moonbay_decoders_take, (int client, void* out, int size), {
   var reply = Module['moonbayDecoders'].take(client);
   if (!reply || !out) return;
   if (reply.error !== undefined) stringToUTF8(reply.error, out, size);
-  else HEAPU8.set(new Uint8Array(reply.pixels, 0, Math.min(size, reply.pixels.byteLength)), out);
+  else {
+    var length = Math.min(size, reply.pixels.byteLength);
+    HEAPU8.set(new Uint8Array(reply.pixels, 0, length), out);
+    if (length < size) HEAPU8.fill(0, out + length, out + size);
+  }
 });
 // clang-format on
 
@@ -82,9 +86,7 @@ class WorkerDecoder final : public sdl::RemoteDecoder {
         moonbay_decoders_take(client, error.data(), static_cast<int>(error.size()));
         error.pop_back();
         reply.picture.error = std::move(error);
-      } else if (SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, info[0], info[1], 32, format)) {
-        // Rows of width × 4 bytes: SDL's pitch for a 32-bit surface.
-        moonbay_decoders_take(client, surface->pixels, surface->pitch * surface->h);
+      } else if (SDL_Surface* surface = TakePixels(info[0], info[1], format)) {
         reply.picture = {surface, (info[2] & 1) != 0, (info[2] & 2) != 0, {}};
       } else {
         moonbay_decoders_take(client, nullptr, 0);
@@ -96,6 +98,24 @@ class WorkerDecoder final : public sdl::RemoteDecoder {
   }
 
  private:
+  // The reply's pixels in a surface that owns them. Not SDL's own new surface:
+  // that one is cleared first, and clearing a full-screen picture's bytes
+  // that are overwritten at once costs a frame's worth on the first pictures.
+  SDL_Surface* TakePixels(int width, int height, Uint32 format) {
+    const std::size_t bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+    void* pixels = SDL_malloc(bytes);
+    if (!pixels) return nullptr;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels, width, height, 32, width * 4, format);
+    if (!surface) {
+      SDL_free(pixels);
+      return nullptr;
+    }
+    // Without the flag, freeing the surface frees its pixels with SDL_free.
+    surface->flags &= ~SDL_PREALLOC;
+    moonbay_decoders_take(client, pixels, static_cast<int>(bytes));
+    return surface;
+  }
+
   struct Sent {
     std::string id;
     std::uint64_t ticket = 0;
