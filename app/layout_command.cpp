@@ -8,6 +8,7 @@
 #include "backends/sdl/font_table.h"
 #include "backends/sdl/line_layout.h"
 #include "backends/sdl/text_renderer.h"
+#include "backends/sdl/utf8.h"
 
 namespace app {
 namespace {
@@ -55,19 +56,9 @@ bool PercentDecode(const std::string& word, std::string& out, std::size_t& badAt
 // UTF-8, or nothing when the text is well-formed.
 std::optional<std::size_t> BadUtf8At(const std::string& text) {
   for (std::size_t i = 0; i < text.size();) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    const std::size_t length = lead < 0x80 ? 1 : lead >= 0xC2 && lead < 0xE0 ? 2 : lead >= 0xE0 && lead < 0xF0 ? 3
-                               : lead >= 0xF0 && lead < 0xF5 ? 4 : 0;
-    if (length == 0 || i + length > text.size()) return i;
-    char32_t code = length == 1 ? lead : lead & (0x7F >> length);
-    for (std::size_t k = 1; k < length; ++k) {
-      const auto next = static_cast<unsigned char>(text[i + k]);
-      if ((next & 0xC0) != 0x80) return i;
-      code = (code << 6) | (next & 0x3F);
-    }
-    const char32_t shortest[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (code < shortest[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return i;
-    i += length;
+    const sdl::Utf8Point point = sdl::Utf8At(text, i);
+    if (!point.wellFormed) return i;
+    i += point.length;
   }
   return std::nullopt;
 }

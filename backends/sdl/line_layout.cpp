@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "backends/sdl/break_opportunities.h"
+#include "backends/sdl/utf8.h"
 
 namespace sdl {
 namespace {
@@ -36,13 +37,10 @@ std::vector<Glyph> Glyphs(std::string_view text) {
   std::vector<Glyph> glyphs;
   std::size_t i = 0;
   while (i < text.size()) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-    const std::size_t end = std::min(text.size(), i + length);
-    char32_t code = length == 1 ? lead : lead & (0x7F >> length);
-    for (std::size_t k = i + 1; k < end; ++k) code = (code << 6) | (static_cast<unsigned char>(text[k]) & 0x3F);
+    const Utf8Point point = Utf8At(text, i);
+    const std::size_t end = i + point.length;
     const BreakAfter b = breaks[end - 1];
-    glyphs.push_back({code, i, end, b != BreakAfter::None, b == BreakAfter::Mandatory});
+    glyphs.push_back({point.code, i, end, b != BreakAfter::None, b == BreakAfter::Mandatory});
     i = end;
   }
   if (!glyphs.empty()) glyphs.back().mustBreakAfter = false;  // the end of the text is no line break

@@ -6,11 +6,41 @@
 #include "backends/sdl/font_table.h"
 #include "backends/sdl/line_layout.h"
 #include "backends/sdl/text_renderer.h"
+#include "backends/sdl/utf8.h"
 #include "tests/support/run_program.h"
 
 namespace {
 
 using Lines = std::vector<std::string>;
+
+TEST(Utf8, ProperSequencesDecodeAndDamagedOnesStillStepThroughTheText) {
+  struct Case {
+    std::string text;
+    char32_t code;
+    std::size_t length;
+    bool wellFormed;
+  };
+  const std::vector<Case> cases = {
+      {"A", U'A', 1, true},
+      {"\xC3\xA9", U'\u00E9', 2, true},
+      {"\xE3\x81\x82", U'\u3042', 3, true},
+      {"\xF0\x9F\x98\x80", U'\U0001F600', 4, true},
+      {"\x80", 0, 1, false},                        // a continuation byte with no lead
+      {"\xC0\x80", 0, 2, false},                   // an overlong form of U+0000
+      {"\xE0\x80\x80", 0, 3, false},              // overlong
+      {"\xED\xA0\x80", 0xD800, 3, false},         // a surrogate
+      {"\xF4\x90\x80\x80", 0x110000, 4, false},  // past the last code point
+      {"\xE3\x81", 0xC1, 2, false},                // cut short by the end of the text
+      {"\xE3" "A" "\x82", 0, 3, false},            // a plain byte where a continuation belongs
+      {"\xFF", 0, 1, false},
+  };
+  for (const auto& c : cases) {
+    const sdl::Utf8Point point = sdl::Utf8At(c.text, 0);
+    EXPECT_EQ(point.length, c.length) << testing::PrintToString(c.text);
+    EXPECT_EQ(point.wellFormed, c.wellFormed) << testing::PrintToString(c.text);
+    if (c.code) EXPECT_EQ(point.code, c.code) << testing::PrintToString(c.text);
+  }
+}
 
 // Every character 10 pixels wide, a space too.
 int TenEach(std::string_view run) {

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <set>
 
+#include "backends/sdl/utf8.h"
 #include "tests/support/run_program.h"
 
 namespace {
@@ -18,16 +19,13 @@ using testing_support::TempDir;
 std::vector<char32_t> CodePoints(const std::string& text, const std::string& where) {
   std::vector<char32_t> points;
   for (size_t i = 0; i < text.size();) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    const int length = lead < 0x80 ? 1 : lead >> 5 == 0x6 ? 2 : lead >> 4 == 0xE ? 3 : lead >> 3 == 0x1E ? 4 : 0;
-    if (length == 0 || i + length > text.size()) {
+    const sdl::Utf8Point point = sdl::Utf8At(text, i);
+    if (!point.wellFormed) {
       ADD_FAILURE() << where << ": not UTF-8 at byte " << i;
       return points;
     }
-    char32_t point = length == 1 ? lead : lead & (0x7F >> length);
-    for (int k = 1; k < length; ++k) point = point << 6 | (static_cast<unsigned char>(text[i + k]) & 0x3F);
-    points.push_back(point);
-    i += length;
+    points.push_back(point.code);
+    i += point.length;
   }
   return points;
 }
