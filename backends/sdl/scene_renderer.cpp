@@ -61,8 +61,10 @@ void SceneRenderer::WarmUp() {
   std::vector<SDL_Texture*> kinds{white, placeholder};
   SDL_Texture* picture = textures.BlankPicture();
   if (picture) kinds.push_back(picture);
+  // Latin and Japanese, wrapped: the layout, FreeType and the text's texture.
   for (const std::string& id : fonts.Ids())
-    if (auto text = texts.Render(id, 16, "Aa \xE3\x81\x82", 8, engine::TextAlign::MiddleCenter)) kinds.push_back(text->texture);
+    if (auto text = texts.Render(id, 16, "Aa \xE3\x81\x82", 8, engine::TextAlign::MiddleCenter))
+      kinds.push_back(text->texture);
   const SDL_FRect spot{0, 0, 1, 1};
   for (SDL_BlendMode blend : {SDL_BLENDMODE_NONE, SDL_BLENDMODE_BLEND}) {
     for (SDL_Texture* texture : kinds) {

@@ -108,8 +108,10 @@ std::optional<double> Runtime::NextStepIn() const {
     std::lock_guard lock(postMutex);
     if (!posted.empty()) return 0.0;
   }
-  if (!input.pendingTaps.empty() || input.backPending || tweens.Active() > 0 || everyFrameHolds > 0 || pendingScene ||
-      std::any_of(backgroundLoads.begin(), backgroundLoads.end(), [](const auto& b) { return b->Busy(); }) || !startQueue.empty() || !destroyQueue.empty())
+  const bool loading = pendingScene || std::any_of(backgroundLoads.begin(), backgroundLoads.end(),
+                                                   [](const auto& b) { return b->Busy(); });
+  if (!input.pendingTaps.empty() || input.backPending || tweens.Active() > 0 || everyFrameHolds > 0 || loading ||
+      !startQueue.empty() || !destroyQueue.empty())
     return 0.0;
   std::optional<double> due = requestedStep;
   for (const auto& entry : routines) {

@@ -134,7 +134,8 @@ void SceneFileReader::ReadAheadList(const Json& list, const std::string& file, i
       continue;
     }
     std::string included;
-    if (!item["include"].is_string() || JoinInclude(file, item["include"].get<std::string>(), included) != IncludeFault::None ||
+    if (!item["include"].is_string() ||
+        JoinInclude(file, item["include"].get<std::string>(), included) != IncludeFault::None ||
         documents.contains(included))
       continue;
     std::string error;
