@@ -42,8 +42,7 @@ Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, const std::filesystem::path& contentDir, std::size_t textureBudget)
     : renderer(renderer),
       contentDir(contentDir),
-      textures(renderer, contentDir, textureBudget, TextureCache::kDefaultDecodeThreads,
-               TextureCache::kDefaultDecodeThreads == 0 ? PlatformRemoteDecoder() : nullptr),
+      textures(renderer, contentDir, textureBudget, TextureCache::kDefaultDecodeThreads, PlatformRemoteDecoder()),
       fonts(contentDir),
       texts(renderer, fonts) {
   white = SolidTexture(renderer, 1, false);

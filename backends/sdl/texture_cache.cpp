@@ -93,7 +93,7 @@ TextureCache::~TextureCache() {
   }
   wake.notify_all();
   for (auto& w : workers) w.join();
-  for (auto& r : results) SDL_FreeSurface(r.surface);
+  for (auto& r : results) SDL_FreeSurface(r.picture.surface);
   Clear();
 }
 
@@ -236,11 +236,11 @@ void TextureCache::Upload() {
     // go up one a frame as well.
     auto it = entries.find(r.id);
     const bool spread = remote || (it != entries.end() && it->second.lastUse + 1 < frame);
-    if (spread && r.surface && aheadBytes >= kAheadUploadPerFrame) {
+    if (spread && r.picture.surface && aheadBytes >= kAheadUploadPerFrame) {
       later.push_back(std::move(r));
       continue;
     }
-    if (spread && r.surface) aheadBytes += BytesOf({r.surface->w, r.surface->h});
+    if (spread && r.picture.surface) aheadBytes += BytesOf({r.picture.surface->w, r.picture.surface->h});
     Admit(r);
   }
   if (later.empty()) return;
@@ -289,26 +289,26 @@ void TextureCache::Finish() {
 bool TextureCache::Admit(Result& r) {
   auto it = entries.find(r.id);
   if (it == entries.end() || it->second.ticket != r.ticket) {
-    SDL_FreeSurface(r.surface);
+    SDL_FreeSurface(r.picture.surface);
     return false;
   }
   Entry& e = it->second;
   e.decoding = false;
-  if (!r.surface) {
+  if (!r.picture.surface) {
     e.missing = true;
-    engine::LogWarning("picture \"", r.id, "\": ", r.error, "; drawing a placeholder");
+    engine::LogWarning("picture \"", r.id, "\": ", r.picture.error, "; drawing a placeholder");
     return false;
   }
-  e.scalable = r.scalable;
-  e.opaque = r.opaque;
-  const PixelSize size{r.surface->w, r.surface->h};
+  e.scalable = r.picture.scalable;
+  e.opaque = r.picture.opaque;
+  const PixelSize size{r.picture.surface->w, r.picture.surface->h};
   const std::size_t bytes = BytesOf(size);
   const std::size_t extra = bytes > e.bytes ? bytes - e.bytes : 0;
   // Drawn in this frame or the last one: the player is looking at it.
   const Priority priority = e.lastUse + 1 >= frame ? Priority::Needed : e.priority;
   if (!MakeRoom(extra, r.id, priority)) {
     if (priority == Priority::Ahead) {
-      SDL_FreeSurface(r.surface);
+      SDL_FreeSurface(r.picture.surface);
       planFull = true;
       return false;
     }
@@ -317,8 +317,8 @@ bool TextureCache::Admit(Result& r) {
       overBudgetLogged = true;
     }
   }
-  SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, r.surface);
-  SDL_FreeSurface(r.surface);
+  SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, r.picture.surface);
+  SDL_FreeSurface(r.picture.surface);
   if (!texture) {
     e.missing = true;
     engine::LogWarning("picture \"", r.id, "\": no texture (", SDL_GetError(), "); drawing a placeholder");
@@ -417,7 +417,7 @@ void TextureCache::SendRemote() {
     jobs.pop_front();
     std::error_code ec;
     if (std::filesystem::is_regular_file(job.file, ec)) remote->Send({job.id, job.ticket, job.file, job.size, format});
-    else results.push_back(FromDecoded(std::move(job.id), job.ticket, {.error = "no file " + job.file.string()}));
+    else results.push_back({std::move(job.id), job.ticket, {.error = "no file " + job.file.string()}});
   }
 }
 
@@ -425,31 +425,19 @@ void TextureCache::ReceiveRemote() {
   std::vector<RemoteDecoder::Reply> replies = remote->Receive();
   {
     std::lock_guard lock(mutex);
-    for (auto& reply : replies)
-      results.push_back(FromDecoded(std::move(reply.id), reply.ticket, std::move(reply.picture)));
+    results.insert(results.end(), std::make_move_iterator(replies.begin()), std::make_move_iterator(replies.end()));
   }
   SendRemote();
 }
 
-TextureCache::Result TextureCache::FromDecoded(std::string id, std::uint64_t ticket, DecodedPicture picture) {
-  Result r;
-  r.id = std::move(id);
-  r.ticket = ticket;
-  r.surface = picture.surface;
-  r.scalable = picture.scalable;
-  r.opaque = picture.opaque;
-  r.error = std::move(picture.error);
-  return r;
-}
-
 TextureCache::Result TextureCache::Decode(const Job& job, Uint32 format) {
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(job.file, ec)) return FromDecoded(job.id, job.ticket, {.error = "no file " + job.file.string()});
+  if (!std::filesystem::is_regular_file(job.file, ec)) return {job.id, job.ticket, {.error = "no file " + job.file.string()}};
   SDL_RWops* rw = SDL_RWFromFile(job.file.c_str(), "rb");
-  if (!rw) return FromDecoded(job.id, job.ticket, {.error = SDL_GetError()});
+  if (!rw) return {job.id, job.ticket, {.error = SDL_GetError()}};
   DecodedPicture picture = DecodePicture(rw, job.file.string(), job.size, format);
   SDL_RWclose(rw);
-  return FromDecoded(job.id, job.ticket, std::move(picture));
+  return {job.id, job.ticket, std::move(picture)};
 }
 
 }  // namespace sdl

@@ -139,14 +139,8 @@ class TextureCache {
     Priority priority;
     std::uint64_t ticket;
   };
-  struct Result {
-    std::string id;
-    std::uint64_t ticket;
-    SDL_Surface* surface = nullptr;  // in `format`, or null with `error`
-    bool scalable = false;
-    bool opaque = false;
-    std::string error;
-  };
+  // A decode's outcome, from a thread of the cache's or from the remote decoder.
+  using Result = RemoteDecoder::Reply;
 
   void Queue(Entry& entry, const std::string& id, PixelSize size, Priority priority);
   void Promote(const std::string& id);
@@ -162,7 +156,6 @@ class TextureCache {
   void SendRemote();
   void ReceiveRemote();
   static Result Decode(const Job& job, Uint32 format);
-  static Result FromDecoded(std::string id, std::uint64_t ticket, DecodedPicture picture);
   static PixelSize Clamp(PixelSize size);
 
   SDL_Renderer* renderer;

@@ -57,7 +57,7 @@ std::string Runtime::TypeName(std::type_index type) const { return types.NameOf(
 
 bool Runtime::Boot(int sceneIndex) {
   if (services.save) services.save->BeginFrame();
-  const bool ok = SwitchScene(sceneIndex);
+  const bool ok = SwitchTo(sceneIndex, loader.Build(*this, sceneIndex));
   if (services.save) services.save->CommitFrame();
   return ok;
 }
@@ -432,8 +432,6 @@ void Runtime::EndOfFrame() {
     backgroundLoads.push_back(std::move(pending));
   }
 }
-
-bool Runtime::SwitchScene(int index) { return SwitchTo(index, loader.Build(*this, index)); }
 
 bool Runtime::SwitchTo(int index, BuiltScene built) {
   if (!built.errors.empty()) {

@@ -203,7 +203,6 @@ class Runtime {
   void RunStarts();
   void RunUpdates();
   void EndOfFrame();
-  bool SwitchScene(int index);
   // Replaces the loaded scenes with `built`; false (and FatalError) when it
   // holds errors instead of objects.
   bool SwitchTo(int index, BuiltScene built);
