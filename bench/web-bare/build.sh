@@ -12,3 +12,8 @@ emcc -O3 "$here/bare.c" -o "$out/bare.js" -I"$prefix/include/SDL2" -L"$prefix/li
   -sMAX_WEBGL_VERSION=2 -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
 cp "$here/index.html" "$out/"
 echo "web: built the bare SDL2 page in $out: $(stat -c %s "$out/bare.wasm") + $(stat -c %s "$out/bare.js") bytes" >&2
+# Precompressed as the game's site is, so that a host serves both alike.
+for f in index.html bare.js bare.wasm; do
+  brotli -q 11 -f -k "$out/$f"
+  gzip -9 -n -f -k "$out/$f"
+done
