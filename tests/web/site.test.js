@@ -8,6 +8,7 @@ const assert = require('node:assert/strict');
 const { spawn, execFileSync } = require('node:child_process');
 const fs = require('node:fs');
 const http = require('node:http');
+const https = require('node:https');
 const os = require('node:os');
 const path = require('node:path');
 const zlib = require('node:zlib');
@@ -42,17 +43,18 @@ function SiteFile(buildName) {
   return found[0];
 }
 
-// web/serve.py on a free port; resolves with its address once it listens.
-async function StartServePy(folder) {
-  const child = spawn('/usr/bin/python3', [path.join(SOURCE, 'web/serve.py'), folder, '0', '127.0.0.1'], { stdio: ['ignore', 'pipe', 'pipe'] });
+// web/serve.py on a free port (https with `tls`: [CERT, KEY]); resolves with its address once it listens.
+async function StartServePy(folder, tls = []) {
+  const child = spawn('/usr/bin/python3', [path.join(SOURCE, 'web/serve.py'), folder, '0', '127.0.0.1', ...tls], { stdio: ['ignore', 'pipe', 'pipe'] });
   const url = await new Promise((resolve, reject) => {
-    let out = '';
+    let out = '', said = '';
     child.stdout.on('data', (chunk) => {
       out += chunk;
-      const m = /at (http:\/\/127\.0\.0\.1:\d+\/)/.exec(out);
+      const m = /at (https?:\/\/127\.0\.0\.1:\d+\/)/.exec(out);
       if (m) resolve(m[1]);
     });
-    child.once('exit', (code) => reject(new Error(`serve.py exited (${code}): ${out}`)));
+    child.stderr.on('data', (chunk) => { said += chunk; });
+    child.once('exit', (code) => reject(new Error(`serve.py exited (${code}): ${out}${said}`)));
   });
   return { url, close: () => new Promise((resolve) => { child.once('exit', resolve); child.kill('SIGTERM'); }) };
 }
@@ -109,6 +111,33 @@ test('serve.py answers as a host: the precompressed copy asked for, caching by n
       assert.equal((await Get(server.url + file)).status, 404, file);
   } finally {
     await server.close();
+  }
+});
+
+test('serve.py serves https with the certificate and key it is given, and refuses ones that do not load', async () => {
+  const work = fs.mkdtempSync(path.join(os.tmpdir(), 'moonbay-tls-'));
+  const [cert, key] = [path.join(work, 'cert.pem'), path.join(work, 'key.pem')];
+  try {
+    execFileSync('openssl', ['req', '-x509', '-newkey', 'rsa:2048', '-nodes', '-days', '1', '-subj', '/CN=127.0.0.1',
+      '-addext', 'subjectAltName=IP:127.0.0.1', '-keyout', key, '-out', cert], { stdio: 'ignore' });
+    const server = await StartServePy(SITE, [cert, key]);
+    try {
+      assert.match(server.url, /^https:/);
+      const answer = await new Promise((resolve, reject) => {
+        https.get(server.url, { ca: fs.readFileSync(cert), headers: { 'Accept-Encoding': 'br' } }, (response) => {
+          const chunks = [];
+          response.on('data', (c) => chunks.push(c));
+          response.on('end', () => resolve({ status: response.statusCode, headers: response.headers, body: Buffer.concat(chunks) }));
+        }).on('error', reject);
+      });
+      assert.equal(answer.status, 200);
+      assert.ok(Decoded(answer).equals(fs.readFileSync(path.join(SITE, 'index.html'))));
+    } finally {
+      await server.close();
+    }
+    await assert.rejects(StartServePy(SITE, [key, cert]), /does not load/);
+  } finally {
+    fs.rmSync(work, { recursive: true, force: true });
   }
 });
 
@@ -330,9 +359,11 @@ test('persistent storage is asked for once the player\'s own tap has saved progr
   }
 });
 
-// A phone with a notch and a home indicator, upright and on its side.
+// A phone with a notch and a home indicator, upright (its browser's bars
+// leave a page less tall than 16:9, where a picture fitted to the whole page
+// would reach under the notch) and on its side.
 const safeAreas = [
-  { name: 'portrait 390×844', viewport: { width: 390, height: 844 }, insets: { top: 47, right: 0, bottom: 34, left: 0 } },
+  { name: 'portrait 375×700', viewport: { width: 375, height: 700 }, insets: { top: 44, right: 0, bottom: 34, left: 0 } },
   { name: 'landscape 844×390', viewport: { width: 844, height: 390 }, insets: { top: 0, right: 47, bottom: 21, left: 47 } },
 ];
 for (const { name, viewport, insets } of safeAreas) {
@@ -357,8 +388,9 @@ for (const { name, viewport, insets } of safeAreas) {
         assert.ok(p.x >= inside.left - 0.5 && p.x <= inside.right + 0.5 && p.y >= inside.top - 0.5 && p.y <= inside.bottom + 0.5,
           `${c.what} at (${p.x.toFixed(1)}, ${p.y.toFixed(1)}) outside the safe area ${JSON.stringify(inside)}`);
       }
-      // As large as the safe area allows: it touches two of its sides.
-      const fits = Math.abs(area.width - (inside.right - inside.left)) <= 1 || Math.abs(area.height - (inside.bottom - inside.top)) <= 1;
+      // As large as the safe area allows: it reaches two of its sides (within
+      // the 2 pixels that whole CSS pixels at 9:16 may leave).
+      const fits = Math.abs(area.width - (inside.right - inside.left)) <= 2 || Math.abs(area.height - (inside.bottom - inside.top)) <= 2;
       assert.ok(fits, `the picture ${area.width}×${area.height} fills the safe area ${inside.right - inside.left}×${inside.bottom - inside.top} one way`);
       // The letterbox, the page's own black, fills the insets.
       const shot = PNG.sync.read(await page.screenshot());
