@@ -213,13 +213,20 @@ async function Fetched(page) {
   return page.evaluate(() => performance.getEntriesByType('resource').map((e) => ({ name: new URL(e.name).pathname.slice(1), transfer: e.transferSize })));
 }
 
+// A fresh profile's first visit to `server`, closed once the worker holds the offline copy.
+async function FirstVisit(server) {
+  const { context, page } = await NewPage(browser, errors);
+  await OpenGame(page, server.url);
+  await WaitOffline(page);
+  await page.close();
+  return context;
+}
+
 test('a second visit fetches no game file, and with the network cut a reload plays from the title into the first room', async () => {
   const server = await Serve(SITE, { precompressed: true });
-  const { context, page } = await NewPage(browser, errors);
+  let context;
   try {
-    await OpenGame(page, server.url);
-    await WaitOffline(page);
-    await page.close();
+    context = await FirstVisit(server);
     const before = server.sent.length;
     const second = await context.newPage();
     await OpenGame(second, server.url);
@@ -236,7 +243,7 @@ test('a second visit fetches no game file, and with the network cut a reload pla
     await WaitReady(second);
     await IntoFirstRoom(second);
   } finally {
-    await context.close();
+    if (context) await context.close();
     await server.close();
   }
 });
@@ -259,12 +266,9 @@ test('a new build under the same address is fetched in the background and starts
   const [a, b] = [filesOf(SITE), filesOf(siteB)];
   assert.notDeepEqual([...a].sort(), [...b].sort(), 'the two builds differ in name');
   const server = await Serve(SITE, { precompressed: true });
-  const { context, page } = await NewPage(browser, errors);
+  let context;
   try {
-    await OpenGame(page, server.url);
-    await WaitOffline(page);
-    await page.close();
-
+    context = await FirstVisit(server);
     server.root = siteB;
     const before = server.sent.length;
     const second = await context.newPage();
@@ -296,7 +300,7 @@ test('a new build under the same address is fetched in the background and starts
     assert.deepEqual(await third.evaluate(() => caches.keys()), [`moonbay-${version}`], 'only the new build\'s cache is left');
     await IntoFirstRoom(third, 'Continue');
   } finally {
-    await context.close();
+    if (context) await context.close();
     await server.close();
     fs.rmSync(work, { recursive: true, force: true });
   }
