@@ -61,6 +61,8 @@ def Accepted(header):
 
 class Handler(http.server.BaseHTTPRequestHandler):
     server_version = "moonbay-serve"
+    # Connections kept open between requests, as a host keeps them (every answer has its length).
+    protocol_version = "HTTP/1.1"
     root = "."
 
     def do_GET(self):

@@ -120,7 +120,7 @@ def main():
     version = hashlib.sha256(json.dumps(listing).encode()).hexdigest()[:16]
     with open(os.path.join(HERE, "sw.js"), encoding="utf-8") as f:
         worker = f.read()
-    build = json.dumps({"version": version, "files": listing}, indent=0)
+    build = '{"version": "%s", "files": [\n%s\n]}' % (version, ",\n".join("  " + json.dumps(entry) for entry in listing))
     with open(os.path.join(work, "sw.js"), "w", encoding="utf-8") as f:
         f.write("self.moonbayBuild = %s;\n%s" % (build, worker))
 
