@@ -60,8 +60,15 @@
   window.addEventListener('online', function () { console.log('moonbay: the browser is online'); });
   window.addEventListener('offline', function () { console.log('moonbay: the browser is offline'); });
 
-  // Loading progress: the module and the packed content, by bytes.
-  var progress = { wasm: [0, 0], data: [0, 0] };
+  // The site's files carry their content's hash in their names (index.html
+  // lists them with their sizes); messages name them as the build does.
+  var files = window.moonbayFiles || {};
+  function locate(name) { return files[name] ? files[name].name : name; }
+  function sizeOf(name) { return (files[name] && files[name].size) || 0; }
+
+  // Loading progress: the module and the packed content, by bytes (the
+  // whole known from the start where the site lists the sizes).
+  var progress = { wasm: [0, sizeOf('moonbay.wasm')], data: [0, sizeOf('moonbay.data')] };
   function showProgress() {
     if (stopped) return;
     var loaded = progress.wasm[0] + progress.data[0];
@@ -116,17 +123,13 @@
     return new Promise(function (resolve) { frameWaiters.push(resolve); });
   }
 
-  // The site's files carry their content's hash in their names (index.html
-  // lists them); messages name them as the build does.
-  var files = window.moonbayFiles || {};
-  function locate(name) { return files[name] || name; }
-
   // Fetches the module with progress, then instantiates it.
   function instantiateWasm(imports, receive) {
     var url = 'moonbay.wasm';
     fetch(locate(url), { credentials: 'same-origin' }).then(function (response) {
       if (!response.ok) throw new Error('the game module (' + url + ') did not load: HTTP ' + response.status);
-      var total = Number(response.headers.get('Content-Length')) || 0;
+      // A compressed answer's Content-Length is not the size of what the stream gives.
+      var total = sizeOf(url) || Number(response.headers.get('Content-Length')) || 0;
       progress.wasm = [0, total];
       if (!response.body || !response.body.getReader) return response.arrayBuffer();
       var reader = response.body.getReader();

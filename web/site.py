@@ -6,7 +6,7 @@ FILES holds the page's files under their own names (index.html, page.js, moonbay
 icons...). SITE is written afresh with nothing else in it:
 - every file but index.html gets its content's hash in its name (moonbay.0123456789.wasm), so a
   host or a cache can never hand out one build's script with another build's module;
-  index.html names them, and tells the page the others' names (window.moonbayFiles);
+  index.html names them, and tells the page the others' names and sizes (window.moonbayFiles);
 - manifest.webmanifest, the web app manifest, naming the hashed icons;
 - sw.js, the service worker (web/sw.js) with this build's list of files and their SHA-256;
 - beside every file a brotli (.br) and a gzip (.gz) copy at the highest level, for a host that
@@ -98,7 +98,9 @@ def main():
         page = f.read()
     if "window.moonbayFiles = {};" not in page:
         raise SystemExit("site: index.html has no 'window.moonbayFiles = {};' to fill in")
-    page = page.replace("window.moonbayFiles = {};", "window.moonbayFiles = %s;" % json.dumps(renamed, sort_keys=True))
+    # With each name the file's own size: a host that compresses it sends another Content-Length.
+    listed = {n: {"name": renamed[n], "size": os.path.getsize(os.path.join(files, n))} for n in renamed}
+    page = page.replace("window.moonbayFiles = {};", "window.moonbayFiles = %s;" % json.dumps(listed, sort_keys=True))
     missing = []
 
     def Named(match):

@@ -213,6 +213,38 @@ async function Fetched(page) {
   return page.evaluate(() => performance.getEntriesByType('resource').map((e) => ({ name: new URL(e.name).pathname.slice(1), transfer: e.transferSize })));
 }
 
+test('the loading bar counts the files\' own bytes when the host sends them brotli-encoded', async () => {
+  const server = await Serve(SITE, { precompressed: true });
+  const { context, page } = await NewPage(browser, errors);
+  try {
+    // Slow enough for the bar to move a few times.
+    const cdp = await context.newCDPSession(page);
+    await cdp.send('Network.enable');
+    await cdp.send('Network.emulateNetworkConditions', { offline: false, latency: 20, downloadThroughput: 4e6, uploadThroughput: 1e6 });
+    await page.addInitScript(() => {
+      window.moonbayProgressShown = [];
+      document.addEventListener('DOMContentLoaded', () => {
+        const detail = document.getElementById('detail');
+        new MutationObserver(() => window.moonbayProgressShown.push(detail.textContent)).observe(detail, { childList: true, characterData: true, subtree: true });
+      });
+    });
+    await OpenGame(page, server.url);
+    const shown = (await page.evaluate(() => window.moonbayProgressShown)).filter((t) => t);
+    const size = (name) => fs.statSync(path.join(SITE, SiteFile(name))).size;
+    const total = ((size('moonbay.wasm') + size('moonbay.data')) / 1048576).toFixed(1);
+    assert.ok(shown.length >= 3, `the bar moved: ${shown}`);
+    for (const text of shown) {
+      const [loaded, of] = text.split(' / ').map(parseFloat);
+      assert.equal(text.endsWith(` / ${total} MB`), true, `"${text}" counts to ${total} MB`);
+      assert.ok(loaded <= of, text);
+    }
+    assert.equal(shown[shown.length - 1], `${total} / ${total} MB`);
+  } finally {
+    await context.close();
+    await server.close();
+  }
+});
+
 // A fresh profile's first visit to `server`, closed once the worker holds the offline copy.
 async function FirstVisit(server) {
   const { context, page } = await NewPage(browser, errors);
