@@ -66,6 +66,7 @@
         console.warn('moonbay: progress is not reaching the browser\'s storage (' + describe(error) +
                      '); this visit\'s progress may be lost when the page closes');
       }
+      if (!error && Module['moonbayProgressStored']) Module['moonbayProgressStored']();
       if (saves.dirty) sync(); else settle();
     });
   }

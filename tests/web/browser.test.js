@@ -1,5 +1,5 @@
 'use strict';
-// The browser build (build-web/, MOONBAY_WEB_DIR, or a server already running
+// The browser build's site (build-web/site/, MOONBAY_WEB_DIR, or a server already running
 // at MOONBAY_WEB_URL) in Debian's headless
 // Chromium: the whole stage through the page's protocol with a reload in the
 // middle, a real touch on the title, the four areas against the native
@@ -18,7 +18,7 @@ const { RunNative, ListTexts } = require('./lib/native');
 const image = require('./lib/image');
 const { GameArea, TitleButtonCentre, CanvasToPage, WaitFrames, WaitPictures } = require('./lib/page_geometry');
 
-const WEB_DIR = process.env.MOONBAY_WEB_DIR || path.join(SOURCE, 'build-web');
+const WEB_DIR = process.env.MOONBAY_WEB_DIR || path.join(SOURCE, 'build-web', 'site');
 // MOONBAY_WEB_SHOTS keeps the screenshots (page and native) in that folder.
 const SHOTS = process.env.MOONBAY_WEB_SHOTS || fs.mkdtempSync(path.join(os.tmpdir(), 'moonbay-web-shots-'));
 fs.mkdirSync(SHOTS, { recursive: true });

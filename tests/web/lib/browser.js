@@ -13,8 +13,9 @@ function ChromiumPath() {
   throw new Error('no chromium on PATH or in /usr/bin (scripts/web-test installs Debian\'s); set MOONBAY_CHROMIUM');
 }
 
-async function Launch() {
-  return chromium.launch({
+// `args`: more of Chromium's switches.
+function LaunchOptions(args = []) {
+  return {
     executablePath: ChromiumPath(),
     headless: true,
     // Chromium's sandbox cannot start as root; playwright adds --no-sandbox then.
@@ -27,8 +28,19 @@ async function Launch() {
       '--disable-component-update',
       '--disable-sync',
       '--disable-quic',
+      ...args,
     ],
-  });
+  };
+}
+
+async function Launch({ args = [] } = {}) {
+  return chromium.launch(LaunchOptions(args));
+}
+
+// A browser whose one context keeps its profile in `dir`: not off the record
+// as Launch's contexts are, which Chromium never lets install a web app.
+async function LaunchProfile(dir, contextOptions = {}) {
+  return chromium.launchPersistentContext(dir, { ...LaunchOptions(), ...contextOptions });
 }
 
 // A fresh profile (a new browser context: empty storage) with the page's
@@ -70,4 +82,4 @@ async function Command(page, line) {
   return page.evaluate((l) => window.moonbay.command(l), line);
 }
 
-module.exports = { ChromiumPath, Launch, NewPage, Watch, OpenGame, WaitReady, Command };
+module.exports = { ChromiumPath, Launch, LaunchProfile, NewPage, Watch, OpenGame, WaitReady, Command };
