@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include <sys/types.h>
+
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -26,6 +28,17 @@ using StoredRows = std::map<std::string, StoredFile, std::less<>>;
 using FreeSpaceProbe = std::function<std::optional<std::uintmax_t>(const std::filesystem::path&)>;
 std::optional<std::uintmax_t> FreeSpaceOf(const std::filesystem::path& path);
 
+// Which file a name stands for: another file put at the name, or the name
+// gone, gives another identity (or none).
+struct FileIdentity {
+  dev_t device = 0;
+  ino_t inode = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+// The file at `path` itself, a symbolic link not followed; nothing when no
+// file is there.
+std::optional<FileIdentity> IdentityAt(const std::filesystem::path& path);
+
 // The save store's one SQLite connection: opening and checking the database,
 // reading it whole, committing a set of rows as one durable transaction (WAL
 // with synchronous=FULL), and the upkeep that keeps commits cheap. It is used
@@ -37,7 +50,7 @@ class SaveDisk {
     Ready,     // open for reading and writing
     ReadOnly,  // the rows can be read (LoadAll), nothing can be written
     Damaged,   // the bytes are not a save store: to be kept aside
-    Unusable,  // cannot be opened now (locked, no permission, I/O error, a symlink)
+    Unusable,  // cannot be opened now (locked, no permission, I/O error, a symlink or hard link)
   };
 
   SaveDisk(std::filesystem::path databasePath, FreeSpaceProbe freeSpace);
@@ -49,7 +62,18 @@ class SaveDisk {
   // someone else (the WAL's recovery after a crash).
   ConnectResult Connect(std::string& reason, int busyTimeoutMs);
   void Disconnect();
+  // Disconnects from a database that is no longer at its name. Its WAL is
+  // first moved into it, wherever the file lives now: SQLite does not do that
+  // when it closes a moved file, and the log left at the name would be
+  // replayed into whatever database is made there next.
+  void Abandon();
   bool Connected() const { return db != nullptr; }
+  // The file this connection writes, while it is open for writing.
+  std::optional<FileIdentity> Identity() const { return identity; }
+  // Whether the database's name still leads to the file this connection
+  // writes: false once the folder was removed or another file was put at
+  // the name, when every commit would go into a file nobody finds again.
+  bool StillAtItsName() const;
 
   // Every row of the database; false with the reason when it cannot be read.
   bool LoadAll(StoredRows& rows, std::string& error);
@@ -72,6 +96,19 @@ class SaveDisk {
   void ReleaseRoom();
 
  private:
+  // A step of Connect: its name, for the reason, and sqlite's result code.
+  struct SqlStep {
+    const char* name;
+    int rc;
+    bool Ok() const { return rc == 0; }
+  };
+  enum class ReadOnlyForm { Plain, Immutable };
+  SqlStep Open(int busyTimeoutMs);
+  SqlStep Configure(int busyTimeoutMs);
+  SqlStep ReopenReadOnly(ReadOnlyForm form, int busyTimeoutMs);
+  SqlStep QuickCheck(std::string& verdict, int busyTimeoutMs);
+  SqlStep StartWriting();
+
   static int OnWalCommit(void* self, sqlite3* db, const char* schema, int walFrames);
   void ReserveWal();
   enum class AfterCheckpoint { Nothing, RestartLog };
@@ -84,6 +121,8 @@ class SaveDisk {
   sqlite3_stmt* commitStmt = nullptr;
   sqlite3_stmt* restartStmt = nullptr;
   sqlite3_stmt* writeStmt = nullptr;
+  std::optional<FileIdentity> identity;
+  bool writable = false;  // the connection was opened for writing
   bool walMode = false;
   bool walReserved = false;  // the room was asked for on this connection
   bool roomTaken = false;    // and the WAL has it

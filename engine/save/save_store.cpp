@@ -113,89 +113,153 @@ std::unique_ptr<SaveStore> SaveStore::Open(const fs::path& folder, std::string_v
 }
 
 SaveStore::OpenOutcome SaveStore::OpenDisk(bool first) {
-  const std::string path = info.databasePath.string();
-  // Said once per session: a store retried every second says nothing more
-  // until it opens.
-  auto cannotOpen = [&](const std::string& line) {
-    if (!openFailureLogged) {
-      LogError(line, options.keepTrying && !readOnly ? "; progress is not being kept, the save is tried again" : "");
-      openFailureLogged = true;
-    }
-    if (!readOnly) SetProgress(ProgressState::NotOpen);
-    return readOnly ? OpenOutcome::ReadOnly : OpenOutcome::Unusable;
-  };
-
   std::error_code ec;
   CreatePrivateFolder(info.databasePath.parent_path(), ec);
   if (ec)
-    return cannotOpen("save store: cannot create the save folder " + info.databasePath.parent_path().string() + ": " +
+    return CannotOpen("save store: cannot create the save folder " + info.databasePath.parent_path().string() + ": " +
                       ec.message());
+  std::string failure;
+  const SaveDisk::ConnectResult result = ConnectKeepingDamageAside(first, failure);
+  switch (result) {
+    case SaveDisk::ConnectResult::Ready:
+      return first ? LoadFirst() : AdoptLater();
+    case SaveDisk::ConnectResult::ReadOnly:
+      if (first) return LoadReadOnly();
+      disk->Disconnect();
+      return readOnly ? OpenOutcome::ReadOnly : OpenOutcome::Unusable;
+    case SaveDisk::ConnectResult::Damaged:
+    case SaveDisk::ConnectResult::Unusable:
+      break;
+  }
+  return CannotOpen(failure);
+}
 
+// Said once per session: a store retried every second says nothing more
+// until it opens.
+SaveStore::OpenOutcome SaveStore::CannotOpen(const std::string& line) {
+  if (!openFailureLogged) {
+    LogError(line, options.keepTrying && !readOnly ? "; progress is not being kept, the save is tried again" : "");
+    openFailureLogged = true;
+  }
+  if (!readOnly) SetProgress(ProgressState::NotOpen);
+  return readOnly ? OpenOutcome::ReadOnly : OpenOutcome::Unusable;
+}
+
+SaveDisk::ConnectResult SaveStore::ConnectKeepingDamageAside(bool first, std::string& failure) {
+  const std::string path = info.databasePath.string();
+  const int busyTimeoutMs = first ? kOpenBusyTimeoutMs : 0;
   std::string reason;
-  SaveDisk::ConnectResult result = disk->Connect(reason, first ? kOpenBusyTimeoutMs : 0);
-  if (result == SaveDisk::ConnectResult::Damaged) {
-    std::string moveError;
-    std::optional<fs::path> aside = MoveAside(info.databasePath, moveError);
-    if (!aside)
-      return cannotOpen("save store: " + path + " is damaged (" + reason + ") and could not be kept aside (" +
-                        moveError + "); it is left as it is and no save store is open");
-    LogError("save store: ", path, " is damaged (", reason, "); kept it as ", aside->string(),
-             " and started a fresh database");
-    // Info() is the game thread's to read; a later open on the writer only logs.
-    if (first) info.movedAsideTo = std::move(aside);
-    result = disk->Connect(reason, first ? kOpenBusyTimeoutMs : 0);
-    if (result != SaveDisk::ConnectResult::Ready)
-      return cannotOpen("save store: cannot create a fresh database at " + path + " (" + reason + ")");
-  }
-  if (result == SaveDisk::ConnectResult::Unusable) return cannotOpen("save store: cannot open " + path + " (" + reason + ")");
+  SaveDisk::ConnectResult result = disk->Connect(reason, busyTimeoutMs);
+  if (result == SaveDisk::ConnectResult::Unusable) failure = "save store: cannot open " + path + " (" + reason + ")";
+  if (result != SaveDisk::ConnectResult::Damaged) return result;
 
-  if (result == SaveDisk::ConnectResult::ReadOnly) {
-    if (first) {
-      std::string error;
-      if (!disk->LoadAll(values, error)) return cannotOpen("save store: cannot read " + path + " (" + error + ")");
-      LogWarning("save store: ", path, " can be read but not written; the progress is played and not kept");
-      readOnly = true;
-      SetProgress(ProgressState::ReadOnly);
-    }
+  std::string moveError;
+  std::optional<fs::path> aside = MoveAside(info.databasePath, moveError);
+  if (!aside) {
+    failure = "save store: " + path + " is damaged (" + reason + ") and could not be kept aside (" + moveError +
+              "); it is left as it is and no save store is open";
+    return SaveDisk::ConnectResult::Damaged;
+  }
+  LogError("save store: ", path, " is damaged (", reason, "); kept it as ", aside->string(),
+           " and started a fresh database");
+  // Info() is the game thread's to read; a later open on the writer only logs.
+  if (first) info.movedAsideTo = std::move(aside);
+  result = disk->Connect(reason, busyTimeoutMs);
+  if (result == SaveDisk::ConnectResult::Ready) return result;
+  failure = "save store: cannot create a fresh database at " + path + " (" + reason + ")";
+  return SaveDisk::ConnectResult::Unusable;
+}
+
+SaveStore::OpenOutcome SaveStore::LoadFirst() {
+  std::string error;
+  if (!disk->LoadAll(values, error)) {
     disk->Disconnect();
-    return readOnly ? OpenOutcome::ReadOnly : OpenOutcome::Unusable;
+    return CannotOpen("save store: cannot read " + info.databasePath.string() + " (" + error + ")");
   }
+  written = values;
+  return Connected();
+}
 
-  if (first) {
-    std::string error;
-    if (!disk->LoadAll(values, error)) {
-      disk->Disconnect();
-      return cannotOpen("save store: cannot read " + path + " (" + error + ")");
-    }
-  } else {
-    // A read-only session played on what it read; one that could not open
-    // played from nothing and may only fill an empty database.
-    const std::optional<bool> empty = readOnly ? std::optional<bool>(true) : disk->Empty();
-    if (!empty) {
-      disk->Disconnect();
-      return cannotOpen("save store: cannot read " + path);
-    }
-    if (!*empty) {
-      // Someone else's save appeared meanwhile (a second game that held the
-      // lock, a save that could not be read): this session's progress never
-      // goes over one it did not read.
-      LogError("save store: ", path, " opened at last, but it holds a save this session did not read; it is left "
-               "as it is and this session's progress is not kept");
-      disk->Disconnect();
-      givenUp = true;
-      {
-        std::lock_guard lock(mutex);
-        unwritable = true;
-      }
-      settled.notify_all();
-      return OpenOutcome::Unusable;
-    }
-    LogInfo("save store: ", path, " is open; the progress is kept from now on");
+SaveStore::OpenOutcome SaveStore::LoadReadOnly() {
+  const std::string path = info.databasePath.string();
+  std::string error;
+  const bool read = disk->LoadAll(values, error);
+  disk->Disconnect();
+  if (!read) return CannotOpen("save store: cannot read " + path + " (" + error + ")");
+  LogWarning("save store: ", path, " can be read but not written; the progress is played and not kept");
+  readOnly = true;
+  SetProgress(ProgressState::ReadOnly);
+  return OpenOutcome::ReadOnly;
+}
+
+// A read-only session played on what it read; one that could not open
+// played from nothing, and one whose database was lost holds the whole
+// progress in `pending`: each may only fill an empty database.
+SaveStore::OpenOutcome SaveStore::AdoptLater() {
+  const std::string path = info.databasePath.string();
+  const std::optional<bool> empty = readOnly ? std::optional<bool>(true) : disk->Empty();
+  if (!empty) {
+    disk->Disconnect();
+    return CannotOpen("save store: cannot read " + path);
   }
+  if (!*empty) {
+    // Someone else's save appeared meanwhile (a second game that held the
+    // lock, a save that could not be read, a file put in place of this one):
+    // this session's progress never goes over one it did not read.
+    LogError("save store: ", path, " opened at last, but it holds a save this session did not read; it is left "
+             "as it is and this session's progress is not kept");
+    disk->Disconnect();
+    givenUp = true;
+    SetProgress(ProgressState::NotOpen);
+    {
+      std::lock_guard lock(mutex);
+      unwritable = true;
+    }
+    settled.notify_all();
+    return OpenOutcome::Unusable;
+  }
+  LogInfo("save store: ", path, " is open; the progress is kept from now on");
+  return Connected();
+}
+
+SaveStore::OpenOutcome SaveStore::Connected() {
   connected = true;
   readOnly = false;
-  SetProgress(ProgressState::Kept);
+  {
+    std::lock_guard lock(mutex);
+    heldFile = disk->Identity();
+  }
+  // Progress waiting to be written is kept once its commit succeeds.
+  if (pending.empty()) SetProgress(ProgressState::Kept);
   return OpenOutcome::Connected;
+}
+
+bool SaveStore::DatabaseLost() const {
+  std::optional<FileIdentity> held;
+  {
+    std::lock_guard lock(mutex);
+    held = heldFile;
+  }
+  return held && IdentityAt(info.databasePath) != held;
+}
+
+void SaveStore::ReplaceLostDatabase() {
+  LogError("save store: ", info.databasePath.string(), " is no longer the database this game opened (its folder was "
+           "removed, or another file was put at its name); the whole progress goes into a new database there");
+  disk->Abandon();
+  connected = false;
+  // Everything the lost file held, with what had not reached it on top.
+  MergeInto(written, std::move(pending));
+  pending = std::move(written);
+  written.clear();
+  {
+    std::lock_guard lock(mutex);
+    heldFile.reset();
+    lostFile = true;
+  }
+  openFailureLogged = false;
+  nextOpenTry = Clock::now() + kOpenRetry;
+  OpenDisk(false);
 }
 
 void SaveStore::SetProgress(ProgressState state) { progress.store(state); }
@@ -278,7 +342,7 @@ bool SaveStore::CommitFrame() {
   if (mode == CommitMode::WriterThread) return true;
   DiskStep(false);
   std::lock_guard lock(mutex);
-  return durableFrames == handedFrames;
+  return AllDurableLocked();
 }
 
 void SaveStore::HandOver(StoredRows rows) {
@@ -297,8 +361,8 @@ void SaveStore::Idle() {
     return;
   }
   // A still screen runs idle frames all the time: the writer is woken only
-  // when it has upkeep to do.
-  if (!idleWanted.load()) return;
+  // when it has upkeep to do, or the database was taken from under it.
+  if (!idleWanted.load() && !DatabaseLost()) return;
   {
     std::lock_guard lock(mutex);
     idleDue = true;
@@ -307,6 +371,8 @@ void SaveStore::Idle() {
 }
 
 bool SaveStore::WaitDurable() {
+  // Kept means kept at the database's name, not in a file nobody finds again.
+  if (DatabaseLost()) ForcedStep();
   const bool result = WaitDurableFrames();
   if (mode == CommitMode::WriterThread) {
     // An idle checkpoint restarts the WAL after copying it into the database:
@@ -321,7 +387,7 @@ bool SaveStore::WaitDurable() {
 bool SaveStore::WaitDurableFrames() {
   auto durable = [&] {
     std::lock_guard lock(mutex);
-    return durableFrames == handedFrames;
+    return AllDurableLocked();
   };
   for (std::uint64_t attempt = 0; attempt < kAttemptsPerWait; ++attempt) {
     if (durable()) return true;
@@ -354,7 +420,7 @@ void SaveStore::ForcedStep() {
 
 bool SaveStore::AllDurable() const {
   std::lock_guard lock(mutex);
-  return durableFrames == handedFrames;
+  return AllDurableLocked();
 }
 
 void SaveStore::WriterLoop() {
@@ -363,7 +429,7 @@ void SaveStore::WriterLoop() {
     if (stopping) return;
     const auto now = Clock::now();
     const bool forced = forcedRequested > forcedDone;
-    const bool retryWaiting = connected ? !pending.empty() : options.keepTrying && !givenUp;
+    const bool retryWaiting = connected ? !pending.empty() : (options.keepTrying || lostFile) && !givenUp;
     const Clock::time_point retryAt = connected ? nextCommitTry : nextOpenTry;
     const bool retryDue = retryWaiting && now >= retryAt;
     const bool handedReady = !handed.empty() && (!connected || pending.empty() || retryDue);
@@ -389,8 +455,14 @@ void SaveStore::WriterLoop() {
 }
 
 void SaveStore::DiskStep(bool idle) {
+  if (connected && !disk->StillAtItsName()) ReplaceLostDatabase();
   const auto now = Clock::now();
-  if (!connected && options.keepTrying && !givenUp && now >= nextOpenTry) {
+  bool retryOpen = false;
+  {
+    std::lock_guard lock(mutex);
+    retryOpen = options.keepTrying || lostFile;
+  }
+  if (!connected && retryOpen && !givenUp && now >= nextOpenTry) {
     nextOpenTry = now + kOpenRetry;
     OpenDisk(false);
   }
@@ -411,13 +483,14 @@ void SaveStore::DiskStep(bool idle) {
     else if (idle && pending.empty())
       disk->Upkeep();
   }
-  idleWanted = connected ? !pending.empty() || disk->UpkeepDue() : options.keepTrying && !givenUp;
+  idleWanted = connected ? !pending.empty() || disk->UpkeepDue() : retryOpen && !givenUp;
 }
 
 bool SaveStore::CommitPending() {
   std::string error;
   bool full = false;
   if (disk->Commit(pending, error, full)) {
+    MergeInto(written, std::move(pending));
     pending.clear();
     if (failingLogged) LogInfo("save store: saving works again; the progress is kept");
     failingLogged = false;
@@ -425,6 +498,7 @@ bool SaveStore::CommitPending() {
     SetProgress(ProgressState::Kept);
     std::lock_guard lock(mutex);
     durableFrames = pendingFrames;
+    lostFile = false;
     return true;
   }
   if (full) disk->ReleaseRoom();
