@@ -122,5 +122,70 @@ TEST(HostileScript, EveryLineGetsOneJsonAnswerAndThePlayGoesOn) {
   EXPECT_EQ(answers.back()["ok"], true) << "the game still answers after them";
 }
 
+// Lines a script may send by mistake, each refused with its own error; the
+// game answers the next line as before.
+TEST(HostileScript, SmallFaultsOfTheProtocolAnswerWithTheirErrors) {
+  const struct {
+    std::string line;
+    std::string error;
+  } cases[] = {
+      // Bounded like `wait`: a run this long leaves the protocol deaf for minutes.
+      {"frames 2147483647", "frames runs at most 5184000 frames (a day of game time), not 2147483647"},
+      {"frames 5184001", "frames runs at most 5184000 frames (a day of game time), not 5184001"},
+      {"back now", "usage: back"},
+      {"state all", "usage: state"},
+      {"restart please", "usage: restart"},
+      {"quit later", "usage: quit"},
+      {"set lang " + std::string(10 << 10, 'x'), "lang is a language code such as ja or en"},
+      {"set lang ../../etc/passwd", "lang is a language code such as ja or en"},
+      {"set lang e", "lang is a language code such as ja or en"},
+      {"set lang", "usage: set lang|net|platform|ads VALUE"},
+      {"ad reward now", "usage: ad reward|close|fail"},
+  };
+  std::string script;
+  for (const auto& c : cases) script += c.line + "\n";
+  script += "set lang fr-CA\nstate\n";
+  TempDir work;
+  const auto run = RunGame(SourcePath("tests/fixtures/tiny"), work.path / "saves", script, work);
+  ExpectNoCrashReport(run);
+  EXPECT_EQ(run.exitStatus, 0) << run.err;
+  const auto answers = run.Answers();
+  ASSERT_EQ(answers.size(), std::size(cases) + 2) << "`quit later` did not quit";
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].line.substr(0, 40));
+    EXPECT_EQ(answers[i], (nlohmann::json{{"ok", false}, {"error", cases[i].error}}));
+  }
+  EXPECT_EQ(answers[std::size(cases)], (nlohmann::json{{"ok", true}}));
+  EXPECT_EQ(answers.back()["ok"], true);
+}
+
+// A run that ends while the player's progress is not kept says so and ends
+// with its own status; one whose progress is kept ends with 0.
+TEST(HostileScript, AGameThatEndsWithItsProgressNotKeptSaysSoAndExitsWithThree) {
+  TempDir work;
+  work.Write("not a folder", "x");
+  const struct {
+    const char* name;
+    fs::path saves;
+    const char* commands;
+    int status;
+  } cases[] = {
+      {"a save folder that cannot be made", work.path / "not a folder" / "saves", "state\nquit\n", 3},
+      {"the input ends without quit", work.path / "not a folder" / "saves", "state\n", 3},
+      {"a save that is kept", work.path / "saves", "state\nquit\n", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto run = RunGame(SourcePath("tests/fixtures/tiny"), c.saves, c.commands, work);
+    ExpectNoCrashReport(run);
+    EXPECT_EQ(run.exitStatus, c.status) << run.err;
+    EXPECT_EQ(Contains(run.err, "moonbay: the game ended with the progress not kept (the save could not be opened)"),
+              c.status == 3)
+        << run.err;
+    ASSERT_FALSE(run.Answers().empty());
+    EXPECT_EQ(run.Answers()[0]["progress"], c.status == 3 ? "not open" : "kept");
+  }
+}
+
 }  // namespace
 }  // namespace reliability
