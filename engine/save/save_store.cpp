@@ -187,6 +187,7 @@ SaveStore::OpenOutcome SaveStore::LoadReadOnly() {
   disk->Disconnect();
   if (!read) return CannotOpen("save store: cannot read " + path + " (" + error + ")");
   LogWarning("save store: ", path, " can be read but not written; the progress is played and not kept");
+  written = values;
   readOnly = true;
   SetProgress(ProgressState::ReadOnly);
   return OpenOutcome::ReadOnly;

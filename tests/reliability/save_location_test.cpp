@@ -245,7 +245,8 @@ struct LostDatabaseCase {
 
 void PrintTo(const LostDatabaseCase& c, std::ostream* out) { *out << c.name; }
 
-class LostDatabaseTest : public SaveNoticeTest, public testing::WithParamInterface<LostDatabaseCase> {};
+class LostDatabaseTest : public SaveNoticeTest,
+                         public testing::WithParamInterface<std::tuple<LostDatabaseCase, engine::CommitMode>> {};
 
 void ReplaceWith(const fs::path& folder, const std::function<void(const fs::path&)>& make) {
   const fs::path other = folder.parent_path() / (folder.filename().string() + "-other");
@@ -291,9 +292,9 @@ const LostDatabaseCase kLostDatabases[] = {
 };
 
 TEST_P(LostDatabaseTest, TheWholeProgressGoesIntoANewDatabaseAtTheNameOrTheNoticeShows) {
-  const LostDatabaseCase& c = GetParam();
+  const auto& [c, mode] = GetParam();
   LogCapture log;
-  Start({.commit = engine::CommitMode::WriterThread, .keepTrying = true});
+  Start({.commit = mode, .keepTrying = true});
   runtime->Post([] {
     DataManager::Instance()->SaveBelongingItem(0, ItemTypes::Item004);
     DataManager::Instance()->SaveItemStatus(ItemTypes::Item004, ItemStatus::Belonging);
@@ -329,12 +330,14 @@ TEST_P(LostDatabaseTest, TheWholeProgressGoesIntoANewDatabaseAtTheNameOrTheNotic
   if (c.check) c.check(folder.path);
 }
 
-INSTANTIATE_TEST_SUITE_P(SaveLocation, LostDatabaseTest, testing::ValuesIn(kLostDatabases),
-                         [](const testing::TestParamInfo<LostDatabaseCase>& info) {
+INSTANTIATE_TEST_SUITE_P(SaveLocation, LostDatabaseTest,
+                         testing::Combine(testing::ValuesIn(kLostDatabases),
+                                          testing::Values(engine::CommitMode::WriterThread, engine::CommitMode::Inline)),
+                         [](const auto& info) {
                            std::string name;
-                           for (const char* p = info.param.name; *p; ++p)
+                           for (const char* p = std::get<0>(info.param).name; *p; ++p)
                              if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
-                           return name;
+                           return name + (std::get<1>(info.param) == engine::CommitMode::Inline ? "_inline" : "_writer");
                          });
 
 // A 64 KiB disk, simulated in the VFS with the store's free-space probe (the
