@@ -210,22 +210,19 @@ std::optional<FileIdentity> IdentityAt(const fs::path& path) {
   return FileIdentity{info.st_dev, info.st_ino};
 }
 
-SaveDisk::ConnectResult SaveDisk::Connect(std::string& reason, int busyTimeoutMs) {
+SaveDisk::Connection SaveDisk::Connect(int busyTimeoutMs) {
   Disconnect();
   const std::string path = databasePath.string();
-  if (auto refusal = ForeignFileAmongCompanions(path)) {
-    reason = *refusal;
-    return ConnectResult::Unusable;
-  }
+  if (auto refusal = ForeignFileAmongCompanions(path)) return {ConnectResult::Unusable, *refusal};
   auto fail = [&](const SqlStep& step) {
-    reason = std::string(step.name) + ": " + (db ? ErrorText(db, step.rc) : std::string(sqlite3_errstr(step.rc)));
+    std::string reason =
+        std::string(step.name) + ": " + (db ? ErrorText(db, step.rc) : std::string(sqlite3_errstr(step.rc)));
     Disconnect();
-    return MeansDamaged(step.rc) ? ConnectResult::Damaged : ConnectResult::Unusable;
+    return Connection{MeansDamaged(step.rc) ? ConnectResult::Damaged : ConnectResult::Unusable, std::move(reason)};
   };
   auto damaged = [&](std::string text) {
-    reason = OneLine(std::move(text));
     Disconnect();
-    return ConnectResult::Damaged;
+    return Connection{ConnectResult::Damaged, OneLine(std::move(text))};
   };
 
   CreatePrivateFile(path);
@@ -240,13 +237,13 @@ SaveDisk::ConnectResult SaveDisk::Connect(std::string& reason, int busyTimeoutMs
   if (!matches) return damaged("table kv does not have the save store's layout");
   if (!writable) {
     sqlite3_busy_timeout(db, 0);
-    return ConnectResult::ReadOnly;
+    return {ConnectResult::ReadOnly, ""};
   }
   if (const SqlStep start = StartWriting(); !start.Ok()) return fail(start);
   // Taken while the connection holds the file locked: from here on, another
   // file at the name is not the one this connection writes.
   identity = IdentityAt(databasePath);
-  return ConnectResult::Ready;
+  return {ConnectResult::Ready, ""};
 }
 
 SaveDisk::SqlStep SaveDisk::Open(int busyTimeoutMs) {
@@ -393,21 +390,21 @@ void SaveDisk::Abandon() {
   Disconnect();
 }
 
-bool SaveDisk::LoadAll(StoredRows& rows, std::string& error) {
-  rows.clear();
+ErrorOr<StoredRows> SaveDisk::LoadAll() {
+  StoredRows rows;
   bool matches = false;
   bool fresh = false;
   int rc = CheckLayout(db, matches, fresh);
-  if (rc == SQLITE_OK && fresh) return true;
+  if (rc == SQLITE_OK && fresh) return rows;
   sqlite3_stmt* stmt = nullptr;
   if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(db, "SELECT file, key, tag, payload FROM kv", -1, &stmt, nullptr);
   while (rc == SQLITE_OK && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
     rows[ColumnString(stmt, 0)][ColumnString(stmt, 1)] = StoredValue{ColumnString(stmt, 2), ColumnString(stmt, 3)};
     rc = SQLITE_OK;
   }
-  if (rc != SQLITE_DONE && rc != SQLITE_OK) error = ErrorText(db, rc);
   sqlite3_finalize(stmt);
-  return rc == SQLITE_DONE || rc == SQLITE_OK;
+  if (rc != SQLITE_DONE && rc != SQLITE_OK) return Error(ErrorText(db, rc));
+  return rows;
 }
 
 std::optional<bool> SaveDisk::Empty() {
@@ -418,8 +415,8 @@ std::optional<bool> SaveDisk::Empty() {
   return std::nullopt;
 }
 
-bool SaveDisk::Commit(const StoredRows& rows, std::string& error, bool& full) {
-  full = false;
+ErrorOr<void> SaveDisk::Commit(const StoredRows& rows) {
+  std::string error;
   int rc = RunOnce(db, beginStmt, error);
   for (auto file = rows.begin(); rc == SQLITE_OK && file != rows.end(); ++file) {
     for (auto row = file->second.begin(); rc == SQLITE_OK && row != file->second.end(); ++row) {
@@ -433,12 +430,13 @@ bool SaveDisk::Commit(const StoredRows& rows, std::string& error, bool& full) {
     }
   }
   if (rc == SQLITE_OK) rc = RunOnce(db, commitStmt, error);
-  if (rc == SQLITE_OK) return true;
-  full = (rc & 0xff) == SQLITE_FULL;
+  if (rc == SQLITE_OK) return {};
+  if (error.empty()) error = ErrorText(db, rc);  // a bind that failed
   // sqlite ends the transaction by itself after some failures (SQLITE_FULL,
   // SQLITE_IOERR); a ROLLBACK then would only add an error.
   if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-  return false;
+  if ((rc & 0xff) == SQLITE_FULL) ReleaseRoom();
+  return Error(error);
 }
 
 void SaveDisk::Upkeep() {

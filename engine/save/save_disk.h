@@ -8,6 +8,8 @@
 
 #include <sys/types.h>
 
+#include "engine/core/error_or.h"
+
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -58,9 +60,13 @@ class SaveDisk {
   SaveDisk(const SaveDisk&) = delete;
   SaveDisk& operator=(const SaveDisk&) = delete;
 
+  struct Connection {
+    ConnectResult result;
+    std::string reason;  // why it is Damaged or Unusable
+  };
   // `busyTimeoutMs` is how long the open waits for a lock held briefly by
   // someone else (the WAL's recovery after a crash).
-  ConnectResult Connect(std::string& reason, int busyTimeoutMs);
+  Connection Connect(int busyTimeoutMs);
   void Disconnect();
   // Disconnects from a database that is no longer at its name. Its WAL is
   // first moved into it, wherever the file lives now: SQLite does not do that
@@ -75,16 +81,17 @@ class SaveDisk {
   // the name, when every commit would go into a file nobody finds again.
   bool StillAtItsName() const;
 
-  // Every row of the database; false with the reason when it cannot be read.
-  bool LoadAll(StoredRows& rows, std::string& error);
+  // Every row of the database, or why it cannot be read.
+  ErrorOr<StoredRows> LoadAll();
   // Whether the database holds no row at all (a new save); nothing when it
   // cannot be read.
   std::optional<bool> Empty();
 
   // Writes every row in one transaction and makes it durable; on failure
-  // nothing of it is in the database (sqlite rolls it back) and `error` says
-  // why. `full` is set when it failed for want of room on the disk.
-  bool Commit(const StoredRows& rows, std::string& error, bool& full);
+  // nothing of it is in the database (sqlite rolls it back) and the error
+  // says why. A commit that failed for want of room on the disk gives the
+  // WAL's reserved room back (ReleaseRoom).
+  ErrorOr<void> Commit(const StoredRows& rows);
 
   // Upkeep for a moment when no commit waits: makes room for the WAL ahead of
   // its commits while the disk has plenty of space, and checkpoints the WAL

@@ -48,7 +48,7 @@ bool AnyExists(const std::string& base) {
   return false;
 }
 
-std::optional<fs::path> MoveAside(const fs::path& database, std::string& error) {
+ErrorOr<fs::path> MoveAside(const fs::path& database) {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
@@ -64,20 +64,21 @@ std::optional<fs::path> MoveAside(const fs::path& database, std::string& error) 
     std::error_code ec;
     if (*suffix != '\0' && !fs::exists(fs::symlink_status(from, ec))) continue;
     fs::rename(from, aside + suffix, ec);
-    if (ec) {
-      error = "cannot rename " + from + ": " + ec.message();
-      return std::nullopt;
-    }
+    if (ec) return Error("cannot rename " + from + ": " + ec.message());
   }
   return fs::path(aside);
 }
 
 // The save is the player's alone. A folder the store creates is 0700 whatever
 // the umask; one that already exists (a --save-dir) is left as it is.
-void CreatePrivateFolder(const fs::path& folder, std::error_code& ec) {
-  if (fs::exists(folder, ec) || ec) return;
-  fs::create_directories(folder, ec);
-  if (!ec) fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace, ec);
+ErrorOr<void> CreatePrivateFolder(const fs::path& folder) {
+  std::error_code ec;
+  if (!fs::exists(folder, ec) && !ec) {
+    fs::create_directories(folder, ec);
+    if (!ec) fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace, ec);
+  }
+  if (ec) return Error("cannot create the save folder " + folder.string() + ": " + ec.message());
+  return {};
 }
 
 // Later frames' values replace earlier ones: the result is the state after
@@ -113,25 +114,14 @@ std::unique_ptr<SaveStore> SaveStore::Open(const fs::path& folder, std::string_v
 }
 
 SaveStore::OpenOutcome SaveStore::OpenDisk(bool first) {
-  std::error_code ec;
-  CreatePrivateFolder(info.databasePath.parent_path(), ec);
-  if (ec)
-    return CannotOpen("save store: cannot create the save folder " + info.databasePath.parent_path().string() + ": " +
-                      ec.message());
-  std::string failure;
-  const SaveDisk::ConnectResult result = ConnectKeepingDamageAside(first, failure);
-  switch (result) {
-    case SaveDisk::ConnectResult::Ready:
-      return first ? LoadFirst() : AdoptLater();
-    case SaveDisk::ConnectResult::ReadOnly:
-      if (first) return LoadReadOnly();
-      disk->Disconnect();
-      return readOnly ? OpenOutcome::ReadOnly : OpenOutcome::Unusable;
-    case SaveDisk::ConnectResult::Damaged:
-    case SaveDisk::ConnectResult::Unusable:
-      break;
-  }
-  return CannotOpen(failure);
+  if (ErrorOr<void> folder = CreatePrivateFolder(info.databasePath.parent_path()); folder.IsError())
+    return CannotOpen("save store: " + folder.ErrorText());
+  ErrorOr<SaveDisk::ConnectResult> result = ConnectKeepingDamageAside(first);
+  if (result.IsError()) return CannotOpen(result.ErrorText());
+  if (result.Value() == SaveDisk::ConnectResult::Ready) return first ? LoadFirst() : AdoptLater();
+  if (first) return LoadReadOnly();
+  disk->Disconnect();
+  return readOnly ? OpenOutcome::ReadOnly : OpenOutcome::Unusable;
 }
 
 // Said once per session: a store retried every second says nothing more
@@ -145,47 +135,45 @@ SaveStore::OpenOutcome SaveStore::CannotOpen(const std::string& line) {
   return readOnly ? OpenOutcome::ReadOnly : OpenOutcome::Unusable;
 }
 
-SaveDisk::ConnectResult SaveStore::ConnectKeepingDamageAside(bool first, std::string& failure) {
+ErrorOr<SaveDisk::ConnectResult> SaveStore::ConnectKeepingDamageAside(bool first) {
   const std::string path = info.databasePath.string();
   const int busyTimeoutMs = first ? kOpenBusyTimeoutMs : 0;
-  std::string reason;
-  SaveDisk::ConnectResult result = disk->Connect(reason, busyTimeoutMs);
-  if (result == SaveDisk::ConnectResult::Unusable) failure = "save store: cannot open " + path + " (" + reason + ")";
-  if (result != SaveDisk::ConnectResult::Damaged) return result;
+  const SaveDisk::Connection connection = disk->Connect(busyTimeoutMs);
+  if (connection.result == SaveDisk::ConnectResult::Unusable)
+    return Error("save store: cannot open " + path + " (" + connection.reason + ")");
+  if (connection.result != SaveDisk::ConnectResult::Damaged) return connection.result;
 
-  std::string moveError;
-  std::optional<fs::path> aside = MoveAside(info.databasePath, moveError);
-  if (!aside) {
-    failure = "save store: " + path + " is damaged (" + reason + ") and could not be kept aside (" + moveError +
-              "); it is left as it is and no save store is open";
-    return SaveDisk::ConnectResult::Damaged;
-  }
-  LogError("save store: ", path, " is damaged (", reason, "); kept it as ", aside->string(),
+  ErrorOr<fs::path> aside = MoveAside(info.databasePath);
+  if (aside.IsError())
+    return Error("save store: " + path + " is damaged (" + connection.reason + ") and could not be kept aside (" +
+                 aside.ErrorText() + "); it is left as it is and no save store is open");
+  LogError("save store: ", path, " is damaged (", connection.reason, "); kept it as ", aside.Value().string(),
            " and started a fresh database");
   // Info() is the game thread's to read; a later open on the writer only logs.
-  if (first) info.movedAsideTo = std::move(aside);
-  result = disk->Connect(reason, busyTimeoutMs);
-  if (result == SaveDisk::ConnectResult::Ready) return result;
-  failure = "save store: cannot create a fresh database at " + path + " (" + reason + ")";
-  return SaveDisk::ConnectResult::Unusable;
+  if (first) info.movedAsideTo = aside.ReleaseValue();
+  const SaveDisk::Connection fresh = disk->Connect(busyTimeoutMs);
+  if (fresh.result != SaveDisk::ConnectResult::Ready)
+    return Error("save store: cannot create a fresh database at " + path + " (" + fresh.reason + ")");
+  return fresh.result;
 }
 
 SaveStore::OpenOutcome SaveStore::LoadFirst() {
-  std::string error;
-  if (!disk->LoadAll(values, error)) {
+  ErrorOr<StoredRows> rows = disk->LoadAll();
+  if (rows.IsError()) {
     disk->Disconnect();
-    return CannotOpen("save store: cannot read " + info.databasePath.string() + " (" + error + ")");
+    return CannotOpen("save store: cannot read " + info.databasePath.string() + " (" + rows.ErrorText() + ")");
   }
+  values = rows.ReleaseValue();
   written = values;
   return Connected();
 }
 
 SaveStore::OpenOutcome SaveStore::LoadReadOnly() {
   const std::string path = info.databasePath.string();
-  std::string error;
-  const bool read = disk->LoadAll(values, error);
+  ErrorOr<StoredRows> rows = disk->LoadAll();
   disk->Disconnect();
-  if (!read) return CannotOpen("save store: cannot read " + path + " (" + error + ")");
+  if (rows.IsError()) return CannotOpen("save store: cannot read " + path + " (" + rows.ErrorText() + ")");
+  values = rows.ReleaseValue();
   LogWarning("save store: ", path, " can be read but not written; the progress is played and not kept");
   written = values;
   readOnly = true;
@@ -488,9 +476,8 @@ void SaveStore::DiskStep(bool idle) {
 }
 
 bool SaveStore::CommitPending() {
-  std::string error;
-  bool full = false;
-  if (disk->Commit(pending, error, full)) {
+  const ErrorOr<void> committed = disk->Commit(pending);
+  if (!committed.IsError()) {
     MergeInto(written, std::move(pending));
     pending.clear();
     if (failingLogged) LogInfo("save store: saving works again; the progress is kept");
@@ -502,9 +489,9 @@ bool SaveStore::CommitPending() {
     lostFile = false;
     return true;
   }
-  if (full) disk->ReleaseRoom();
   if (!failingLogged)
-    LogError("save store: saving is failing (", error, "); the game plays on and the save is tried again");
+    LogError("save store: saving is failing (", committed.ErrorText(),
+             "); the game plays on and the save is tried again");
   failingLogged = true;
   SetProgress(ProgressState::Failing);
   // The first retry comes at once, then the back-off doubles.

@@ -139,9 +139,9 @@ class SaveStore {
   enum class OpenOutcome { Connected, ReadOnly, Unusable };
   OpenOutcome OpenDisk(bool first);
   OpenOutcome CannotOpen(const std::string& line);
-  // Connects; a damaged database is kept aside and a fresh one made in its
-  // place. Unusable and Damaged come with the log line in `failure`.
-  SaveDisk::ConnectResult ConnectKeepingDamageAside(bool first, std::string& failure);
+  // Connects, Ready or ReadOnly; a damaged database is kept aside and a fresh
+  // one made in its place. The error is the log line of why it cannot open.
+  ErrorOr<SaveDisk::ConnectResult> ConnectKeepingDamageAside(bool first);
   // What a connected database gives: the first open reads it, a later one
   // (after a failed open, or a lost database) adopts it only when empty.
   OpenOutcome LoadFirst();
