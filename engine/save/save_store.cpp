@@ -128,7 +128,8 @@ SaveStore::OpenOutcome SaveStore::OpenDisk(bool first) {
 // until it opens.
 SaveStore::OpenOutcome SaveStore::CannotOpen(const std::string& line) {
   if (!openFailureLogged) {
-    LogError(line, options.keepTrying && !readOnly ? "; progress is not being kept, the save is tried again" : "");
+    const bool retried = options.keepTrying || LostFile();
+    LogError(line, retried && !readOnly ? "; progress is not being kept, the save is tried again" : "");
     openFailureLogged = true;
   }
   if (!readOnly) SetProgress(ProgressState::NotOpen);
@@ -195,8 +196,8 @@ SaveStore::OpenOutcome SaveStore::AdoptLater() {
     // Someone else's save appeared meanwhile (a second game that held the
     // lock, a save that could not be read, a file put in place of this one):
     // this session's progress never goes over one it did not read.
-    LogError("save store: ", path, " opened at last, but it holds a save this session did not read; it is left "
-             "as it is and this session's progress is not kept");
+    LogError("save store: ", path, LostFile() ? " now" : " opened at last, but it",
+             " holds a save this session did not read; it is left as it is and this session's progress is not kept");
     disk->Disconnect();
     givenUp = true;
     SetProgress(ProgressState::NotOpen);
@@ -230,6 +231,11 @@ bool SaveStore::DatabaseLost() const {
     held = heldFile;
   }
   return held && IdentityAt(info.databasePath) != held;
+}
+
+bool SaveStore::LostFile() const {
+  std::lock_guard lock(mutex);
+  return lostFile;
 }
 
 void SaveStore::ReplaceLostDatabase() {
@@ -446,11 +452,7 @@ void SaveStore::WriterLoop() {
 void SaveStore::DiskStep(bool idle) {
   if (connected && !disk->StillAtItsName()) ReplaceLostDatabase();
   const auto now = Clock::now();
-  bool retryOpen = false;
-  {
-    std::lock_guard lock(mutex);
-    retryOpen = options.keepTrying || lostFile;
-  }
+  const bool retryOpen = options.keepTrying || LostFile();
   if (!connected && retryOpen && !givenUp && now >= nextOpenTry) {
     nextOpenTry = now + kOpenRetry;
     OpenDisk(false);

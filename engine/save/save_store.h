@@ -154,6 +154,7 @@ class SaveStore {
   // The disk side's answer to a lost database: the whole progress is written
   // into a new database at the name, or the store is not open.
   void ReplaceLostDatabase();
+  bool LostFile() const;
   bool AllDurableLocked() const { return durableFrames == handedFrames && !lostFile; }
   // Commits what is pending (taken under the lock); the writer's and the
   // inline mode's one step.
