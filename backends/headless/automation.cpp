@@ -294,7 +294,12 @@ Json Automation::Restart(const Words&) {
   return Json{{"ok", true}};
 }
 
-Json Automation::StateOf(const Words&) { return State(); }
+Json Automation::StateOf(const Words&) {
+  // What it says of the progress holds now: the store has checked that its
+  // database is still at its name and that every save reached it.
+  if (engine::SaveStore* store = game.Store()) store->WaitDurable();
+  return State();
+}
 
 Json Automation::NoAdService(const Words&) { return Fail("no advertisement service is running"); }
 
