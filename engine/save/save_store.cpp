@@ -25,6 +25,9 @@ constexpr auto kOpenRetry = std::chrono::seconds(1);
 // retry), then after a back-off that doubles up to a second.
 constexpr auto kFirstCommitBackoff = std::chrono::milliseconds(100);
 constexpr auto kMaxCommitBackoff = std::chrono::seconds(1);
+// How often idle frames look whether the database is still at its name: a
+// stat costs more than the rest of an idle frame.
+constexpr auto kIdleIdentityCheck = std::chrono::milliseconds(100);
 // A wait for durability returns once this many attempts failed since it began.
 constexpr std::uint64_t kAttemptsPerWait = 2;
 
@@ -357,7 +360,12 @@ void SaveStore::Idle() {
   }
   // A still screen runs idle frames all the time: the writer is woken only
   // when it has upkeep to do, or the database was taken from under it.
-  if (!idleWanted.load() && !DatabaseLost()) return;
+  if (!idleWanted.load()) {
+    const auto now = Clock::now();
+    if (now < nextIdleCheck) return;
+    nextIdleCheck = now + kIdleIdentityCheck;
+    if (!DatabaseLost()) return;
+  }
   {
     std::lock_guard lock(mutex);
     idleDue = true;
@@ -450,7 +458,13 @@ void SaveStore::WriterLoop() {
 }
 
 void SaveStore::DiskStep(bool idle) {
-  if (connected && !disk->StillAtItsName()) ReplaceLostDatabase();
+  // Inline, every idle frame is a step of its own; the writer's idle steps
+  // are spaced by Idle() already.
+  const bool everyIdleFrame = idle && mode == CommitMode::Inline;
+  if (connected && (!everyIdleFrame || Clock::now() >= nextIdentityCheck)) {
+    nextIdentityCheck = Clock::now() + kIdleIdentityCheck;
+    if (!disk->StillAtItsName()) ReplaceLostDatabase();
+  }
   const auto now = Clock::now();
   const bool retryOpen = options.keepTrying || LostFile();
   if (!connected && retryOpen && !givenUp && now >= nextOpenTry) {

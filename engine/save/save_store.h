@@ -80,8 +80,8 @@ class SaveStore {
   // database that can be read but not written is read and played read-only.
   // Once open, a store that finds another file (or none) at the database's
   // name, as when the folder was removed, writes the whole progress into a
-  // new database there: checked on every disk step, on idle frames and
-  // before WaitDurable reports progress kept.
+  // new database there: checked before every commit, on idle frames (every
+  // tenth of a second) and before WaitDurable reports progress kept.
   // An open store holds its database locked until it is destroyed, so that
   // is what a second store on the same folder meets.
   static std::unique_ptr<SaveStore> Open(const std::filesystem::path& folder,
@@ -178,6 +178,7 @@ class SaveStore {
   StoredRows values;
   StoredRows frameWrites;
   bool inFrame = false;
+  Clock::time_point nextIdleCheck;  // when Idle next looks for a lost database
   // A write in this frame was rejected: nothing more from it may be
   // committed, or the save would hold half a frame.
   bool frameFailed = false;
@@ -214,6 +215,7 @@ class SaveStore {
   bool givenUp = false;             // the database was made by someone else meanwhile
   Clock::time_point nextOpenTry;
   Clock::time_point nextCommitTry;
+  Clock::time_point nextIdentityCheck;  // when an inline idle step next looks at the database's name
   int failureStreak = 0;            // commits failed in a row
   bool failingLogged = false;
   bool openFailureLogged = false;
