@@ -108,7 +108,7 @@ class Automation {
 // What `wait` and `frames` run at most: a day of game time, far beyond any
 // script; a command that runs longer leaves the protocol deaf meanwhile.
 constexpr int kMaxWaitSeconds = 86400;
-constexpr int kMaxFrames = kMaxWaitSeconds * 60;
+constexpr int kMaxFrames = kMaxWaitSeconds * 60;  // of AutomationTarget::kFrameSeconds
 
 // A command line longer than this ends the run with an error answer and
 // status 1: an endless line must not take the memory with it.
