@@ -42,10 +42,9 @@ int RunBrowser(const Options& options) {
   auto* automation = new headless::Automation(*game);
   InstallGameAutomation(*automation);
   headless::InstallAdCommands(*automation, *game);
-  automation->AddCommandHandler([](const std::vector<std::string>& words, headless::Automation::Json& answer) {
-    if (words[0] != "screenshot") return false;
-    answer = {{"ok", false}, {"error", "screenshot: capture the page instead (the canvas shows every frame)"}};
-    return true;
+  automation->AddCommand(headless::kScreenshotCommand, [](const headless::Automation::Words&) {
+    return headless::Automation::Json{
+        {"ok", false}, {"error", "screenshot: capture the page instead (the canvas shows every frame)"}};
   });
   InstallLayoutCommand(*automation, settings.contentDir);
   web::page::Run(*game, *automation);

@@ -27,7 +27,8 @@ int RunDesktop(const Options& options) {
     std::cerr << "moonbay: " << error << "\n";
     return 1;
   }
-  return game.Run();
+  const int status = game.Run();
+  return ExitStatusKeepingProgress(game.Store(), status);
 }
 
 }  // namespace app

@@ -1,5 +1,7 @@
 #include "app/options.h"
 
+#include "engine/platform/system_language.h"
+
 namespace app {
 namespace {
 
@@ -22,6 +24,7 @@ std::string UsageText() {
          "  --check               validate every scene of the content and exit\n"
          "  --texts               print every text the content shows, in each language, with its label's\n"
          "                        font, size and width (JSON), and exit\n"
+         "  --commands            print the headless protocol's reference (docs/headless.md) and exit\n"
          "  --content DIR         the content folder (default: content)\n"
          "  --save-dir DIR        where the save database lives (default: MOONBAY_SAVE_DIR or the per-user folder)\n"
          "  --scene N             the scene to start at (default 0)\n"
@@ -58,6 +61,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       o.check = true;
     } else if (a == "--texts") {
       o.texts = true;
+    } else if (a == "--commands") {
+      o.commands = true;
     } else if (a == "--show-fps") {
       o.showFps = true;
     } else if (a == "--always-draw") {
@@ -100,8 +105,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       }
     } else if (a == "--lang") {
       if (!value(v)) return std::nullopt;
-      const bool ok = v.size() >= 2 && v.size() <= 8 && v.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ-_") == std::string::npos;
-      if (!ok) {
+      if (!engine::IsLanguageCode(v)) {
         error = "--lang takes a language code such as ja or en, not \"" + v + "\"";
         return std::nullopt;
       }

@@ -2,9 +2,52 @@
 
 #include <SDL_image.h>
 
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+
 #include "engine/core/log.h"
 
 namespace sdl {
+namespace {
+
+// SDL's file stream does not report a write that fails when it is flushed
+// (a full disk, /dev/full): the PNG is made in memory and written here, where
+// every failure is seen.
+bool WritePng(SDL_Surface* frame, const std::filesystem::path& file, std::string& error) {
+  std::string bytes;
+  SDL_RWops* memory = SDL_AllocRW();
+  if (!memory) {
+    error = std::string("no memory for the picture: ") + SDL_GetError();
+    return false;
+  }
+  memory->hidden.unknown.data1 = &bytes;
+  memory->size = [](SDL_RWops*) -> Sint64 { return -1; };
+  memory->seek = [](SDL_RWops*, Sint64, int) -> Sint64 { return -1; };
+  memory->read = [](SDL_RWops*, void*, std::size_t, std::size_t) -> std::size_t { return 0; };
+  memory->write = [](SDL_RWops* rw, const void* data, std::size_t size, std::size_t count) -> std::size_t {
+    static_cast<std::string*>(rw->hidden.unknown.data1)->append(static_cast<const char*>(data), size * count);
+    return count;
+  };
+  memory->close = [](SDL_RWops* rw) -> int {
+    SDL_FreeRW(rw);
+    return 0;
+  };
+  if (IMG_SavePNG_RW(frame, memory, 1) != 0) {
+    error = "cannot make the PNG for " + file.string() + ": " + IMG_GetError();
+    return false;
+  }
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  if (out) out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (out) out.close();
+  if (!out) {
+    error = "cannot write " + file.string() + ": " + std::strerror(errno);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
 
 OffscreenRenderer::OffscreenRenderer(const std::filesystem::path& contentDir, int width, int height,
                                      std::size_t textureBudget) {
@@ -36,11 +79,7 @@ bool OffscreenRenderer::SavePng(engine::Runtime& runtime, const std::filesystem:
     error = "no software renderer";
     return false;
   }
-  if (IMG_SavePNG(frame, file.c_str()) != 0) {
-    error = "cannot write " + file.string() + ": " + IMG_GetError();
-    return false;
-  }
-  return true;
+  return WritePng(frame, file, error);
 }
 
 }  // namespace sdl
