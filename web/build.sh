@@ -2,7 +2,7 @@
 # Builds build-web/ from the libraries under PREFIX (scripts/web builds or finds them):
 # the module (moonbay.js, moonbay.wasm), the picture decoder its workers run
 # (moonbay-decoder.js, moonbay-decoder.wasm), the packed content (moonbay.data with its loader
-# moonbay-data.js) and the page (index.html, page.js, line-breaks.js: the npm line breaking rules). MOONBAY_WEB_BUILD names another output folder.
+# moonbay-data.js) and the page (index.html, page.js, tabs.js, line-breaks.js: the npm line breaking rules). MOONBAY_WEB_BUILD names another output folder.
 set -euo pipefail
 prefix="$1"
 cd "$(dirname "$0")/.."
@@ -64,9 +64,9 @@ JSON
 
 "$root/web/node_modules/.bin/esbuild" "$root/web/line_breaks.js" --bundle --format=iife --minify --log-level=warning \
   --outfile="$out/line-breaks.js"
-cp "$root/web/index.html" "$root/web/page.js" "$out/"
+cp "$root/web/index.html" "$root/web/page.js" "$root/web/tabs.js" "$out/"
 echo "web: built $out in $((SECONDS - started)) s:" >&2
-(cd "$out" && for f in index.html page.js line-breaks.js moonbay.js moonbay.wasm moonbay-data.js moonbay.data \
+(cd "$out" && for f in index.html page.js tabs.js line-breaks.js moonbay.js moonbay.wasm moonbay-data.js moonbay.data \
   moonbay-decoder.js moonbay-decoder.wasm; do
   printf '  %-16s %9d bytes, %9d gzipped\n' "$f" "$(stat -c %s "$f")" "$(gzip -9c "$f" | wc -c)"
 done) >&2

@@ -104,6 +104,7 @@
       frameWaiters.splice(0).forEach(function (resolve) { resolve(); });
     },
     failed: failed,
+    japanese: japanese,
   };
 
   function nextFrame() {

@@ -1,0 +1,268 @@
+'use strict';
+// The saves of the browser build where they could be lost without a word:
+// two tabs of the game, IndexedDB taken away, store-backs that the browser
+// aborts, and damaged records in the store. Real Chromium, as browser.test.js.
+const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const { test, before, after } = require('node:test');
+
+const { Launch, Watch, WaitReady, Command } = require('./lib/browser');
+const { Serve } = require('./lib/server');
+const { SOURCE, ReadBlocks, Named, RunBlock } = require('./lib/playthrough');
+const { WaitFrames } = require('./lib/page_geometry');
+
+const WEB_DIR = process.env.MOONBAY_WEB_DIR || path.join(SOURCE, 'build-web');
+// MOONBAY_WEB_SHOTS keeps the screenshots of the notices in that folder.
+const SHOTS = process.env.MOONBAY_WEB_SHOTS || fs.mkdtempSync(path.join(os.tmpdir(), 'moonbay-saves-shots-'));
+fs.mkdirSync(SHOTS, { recursive: true });
+const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
+const NOTICE = { 'en-US': 'Progress is not being saved', 'ja-JP': '進行状況は保存されていません' };
+
+let server, browser;
+const blocks = ReadBlocks();
+
+before(async () => {
+  if (process.env.MOONBAY_WEB_URL) {
+    server = { url: process.env.MOONBAY_WEB_URL, close: async () => {} };
+  } else {
+    if (!fs.existsSync(path.join(WEB_DIR, 'index.html')))
+      throw new Error(`no browser build in ${WEB_DIR}: ./scripts/web builds it`);
+    server = await Serve(WEB_DIR);
+  }
+  browser = await Launch();
+});
+
+after(async () => {
+  if (browser) await browser.close();
+  if (server) await server.close();
+  if (!process.env.MOONBAY_WEB_SHOTS) fs.rmSync(SHOTS, { recursive: true, force: true });
+});
+
+// A fresh profile whose pages share its storage. `console` collects every
+// page's console lines, `errors` its errors.
+async function NewProfile(options = {}) {
+  const context = await browser.newContext({ viewport: { width: 360, height: 640 }, locale: 'en-US', ...options });
+  const profile = { context, errors: [], console: [] };
+  profile.open = async ({ ready = true } = {}) => {
+    const page = await context.newPage();
+    Watch(page, profile.errors);
+    page.on('console', (message) => profile.console.push(message.text()));
+    await page.goto(server.url);
+    if (ready) await WaitReady(page);
+    return page;
+  };
+  return profile;
+}
+
+// A page that is not the front one gets a frame a second: each command waits for one.
+// The playthrough checks the English texts.
+async function Play(page, ...titles) {
+  await page.bringToFront();
+  await Command(page, 'set lang en');
+  for (const title of titles) await RunBlock(Named(blocks, title), (line) => Command(page, line));
+}
+const Step = (n) => blocks.find((b) => b.title.startsWith(`step ${n}:`)).title;
+
+// A reloaded page is a restarted game: back into the game as "resume" does.
+async function Resume(page) {
+  await page.bringToFront();
+  await RunBlock(Named(blocks, 'resume'), (line) => Command(page, line), { skipLine: (l) => l === 'restart' });
+}
+
+const Progress = async (page) => {
+  await page.bringToFront();
+  const { items, flags } = await Command(page, 'state');
+  assert.ok(flags && Object.keys(flags).length > 0, 'the state shows the progress');
+  return { items, flags };
+};
+const Flush = (page) => page.evaluate(() => window.moonbay.flush());
+
+// The notice as the player sees it: the state's text, and the band drawn on
+// the canvas's top edge (dark, with the words in a light yellow).
+async function NoticeShown(page, locale, shot) {
+  await page.bringToFront();
+  await Command(page, `set lang ${locale.slice(0, 2)}`);
+  await Command(page, 'frames 1');
+  await WaitFrames(page, 2);
+  const state = await Command(page, 'state');
+  const file = path.join(SHOTS, shot);
+  await page.screenshot({ path: file });
+  return { text: state.saveNotice, progress: state.progress, wanted: NOTICE[locale] };
+}
+
+async function TabsScreen(page) {
+  await page.waitForSelector('#tabs:not([hidden])', { timeout: 20000 });
+  return page.evaluate(() => document.getElementById('tabs').innerText);
+}
+
+const tabModes = [
+  {
+    name: 'with Web Locks',
+    script: null,
+    locale: 'en-US',
+    openElsewhere: /^Moonbay is open in another tab\n[^]*\nPlay here$/,
+    takenOver: /^Moonbay is playing in another tab\nProgress in this tab is no longer saved\.\nPlay here$/,
+  },
+  {
+    // Plain http on a phone's local network is no secure context: no Web Locks there.
+    name: 'without Web Locks (plain http), by BroadcastChannel, in Japanese',
+    script: () => { delete Navigator.prototype.locks; },
+    locale: 'ja-JP',
+    openElsewhere: /^Moonbay は別のタブで開かれています\n[^]*\nここで遊ぶ$/,
+    takenOver: /^Moonbay は別のタブで遊ばれています\n[^]*保存されません。\nここで遊ぶ$/,
+  },
+];
+
+for (const mode of tabModes) {
+  test(`two tabs ${mode.name}: the second is told and takes over; the first stops saving; the save holds the playing tab's progress`, async () => {
+    const profile = await NewProfile({ ...PHONE, locale: mode.locale });
+    if (mode.script) await profile.context.addInitScript(mode.script);
+    const first = await profile.open();
+    assert.equal(await first.evaluate(() => !!navigator.locks), !mode.script);
+    await Play(first, 'start', Step(1));
+    assert.equal(await Flush(first), true);
+
+    const second = await profile.open({ ready: false });
+    assert.match(await TabsScreen(second), mode.openElsewhere);
+    await second.screenshot({ path: path.join(SHOTS, `tabs-open-elsewhere-${mode.locale}.png`) });
+    assert.equal(await second.evaluate(() => Promise.race([window.moonbay.ready.then(() => 'ready'), new Promise((r) => setTimeout(() => r('waiting'), 500))])),
+      'waiting', 'the second tab does not start the game before it takes over');
+    const saved = await Progress(first);
+
+    await second.click('#tabs-play');
+    await WaitReady(second);
+    await Resume(second);
+    assert.deepEqual(await Progress(second), saved, 'the new tab reads the save fresh');
+    assert.match(await TabsScreen(first), mode.takenOver);
+    const notice = await NoticeShown(first, mode.locale, `tabs-taken-over-${mode.locale}.png`);
+    assert.deepEqual([notice.text, notice.progress], [notice.wanted, 'not open']);
+
+    // Both play on: only the second tab's progress reaches the save.
+    await Play(first, Step(2), Step(3));
+    assert.equal(await Flush(first), false, 'the first tab stores nothing');
+    await Play(second, Step(2));
+    assert.equal(await Flush(second), true);
+    const kept = await Progress(second);
+    assert.notDeepEqual(await Progress(first), kept);
+    await first.close();
+    await second.close();
+    const third = await profile.open();
+    await Resume(third);
+    assert.deepEqual(await Progress(third), kept);
+
+    // The first tab's "Play here" takes the game back, with the save as the second left it.
+    const fourth = await profile.open({ ready: false });
+    await TabsScreen(fourth);
+    await fourth.click('#tabs-play');
+    await WaitReady(fourth);
+    await TabsScreen(third);
+    await third.click('#tabs-play');
+    await WaitReady(third);
+    await Resume(third);
+    assert.deepEqual(await Progress(third), kept);
+    await TabsScreen(fourth);
+    assert.deepEqual(profile.errors, []);
+    await profile.context.close();
+  });
+}
+
+for (const locale of ['en-US', 'ja-JP']) {
+  test(`IndexedDB taken away before the load (${locale}): the game plays and the save notice is on screen`, async () => {
+    const profile = await NewProfile({ ...PHONE, locale });
+    await profile.context.addInitScript(() => { delete window.indexedDB; });
+    const page = await profile.open();
+    await Play(page, 'start');
+    const notice = await NoticeShown(page, locale, `no-storage-${locale}.png`);
+    assert.deepEqual([notice.text, notice.progress], [notice.wanted, 'not open']);
+    assert.ok(profile.console.some((l) => /playing without saving: .*no IndexedDB/.test(l)), 'the console says why');
+    assert.equal(await Flush(page), false);
+    assert.deepEqual(profile.errors, []);
+    await profile.context.close();
+  });
+}
+
+// Every read-write transaction of the page aborts while the switch is on, as
+// when the storage's quota is exceeded: before it can commit anything.
+function AbortStoreBacks() {
+  const transaction = IDBDatabase.prototype.transaction;
+  IDBDatabase.prototype.transaction = function (stores, mode, ...rest) {
+    const started = transaction.call(this, stores, mode, ...rest);
+    if (mode === 'readwrite' && window.moonbayTestAbortStores) queueMicrotask(() => started.abort());
+    return started;
+  };
+}
+
+test('store-backs aborted for a stretch of play: the notice shows meanwhile, then every step reaches the save', async () => {
+  const profile = await NewProfile(PHONE);
+  await profile.context.addInitScript(AbortStoreBacks);
+  const page = await profile.open();
+  await Play(page, 'start', Step(1));
+  assert.equal(await Flush(page), true);
+  const stored = await Progress(page);
+
+  await page.evaluate(() => (window.moonbayTestAbortStores = true));
+  await Play(page, Step(2));
+  const notice = await NoticeShown(page, 'en-US', 'store-back-failing.png');
+  assert.deepEqual([notice.text, notice.progress], [notice.wanted, 'failing']);
+  await Play(page, Step(3));
+  assert.equal(await Flush(page), false, 'a flush while it fails says so');
+  assert.ok(profile.console.some((l) => /progress did not reach the browser's storage .*trying again in/.test(l)), 'the console says so');
+
+  await page.evaluate(() => (window.moonbayTestAbortStores = false));
+  assert.equal(await Flush(page), true);
+  const after = await NoticeShown(page, 'en-US', 'store-back-again.png');
+  assert.deepEqual([after.text, after.progress], [null, 'kept']);
+  const played = await Progress(page);
+  assert.notDeepEqual(played, stored, 'the stretch made progress');
+
+  await page.reload();
+  await WaitReady(page);
+  await Resume(page);
+  assert.deepEqual(await Progress(page), played, 'the reload holds every step, those during the fault too');
+  assert.deepEqual(profile.errors, []);
+  await profile.context.close();
+});
+
+test('a damaged record beside good ones is set aside and the good ones load', async () => {
+  const profile = await NewProfile();
+  const page = await profile.open();
+  await Play(page, 'start', Step(1));
+  assert.equal(await Flush(page), true);
+  const played = await Progress(page);
+  const damaged = await page.evaluate(() => new Promise((resolve, reject) => {
+    const records = [
+      ['/save/notes', 'not a record'],
+      ['/save/photo', { mode: 0o100644, timestamp: new Date(), contents: 'text, not bytes' }],
+      ['/elsewhere/moonbay.db', { mode: 0o100644, timestamp: new Date(), contents: new Uint8Array(8) }],
+    ];
+    const open = indexedDB.open('/save');
+    open.onerror = () => reject(open.error);
+    open.onsuccess = () => {
+      const transaction = open.result.transaction(['FILE_DATA'], 'readwrite');
+      for (const [key, value] of records) transaction.objectStore('FILE_DATA').put(value, key);
+      transaction.oncomplete = () => { open.result.close(); resolve(records.map((r) => r[0])); };
+      transaction.onabort = () => reject(transaction.error);
+    };
+  }));
+
+  await page.reload();
+  await WaitReady(page);
+  await Resume(page);
+  const state = await Command(page, 'state');
+  assert.deepEqual({ items: state.items, flags: state.flags }, played, 'the good records loaded');
+  assert.equal(state.progress, 'kept');
+  for (const key of damaged)
+    assert.ok(profile.console.some((l) => l.includes(`record "${key}"`) && /set aside/.test(l)), `the console names ${key}`);
+  const aside = await page.evaluate(() => new Promise((resolve) => {
+    const open = indexedDB.open('/save');
+    open.onsuccess = () => {
+      const all = open.result.transaction(['aside']).objectStore('aside').getAll();
+      all.onsuccess = () => { open.result.close(); resolve(all.result.map((r) => r.key).sort()); };
+    };
+  }));
+  assert.deepEqual(aside, [...damaged].sort(), 'the damaged records are kept aside as they were');
+  assert.deepEqual(profile.errors, []);
+  await profile.context.close();
+});
