@@ -23,7 +23,10 @@
   var FILES = 'FILE_DATA';
   var WRITER = 'writer';  // one record: the tab that stores the save
   var ASIDE = 'aside';    // records that could not be read back, kept as they were
+  // A store-back's time grows with the failures before it, so that one that
+  // is merely slow (a large save on a slow phone) is given the time it needs.
   var TIMEOUT_MS = 10000;
+  var TIMEOUT_LAST_MS = 160000;
   var RETRY_FIRST_MS = 1000;
   var RETRY_LAST_MS = 30000;
 
@@ -53,10 +56,15 @@
     saves.waiters.splice(0).forEach(function (resolve) { resolve(stored); });
   }
 
-  // A request that neither succeeds nor fails within TIMEOUT_MS counts as failed.
-  function withTimeout(what, start) {
+  // A request that neither succeeds nor fails in time counts as failed.
+  function withTimeout(what, start, ms) {
+    ms = ms || TIMEOUT_MS;
     return new Promise(function (resolve, reject) {
-      var timer = setTimeout(function () { reject(new Error(what + ' did not finish in ' + TIMEOUT_MS / 1000 + ' s')); }, TIMEOUT_MS);
+      var timer = setTimeout(function () {
+        var error = new Error(what + ' did not finish in ' + ms / 1000 + ' s');
+        error.timedOut = true;
+        reject(error);
+      }, ms);
       start(function (value) { clearTimeout(timer); resolve(value); }, function (error) { clearTimeout(timer); reject(error); });
     });
   }
@@ -214,9 +222,9 @@
             if (typeof key === 'string' && key.indexOf('/save/') === 0 && !paths[key]) files.delete(key);
           });
         };
-      }).catch(function (error) {
-        // A store-back that did not finish may still hold the connection.
-        if (db === saves.db) {
+      }, Math.min(TIMEOUT_LAST_MS, TIMEOUT_MS * Math.pow(2, saves.failures))).catch(function (error) {
+        // A store-back that did not finish may still hold the connection: the next opens another.
+        if (error && error.timedOut && db === saves.db) {
           db.close();
           saves.db = null;
         }

@@ -183,44 +183,102 @@ for (const locale of ['en-US', 'ja-JP']) {
   });
 }
 
-// Every read-write transaction of the page aborts while the switch is on, as
-// when the storage's quota is exceeded: before it can commit anything.
-function AbortStoreBacks() {
+// The page's read-write transactions while window.moonbayTestStores says:
+// 'abort' aborts each before it can commit anything, as when the storage's
+// quota is exceeded; 'hang' keeps each busy (it neither completes nor fails)
+// until the switch is off. moonbayTestStoreBacks counts them.
+function FaultyStores() {
+  window.moonbayTestStoreBacks = 0;
   const transaction = IDBDatabase.prototype.transaction;
   IDBDatabase.prototype.transaction = function (stores, mode, ...rest) {
     const started = transaction.call(this, stores, mode, ...rest);
-    if (mode === 'readwrite' && window.moonbayTestAbortStores) queueMicrotask(() => started.abort());
+    if (mode !== 'readwrite') return started;
+    window.moonbayTestStoreBacks += 1;
+    if (window.moonbayTestStores === 'abort') queueMicrotask(() => started.abort());
+    if (window.moonbayTestStores === 'hang') {
+      const store = started.objectStore(started.objectStoreNames[0]);
+      (function spin() { if (window.moonbayTestStores === 'hang') store.count().onsuccess = spin; })();
+    }
     return started;
   };
 }
+const SetStores = (page, fault) => page.evaluate((f) => (window.moonbayTestStores = f), fault);
 
-test('store-backs aborted for a stretch of play: the notice shows meanwhile, then every step reaches the save', async () => {
+// Until the state says `progress` (a failed store-back is noticed in its own time).
+async function WaitProgress(page, progress, seconds) {
+  for (const until = Date.now() + seconds * 1000; ;) {
+    if ((await Command(page, 'state')).progress === progress) return;
+    if (Date.now() > until) throw new Error(`the progress is not "${progress}" after ${seconds} s`);
+    await new Promise((resolve) => setTimeout(resolve, 200));
+  }
+}
+
+test('store-backs aborted for a stretch of play: the notice shows meanwhile; hiding the page stores back at once; every step reaches the save', async () => {
   const profile = await NewProfile(PHONE);
-  await profile.context.addInitScript(AbortStoreBacks);
+  await profile.context.addInitScript(FaultyStores);
   const page = await profile.open();
   await Play(page, 'start', Step(1));
   assert.equal(await Flush(page), true);
   const stored = await Progress(page);
 
-  await page.evaluate(() => (window.moonbayTestAbortStores = true));
-  await Play(page, Step(2));
-  const notice = await NoticeShown(page, 'en-US', 'store-back-failing.png');
-  assert.deepEqual([notice.text, notice.progress], [notice.wanted, 'failing']);
-  await Play(page, Step(3));
-  assert.equal(await Flush(page), false, 'a flush while it fails says so');
-  assert.ok(profile.console.some((l) => /progress did not reach the browser's storage .*trying again in/.test(l)), 'the console says so');
-
-  await page.evaluate(() => (window.moonbayTestAbortStores = false));
-  assert.equal(await Flush(page), true);
-  const after = await NoticeShown(page, 'en-US', 'store-back-again.png');
-  assert.deepEqual([after.text, after.progress], [null, 'kept']);
+  for (const [step, hiding] of [[2, 'the page is hidden'], [3, 'the page is left']]) {
+    await SetStores(page, 'abort');
+    await Play(page, Step(step));
+    const notice = await NoticeShown(page, 'en-US', `store-back-failing-${step}.png`);
+    assert.deepEqual([notice.text, notice.progress], [notice.wanted, 'failing'], `step ${step}`);
+    assert.equal(await Flush(page), false, 'a flush while it fails says so');
+    await SetStores(page, undefined);
+    // What a phone does before it drops a page: it hides it, or navigates away.
+    const started = await page.evaluate(async (hidden) => {
+      const before = window.moonbayTestStoreBacks;
+      if (hidden) {
+        Object.defineProperty(document, 'visibilityState', { value: 'hidden', configurable: true });
+        document.dispatchEvent(new Event('visibilitychange'));
+        delete document.visibilityState;
+      } else {
+        window.dispatchEvent(new Event('pagehide'));
+      }
+      // Well before the next try after the failures (2 s or more).
+      await new Promise((resolve) => setTimeout(resolve, 300));
+      return window.moonbayTestStoreBacks - before;
+    }, hiding === 'the page is hidden');
+    assert.equal(started, 1, `${hiding}: a store-back starts at once, whatever the pause after the failures`);
+    assert.equal(await Flush(page), true);
+    const after = await NoticeShown(page, 'en-US', `store-back-again-${step}.png`);
+    assert.deepEqual([after.text, after.progress], [null, 'kept']);
+  }
+  assert.equal(profile.console.filter((l) => /progress did not reach the browser's storage .*trying again in/.test(l)).length, 2,
+    'the console says so once a stretch');
   const played = await Progress(page);
-  assert.notDeepEqual(played, stored, 'the stretch made progress');
+  assert.notDeepEqual(played, stored, 'the stretches made progress');
 
   await page.reload();
   await WaitReady(page);
   await Resume(page);
-  assert.deepEqual(await Progress(page), played, 'the reload holds every step, those during the fault too');
+  assert.deepEqual(await Progress(page), played, 'the reload holds every step, those during the faults too');
+  assert.deepEqual(profile.errors, []);
+  await profile.context.close();
+});
+
+test('a store-back that does not finish in time counts as failed (the notice shows) until one finishes', async () => {
+  const profile = await NewProfile(PHONE);
+  await profile.context.addInitScript(FaultyStores);
+  const page = await profile.open();
+  await Play(page, 'start');
+  await SetStores(page, 'hang');
+  await Play(page, Step(1));
+  await WaitProgress(page, 'failing', 20);
+  const notice = await NoticeShown(page, 'en-US', 'store-back-stalled.png');
+  assert.equal(notice.text, notice.wanted);
+  assert.ok(profile.console.some((l) => /storing the save did not finish in 10 s/.test(l)), 'the console says so');
+  const played = await Progress(page);
+  await SetStores(page, undefined);
+  await WaitProgress(page, 'kept', 20);
+  assert.equal(await Flush(page), true);
+  await page.reload();
+  await WaitReady(page);
+  await Resume(page);
+  assert.deepEqual(await Progress(page), played);
   assert.deepEqual(profile.errors, []);
   await profile.context.close();
 });
