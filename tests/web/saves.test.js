@@ -283,44 +283,72 @@ test('a store-back that does not finish in time counts as failed (the notice sho
   await profile.context.close();
 });
 
-test('a damaged record beside good ones is set aside and the good ones load', async () => {
+// Runs `work(indexedDB)` in a page of the profile's origin that is not the game.
+async function InOrigin(profile, work, arg) {
+  const page = await profile.context.newPage();
+  await page.goto(`${server.url}no-game-here`);
+  const result = await page.evaluate(work, arg);
+  await page.close();
+  return result;
+}
+
+test('a save kept by the page before (IDBFS\'s database) loads; damaged records beside the good ones are set aside', async () => {
   const profile = await NewProfile();
-  const page = await profile.open();
-  await Play(page, 'start', Step(1));
-  assert.equal(await Flush(page), true);
-  const played = await Progress(page);
-  const damaged = await page.evaluate(() => new Promise((resolve, reject) => {
+  const game = await profile.open();
+  await Play(game, 'start', Step(1));
+  assert.equal(await Flush(game), true);
+  const played = await Progress(game);
+  await game.close();
+
+  // The records as they are, in the database as IDBFS made it (version 21, the files
+  // only), with damaged ones beside them.
+  const damaged = await InOrigin(profile, async () => {
+    const done = (request) => new Promise((resolve, reject) => {
+      request.onsuccess = () => resolve(request.result);
+      request.onerror = () => reject(request.error);
+    });
+    const current = await done(indexedDB.open('/save'));
+    const files = current.transaction(['FILE_DATA']).objectStore('FILE_DATA');
+    const [keys, values] = [await done(files.getAllKeys()), await done(files.getAll())];
+    current.close();
+    await done(indexedDB.deleteDatabase('/save'));
     const records = [
       ['/save/notes', 'not a record'],
       ['/save/photo', { mode: 0o100644, timestamp: new Date(), contents: 'text, not bytes' }],
       ['/elsewhere/moonbay.db', { mode: 0o100644, timestamp: new Date(), contents: new Uint8Array(8) }],
     ];
-    const open = indexedDB.open('/save');
-    open.onerror = () => reject(open.error);
-    open.onsuccess = () => {
-      const transaction = open.result.transaction(['FILE_DATA'], 'readwrite');
-      for (const [key, value] of records) transaction.objectStore('FILE_DATA').put(value, key);
-      transaction.oncomplete = () => { open.result.close(); resolve(records.map((r) => r[0])); };
+    const opening = indexedDB.open('/save', 21);
+    opening.onupgradeneeded = () =>
+      opening.result.createObjectStore('FILE_DATA').createIndex('timestamp', 'timestamp', { unique: false });
+    const old = await done(opening);
+    const transaction = old.transaction(['FILE_DATA'], 'readwrite');
+    keys.forEach((key, i) => transaction.objectStore('FILE_DATA').put(values[i], key));
+    for (const [key, value] of records) transaction.objectStore('FILE_DATA').put(value, key);
+    await new Promise((resolve, reject) => {
+      transaction.oncomplete = resolve;
       transaction.onabort = () => reject(transaction.error);
-    };
-  }));
+    });
+    old.close();
+    return records.map((r) => r[0]);
+  });
 
-  await page.reload();
-  await WaitReady(page);
+  const page = await profile.open();
   await Resume(page);
   const state = await Command(page, 'state');
   assert.deepEqual({ items: state.items, flags: state.flags }, played, 'the good records loaded');
-  assert.equal(state.progress, 'kept');
+  assert.deepEqual([state.progress, state.saveNotice], ['kept', null]);
   for (const key of damaged)
     assert.ok(profile.console.some((l) => l.includes(`record "${key}"`) && /set aside/.test(l)), `the console names ${key}`);
-  const aside = await page.evaluate(() => new Promise((resolve) => {
+  await page.close();
+  const aside = await InOrigin(profile, () => new Promise((resolve) => {
     const open = indexedDB.open('/save');
     open.onsuccess = () => {
       const all = open.result.transaction(['aside']).objectStore('aside').getAll();
-      all.onsuccess = () => { open.result.close(); resolve(all.result.map((r) => r.key).sort()); };
+      all.onsuccess = () => { open.result.close(); resolve(all.result.map((r) => [r.key, typeof r.value])); };
     };
   }));
-  assert.deepEqual(aside, [...damaged].sort(), 'the damaged records are kept aside as they were');
+  assert.deepEqual(aside.sort(), [['/elsewhere/moonbay.db', 'object'], ['/save/notes', 'string'], ['/save/photo', 'object']],
+    'the damaged records are kept aside as they were');
   assert.deepEqual(profile.errors, []);
   await profile.context.close();
 });
