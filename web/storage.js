@@ -326,9 +326,12 @@
   Module['preRun'] = typeof preRun === 'function' ? [preRun] : preRun;
   Module['preRun'].push(function () {
     FS.mkdir('/save');
-    if (typeof indexedDB === 'undefined' || !indexedDB) { refuse(new Error('no IndexedDB in this browser')); return; }
     addRunDependency('moonbay-saves');
-    tabs.claim().then(openDatabase).then(load).then(function () {
+    // One tab plays at a time, with storage or without it: the others wait here.
+    tabs.claim().then(function () {
+      if (typeof indexedDB === 'undefined' || !indexedDB) throw new Error('no IndexedDB in this browser');
+      return openDatabase();
+    }).then(load).then(function () {
       saves.state = 'kept';
       Module['moonbayStorage'] = { ok: true };
       watchChanges();

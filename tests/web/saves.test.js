@@ -8,8 +8,7 @@ const os = require('node:os');
 const path = require('node:path');
 const { test, before, after } = require('node:test');
 
-const { Launch, Watch, WaitReady, Command } = require('./lib/browser');
-const { Serve } = require('./lib/server');
+const { OpenSuite, CloseSuite, Watch, WaitReady, Command } = require('./lib/browser');
 const { SOURCE, ReadBlocks, Named, RunBlock } = require('./lib/playthrough');
 const { WaitFrames } = require('./lib/page_geometry');
 
@@ -23,22 +22,8 @@ const NOTICE = { 'en-US': 'Progress is not being saved', 'ja-JP': '進行状況�
 let server, browser;
 const blocks = ReadBlocks();
 
-before(async () => {
-  if (process.env.MOONBAY_WEB_URL) {
-    server = { url: process.env.MOONBAY_WEB_URL, close: async () => {} };
-  } else {
-    if (!fs.existsSync(path.join(WEB_DIR, 'index.html')))
-      throw new Error(`no browser build in ${WEB_DIR}: ./scripts/web builds it`);
-    server = await Serve(WEB_DIR);
-  }
-  browser = await Launch();
-});
-
-after(async () => {
-  if (browser) await browser.close();
-  if (server) await server.close();
-  if (!process.env.MOONBAY_WEB_SHOTS) fs.rmSync(SHOTS, { recursive: true, force: true });
-});
+before(async () => ({ server, browser } = await OpenSuite(WEB_DIR)));
+after(() => CloseSuite({ server, browser }, SHOTS));
 
 // A fresh profile whose pages share its storage. `console` collects every
 // page's console lines, `errors` its errors.
