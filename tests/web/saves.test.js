@@ -211,10 +211,11 @@ test('store-backs aborted for a stretch of play: the notice shows meanwhile; hid
     await Play(page, Step(step));
     const notice = await NoticeShown(page, 'en-US', `store-back-failing-${step}.png`);
     assert.deepEqual([notice.text, notice.progress], [notice.wanted, 'failing'], `step ${step}`);
-    assert.equal(await Flush(page), false, 'a flush while it fails says so');
-    await SetStores(page, undefined);
-    // What a phone does before it drops a page: it hides it, or navigates away.
-    const started = await page.evaluate(async (hidden) => {
+    // The storage heals; then the page is hidden or left, as a phone does before it
+    // drops a page, well before the next try after the failures (2 s or more).
+    const { flushed, started } = await page.evaluate(async (hidden) => {
+      const flushed = await window.moonbay.flush();
+      window.moonbayTestStores = undefined;
       const before = window.moonbayTestStoreBacks;
       if (hidden) {
         Object.defineProperty(document, 'visibilityState', { value: 'hidden', configurable: true });
@@ -223,10 +224,10 @@ test('store-backs aborted for a stretch of play: the notice shows meanwhile; hid
       } else {
         window.dispatchEvent(new Event('pagehide'));
       }
-      // Well before the next try after the failures (2 s or more).
       await new Promise((resolve) => setTimeout(resolve, 300));
-      return window.moonbayTestStoreBacks - before;
+      return { flushed, started: window.moonbayTestStoreBacks - before };
     }, hiding === 'the page is hidden');
+    assert.equal(flushed, false, 'a flush while it fails says so');
     assert.equal(started, 1, `${hiding}: a store-back starts at once, whatever the pause after the failures`);
     assert.equal(await Flush(page), true);
     const after = await NoticeShown(page, 'en-US', `store-back-again-${step}.png`);
