@@ -6,8 +6,8 @@
 //
 // The right to play is a Web Lock where the browser has the Web Locks API (a
 // secure context: https, or http on 127.0.0.1); elsewhere (plain http on the
-// local network) the tabs ask each other over a BroadcastChannel. Neither is
-// what keeps two tabs from both writing: the saves' own store records which
+// local network) the tabs ask each other over a BroadcastChannel. Neither alone
+// keeps two tabs from both writing: the saves' own store records which
 // tab writes, and a store-back of any other tab aborts itself (web/storage.js).
 (function () {
   'use strict';
