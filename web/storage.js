@@ -95,7 +95,7 @@
         reject(request.error);
       };
       request.onblocked = function () {
-        console.warn('moonbay: an older Moonbay page in another tab holds the saves; waiting for it to close');
+        console.warn('moonbay: an older Moonbay page in another tab keeps the saves open; close it, then reload this one');
       };
     });
   }
