@@ -20,8 +20,8 @@ namespace page {
 // Routes the engine's log lines to the console: info to console.log,
 // warnings to console.warn, errors to console.error.
 void RouteLogToConsole();
-// Whether the page could mount the browser's persistent storage at /save and
-// read it; `reason` says why not (the page has said so in the console once).
+// Whether the page could read the browser's storage into /save (web/storage.js);
+// `reason` says why not (the page has said so in the console once).
 bool StorageUsable(std::string& reason);
 // Whether the folder's changes reach the browser's storage: NotOpen when the
 // storage was refused or another tab plays now, Failing while store-backs
