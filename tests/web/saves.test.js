@@ -10,7 +10,8 @@ const { test, before, after } = require('node:test');
 
 const { OpenSuite, CloseSuite, Watch, WaitReady, Command } = require('./lib/browser');
 const { SOURCE, ReadBlocks, Named, RunBlock } = require('./lib/playthrough');
-const { WaitFrames } = require('./lib/page_geometry');
+const { GameArea, WaitFrames } = require('./lib/page_geometry');
+const image = require('./lib/image');
 
 const WEB_DIR = process.env.MOONBAY_WEB_DIR || path.join(SOURCE, 'build-web');
 // MOONBAY_WEB_SHOTS keeps the screenshots of the notices in that folder.
@@ -64,8 +65,11 @@ const Progress = async (page) => {
 };
 const Flush = (page) => page.evaluate(() => window.moonbay.flush());
 
-// The notice as the player sees it: the state's text, and the band drawn on
-// the canvas's top edge (dark, with the words in a light yellow).
+// The notice as the player sees it: the state's text, and the pixels of its
+// words (light yellow) in the middle of the band on the picture's top edge,
+// 48 of its 1280 rows. Measured here: 2400 to 2800 at a phone's pixel ratio
+// 3 with the notice, 44 without it (the stars of the sky behind).
+const NOTICE_DRAWN = 1000;
 async function NoticeShown(page, locale, shot) {
   await page.bringToFront();
   await Command(page, `set lang ${locale.slice(0, 2)}`);
@@ -73,8 +77,15 @@ async function NoticeShown(page, locale, shot) {
   await WaitFrames(page, 2);
   const state = await Command(page, 'state');
   const file = path.join(SHOTS, shot);
-  await page.screenshot({ path: file });
-  return { text: state.saveNotice, progress: state.progress, wanted: NOTICE[locale] };
+  const picture = image.Read(await page.screenshot({ path: file, clip: await GameArea(page) }));
+  let words = 0;
+  for (let y = 0; y < Math.round((picture.height * 48) / 1280); ++y) {
+    for (let x = Math.floor(picture.width * 0.3); x < picture.width * 0.7; ++x) {
+      const i = (y * picture.width + x) * 4, [r, g, b] = picture.data.subarray(i, i + 3);
+      if (r > 200 && g > 170 && g < 245 && b < g - 40) ++words;
+    }
+  }
+  return { text: state.saveNotice, progress: state.progress, wanted: NOTICE[locale], drawn: words > NOTICE_DRAWN };
 }
 
 async function TabsScreen(page) {
@@ -160,7 +171,7 @@ for (const locale of ['en-US', 'ja-JP']) {
     const page = await profile.open();
     await Play(page, 'start');
     const notice = await NoticeShown(page, locale, `no-storage-${locale}.png`);
-    assert.deepEqual([notice.text, notice.progress], [notice.wanted, 'not open']);
+    assert.deepEqual([notice.text, notice.progress, notice.drawn], [notice.wanted, 'not open', true]);
     assert.ok(profile.console.some((l) => /playing without saving: .*no IndexedDB/.test(l)), 'the console says why');
     assert.equal(await Flush(page), false);
     assert.deepEqual(profile.errors, []);
@@ -210,7 +221,7 @@ test('store-backs aborted for a stretch of play: the notice shows meanwhile; hid
     await SetStores(page, 'abort');
     await Play(page, Step(step));
     const notice = await NoticeShown(page, 'en-US', `store-back-failing-${step}.png`);
-    assert.deepEqual([notice.text, notice.progress], [notice.wanted, 'failing'], `step ${step}`);
+    assert.deepEqual([notice.text, notice.progress, notice.drawn], [notice.wanted, 'failing', true], `step ${step}`);
     // The storage heals; then the page is hidden or left, as a phone does before it
     // drops a page, well before the next try after the failures (2 s or more).
     const { flushed, started } = await page.evaluate(async (hidden) => {
@@ -231,7 +242,7 @@ test('store-backs aborted for a stretch of play: the notice shows meanwhile; hid
     assert.equal(started, 1, `${hiding}: a store-back starts at once, whatever the pause after the failures`);
     assert.equal(await Flush(page), true);
     const after = await NoticeShown(page, 'en-US', `store-back-again-${step}.png`);
-    assert.deepEqual([after.text, after.progress], [null, 'kept']);
+    assert.deepEqual([after.text, after.progress, after.drawn], [null, 'kept', false]);
   }
   assert.equal(profile.console.filter((l) => /progress did not reach the browser's storage .*trying again in/.test(l)).length, 2,
     'the console says so once a stretch');
@@ -255,7 +266,7 @@ test('a store-back that does not finish in time counts as failed (the notice sho
   await Play(page, Step(1));
   await WaitProgress(page, 'failing', 20);
   const notice = await NoticeShown(page, 'en-US', 'store-back-stalled.png');
-  assert.equal(notice.text, notice.wanted);
+  assert.deepEqual([notice.text, notice.drawn], [notice.wanted, true]);
   assert.ok(profile.console.some((l) => /storing the save did not finish in 10 s/.test(l)), 'the console says so');
   const played = await Progress(page);
   await SetStores(page, undefined);
