@@ -10,6 +10,7 @@
 #include "backends/web/page_bridge.h"
 #include "backends/web/web_game.h"
 #include "engine/core/log.h"
+#include "game/services/save_notice.h"
 
 namespace app {
 
@@ -33,6 +34,8 @@ int RunBrowser(const Options& options) {
 
   // Both live as long as the page: the browser calls into them after main returns.
   auto* game = new web::WebGame(Types(), settings);
+  // The notice says when the progress lives in this page's memory only.
+  game->OnBoot([](engine::Runtime& runtime) { SaveNotice::Install(runtime); });
   std::string error;
   if (!game->Start(error)) {
     engine::LogError("moonbay: ", error);

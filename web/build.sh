@@ -2,8 +2,8 @@
 # Builds the browser game from the libraries under PREFIX (scripts/web builds or finds them) into
 # build-web/ (MOONBAY_WEB_BUILD names another folder): the module (moonbay.js, moonbay.wasm), the
 # picture decoder its workers run (moonbay-decoder.js, moonbay-decoder.wasm), the packed content
-# (moonbay.data with its loader moonbay-data.js), the page (index.html, page.js, offline.js,
-# line-breaks.js: the npm line breaking rules) and its icons, all gathered under their own names
+# (moonbay.data with its loader moonbay-data.js), the page (index.html, page.js, tabs.js,
+# offline.js, line-breaks.js: the npm line breaking rules) and its icons, all gathered under their own names
 # in files/; then web/site.py makes the deployable site of them in site/ (hashed names, manifest,
 # service worker, precompressed copies). The rest of build-web/ is the build's own.
 set -euo pipefail
@@ -73,7 +73,7 @@ JSON
 
 "$root/web/node_modules/.bin/esbuild" "$root/web/line_breaks.js" --bundle --format=iife --minify --log-level=warning \
   --outfile="$files/line-breaks.js"
-cp "$root/web/index.html" "$root/web/page.js" "$root/web/offline.js" "$files/"
+cp "$root/web/index.html" "$root/web/page.js" "$root/web/tabs.js" "$root/web/offline.js" "$files/"
 
 # The icons, drawn by the art scripts: the launchers' (192, 512, maskable 512), the iPhone's home
 # screen's (180, square: it rounds the corners itself) and the favicon (16, 32, 48).

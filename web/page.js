@@ -116,6 +116,7 @@
       frameWaiters.splice(0).forEach(function (resolve) { resolve(); });
     },
     failed: failed,
+    japanese: japanese,
   };
 
   function nextFrame() {
@@ -210,7 +211,9 @@
         return new Promise(function (resolve) { settleWaiters.push(resolve); });
       });
     },
-    // Resolves once every committed save has reached persistent storage.
+    // Stores what is not stored yet, now; resolves with whether every
+    // committed save has reached the browser's storage (false while storing
+    // fails, is refused, or another tab plays).
     flush: function () {
       return ready.then(function () { return Module['moonbaySaves'].flush(); });
     },

@@ -126,7 +126,15 @@ class SaveStore {
 
   // Whether every frame handed over so far is on the disk (nothing in flight).
   bool AllDurable() const;
-  ProgressState Progress() const { return progress.load(); }
+  // The store's own state, or, while that is Kept, the backing's (below).
+  ProgressState Progress() const {
+    const ProgressState own = progress.load();
+    return own == ProgressState::Kept ? backing.load() : own;
+  }
+  // Where the folder is itself only a copy (a page's folder in memory, which
+  // the page stores in the browser's storage): whether what reaches the folder
+  // reaches the storage behind it too.
+  void SetBackingProgress(ProgressState state) { backing.store(state); }
   bool ProgressKept() const { return Progress() == ProgressState::Kept; }
   CommitMode Mode() const { return mode; }
   const OpenInfo& Info() const { return info; }
@@ -221,6 +229,7 @@ class SaveStore {
   bool openFailureLogged = false;
 
   std::atomic<ProgressState> progress{ProgressState::Kept};
+  std::atomic<ProgressState> backing{ProgressState::Kept};
   // Whether an idle frame gives the disk side anything to do.
   std::atomic<bool> idleWanted{true};
   std::thread writer;

@@ -11,7 +11,7 @@ const os = require('node:os');
 const path = require('node:path');
 const { test, before, after } = require('node:test');
 
-const { Launch, NewPage, OpenGame, WaitReady, Command } = require('./lib/browser');
+const { OpenSuite, CloseSuite, NewPage, OpenGame, WaitReady, Command } = require('./lib/browser');
 const { Serve } = require('./lib/server');
 const { SOURCE, ReadBlocks, Named, RunBlock } = require('./lib/playthrough');
 const { RunNative, ListTexts } = require('./lib/native');
@@ -39,22 +39,8 @@ const SAME_RENDER = 0.1;
 let server, browser;
 const errors = [];
 
-before(async () => {
-  if (process.env.MOONBAY_WEB_URL) {
-    server = { url: process.env.MOONBAY_WEB_URL, close: async () => {} };
-  } else {
-    if (!fs.existsSync(path.join(WEB_DIR, 'index.html')))
-      throw new Error(`no browser build in ${WEB_DIR}: ./scripts/web builds it`);
-    server = await Serve(WEB_DIR);
-  }
-  browser = await Launch();
-});
-
-after(async () => {
-  if (browser) await browser.close();
-  if (server) await server.close();
-  if (!process.env.MOONBAY_WEB_SHOTS) fs.rmSync(SHOTS, { recursive: true, force: true });
-});
+before(async () => ({ server, browser } = await OpenSuite(WEB_DIR)));
+after(() => CloseSuite({ server, browser }, SHOTS));
 
 // To the title screen from a fresh start, by the protocol.
 async function ToTitle(page) {

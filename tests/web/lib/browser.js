@@ -3,6 +3,7 @@
 const fs = require('node:fs');
 const path = require('node:path');
 const { chromium } = require('playwright-core');
+const { Serve } = require('./server');
 
 function ChromiumPath() {
   if (process.env.MOONBAY_CHROMIUM) return process.env.MOONBAY_CHROMIUM;
@@ -82,4 +83,24 @@ async function Command(page, line) {
   return page.evaluate((l) => window.moonbay.command(l), line);
 }
 
-module.exports = { ChromiumPath, Launch, LaunchProfile, NewPage, Watch, OpenGame, WaitReady, Command };
+// A test file's server and browser: the build under test (the server already
+// running at MOONBAY_WEB_URL, or `dir` served here) and Chromium.
+async function OpenSuite(dir) {
+  let server;
+  if (process.env.MOONBAY_WEB_URL) {
+    server = { url: process.env.MOONBAY_WEB_URL, sent: [], close: async () => {} };
+  } else {
+    if (!fs.existsSync(path.join(dir, 'index.html'))) throw new Error(`no browser build in ${dir}: ./scripts/web builds it`);
+    server = await Serve(dir);
+  }
+  return { server, browser: await Launch() };
+}
+
+// Closes what OpenSuite opened; removes the file's folder of screenshots unless MOONBAY_WEB_SHOTS keeps it.
+async function CloseSuite({ server, browser }, shots) {
+  if (browser) await browser.close();
+  if (server) await server.close();
+  if (!process.env.MOONBAY_WEB_SHOTS) fs.rmSync(shots, { recursive: true, force: true });
+}
+
+module.exports = { ChromiumPath, Launch, LaunchProfile, OpenSuite, CloseSuite, NewPage, Watch, OpenGame, WaitReady, Command };
