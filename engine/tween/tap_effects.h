@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+
 #include "engine/core/game_object.h"
 #include "engine/core/math.h"
 
@@ -20,6 +22,10 @@ class TapEffects final : public Component {
   // The object's Image turns to `color` and back; nothing without an Image.
   void Flash(Color color);
   void Swell();
+  // A turn back and forth about the centre, slightly enlarged while it
+  // turns, so that a cut-out drawn over its own picture hides that picture's
+  // copy of it. `atRest` runs once the object is back as it was.
+  void Wiggle(std::function<void()> atRest = {});
   // The usual pairs: a refusal shakes and flashes red, a right answer glows.
   void Wrong();
   void Right();
@@ -31,6 +37,7 @@ class TapEffects final : public Component {
   // What the effects change, as it was before the first of them.
   struct Rest {
     Vec3 position;
+    Quat rotation;
     Vec3 scale;
     Color color;
   };

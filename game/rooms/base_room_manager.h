@@ -59,6 +59,10 @@ class BaseRoomManager : public engine::Component {
   void StartAnimation(const AnimeParameterList& animeList);
   void MoveTo(const engine::Ref<Room>& room) const;
   static void PlayClickSound(const EventButton& eventButton);
+  // The silent sign of a refusal at a spot (an item that does nothing there,
+  // a lock that cannot turn, a locked door): the part of the view's picture
+  // under the spot wiggles, and so does the selected item in the bar.
+  void ShowRefusal(EventButton& eventButton) const;
   // Show or hide an optional object; a missing one is skipped.
   static void SetShown(const engine::Ref<engine::GameObject>& object, bool shown);
   static void SetShown(const engine::Ref<EventButton>& button, bool shown);
