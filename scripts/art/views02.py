@@ -630,7 +630,8 @@ def v02_04_02():
         save("views/v02_04_02_%s.svg" % st, desk_view(st))
     save("anim/dream_1.svg", desk_view("no1", 1))
     save("anim/dream_2.svg", desk_view("no1", 2))
-    save("anim/dream_3.svg", desk_view("no1", 1) + [ellipse(470, 320, 250, 290, P["white"])] + dream_cover(470, 320, 260, 420))
+    # the dream's balloon stays inside the close-up's frame (24..696), cover and all
+    save("anim/dream_3.svg", desk_view("no1", 1) + [ellipse(445, 320, 235, 285, P["white"])] + dream_cover(445, 320, 260, 420))
     spot("02_04_02", "balloon", 480, 140, 160, 180, "zoomBalloon -> 02_04_02_01 (the balloon)")
     spot("02_04_02", "mouse", 210, 250, 260, 360, "sleepAnimeButton (sound \"dream\"); tea spot useTeaParam Item014; pencil spot usePenParam Item024 (sound \"item\")")
     spot("02_04_02", "erasers", 80, 612, 250, 60, "eraserZoomButton -> 02_04_02_02 (the erasers)")

@@ -156,7 +156,8 @@ DOOR2 = frames(("door2_1", 0.4, "door"), ("door2_2", 0.5, ""))
 KEY1 = frames(("key1", 0.5, "key"))
 KEY2 = frames(("key2", 0.5, "key"))
 FIRE = frames(("fire_1", 0.4, "fire"), ("fire_2", 0.4, ""), ("fire_3", 0.6, ""))
-DREAM = frames(("dream_1", 0.6, "dream"), ("dream_2", 0.8, ""), ("dream_3", 2.0, ""))
+# A clue's last frame stays long enough to be read (at least 4 s).
+DREAM = frames(("dream_1", 0.6, "dream"), ("dream_2", 0.8, ""), ("dream_3", 4.5, ""))
 BALLOON = frames(("balloon_1", 0.4, ""), ("balloon_2", 0.4, "pop"))
 MATCH = frames(("match_1", 0.3, "fire"), ("match_2", 0.4, ""), ("match_3", 0.4, ""))
 CLEAR = frames(("clear_1", 0.8, "open"), ("clear_2", 1.2, "clear"), ("clear_3", 2.0, ""))
@@ -510,7 +511,7 @@ def area01():
                    b.event("GiveSugar", mouse, "drop"),
                    b.event("Cup", spot("01_02_02", "cup"), "click"),
                    b.event("Teapot", spot("01_02_02", "teapot"), "water"),
-                   b.picture("Balloon", canvas_to_view([460, 250, 240, 190]), "art/ui/bubble_sugar.svg")]
+                   b.picture("Balloon", canvas_to_view([436, 250, 240, 190]), "art/ui/bubble_sugar.svg")]
     views.append(make_view(b, {"type": "Vorn_01_02_02_Manager",
                                "useParam": use_param("Item001", b.path("GiveSugar"), vpic("01_02_02_before"),
                                                      vpic("01_02_02_after")),
@@ -570,7 +571,11 @@ def area01():
     # shows one at a time. The cloak's button zoom lies on the mouse, above it.
     b = ViewBuilder("01_04_03")
     mouse = spot("01_04_03", "mouse")
-    b.children += [b.picture("Balloon", canvas_to_view([460, 200, 240, 190]), "art/ui/bubble_scissors.svg"),
+    wish = canvas_to_view([436, 200, 240, 190])
+    b.children += [b.picture("Balloon", wish, "art/ui/bubble_scissors.svg"),
+                   b.picture("CloakBalloon", wish, "art/ui/bubble_cloak.svg"),
+                   b.picture("GlassBalloon", wish, "art/ui/bubble_glass.svg"),
+                   b.picture("CandyBalloon", wish, "art/ui/bubble_candy.svg"),
                    b.event("Talk", mouse, "talk"),
                    b.event("GiveScissors", mouse, "sickle"),
                    b.event("GiveCloak", mouse, "item"),
@@ -591,7 +596,9 @@ def area01():
                                "buttonZoomButton": b.path("Buttons"),
                                "useGlass": use_param("Item019", b.path("GiveGlass")),
                                "buttonPaperButton": b.path("Paper"),
-                               "useCandy": use_param("Item021", b.path("GiveCandy"), got="Item022")},
+                               "useCandy": use_param("Item021", b.path("GiveCandy"), got="Item022"),
+                               "cloakBalloon": b.path("CloakBalloon"), "glassBalloon": b.path("GlassBalloon"),
+                               "candyBalloon": b.path("CandyBalloon")},
                            vpic("01_04_03_no1")))
     for code in ("01_04_03_01", "01_04_03_02", "01_04_03_03", "01_04_03_04"):
         views.append(static_view(code))
@@ -698,8 +705,8 @@ def area02():
 
     b = ViewBuilder("02_04_02")
     mouse = spot("02_04_02", "mouse")
-    b.children += [b.picture("TeaBalloon", canvas_to_view([450, 220, 240, 190]), "art/ui/bubble_tea.svg"),
-                   b.picture("PencilBalloon", canvas_to_view([450, 220, 240, 190]), "art/ui/bubble_pencil.svg"),
+    b.children += [b.picture("TeaBalloon", canvas_to_view([436, 220, 240, 190]), "art/ui/bubble_tea.svg"),
+                   b.picture("PencilBalloon", canvas_to_view([436, 220, 240, 190]), "art/ui/bubble_pencil.svg"),
                    b.zoom("Balloon", spot("02_04_02", "balloon"), "02_04_02_01", always=False),
                    b.event("Sleep", mouse, "dream"),
                    b.event("GiveTea", mouse, "item"),

@@ -78,8 +78,9 @@ INSTANTIATE_TEST_SUITE_P(
 // Every row of the sofa's table, each condition both ways. Items: scissors
 // 006, cloak 016, glass 019, candy 021, lit match 018, nippers 020; the door's
 // puzzle is LogicFlag011.
-const std::vector<std::string> kSofaObjects{"Talk", "Balloon", "Scissors", "Box",   "Cap",
-                                            "Cloak", "Buttons", "Glass",   "Paper", "Candy"};
+const std::vector<std::string> kSofaObjects{"Talk",  "Balloon", "Scissors", "Box",       "Cap",       "Cloak",
+                                            "Buttons", "Glass", "Paper",    "Candy",     "CloakWish", "GlassWish",
+                                            "CandyWish"};
 
 stage_testing::Objects SofaShows(std::initializer_list<const char*> shown) {
   stage_testing::Objects objects;
@@ -96,25 +97,25 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         Display{"fresh", "V01_04_03", {}, "sofa1", SofaShows({"Talk"})},
         Display{"talked", "V01_04_03", {{}, {kTalked}}, "sofa1", SofaShows({"Balloon", "Scissors"})},
-        Display{"scissors", "V01_04_03", {{{I(6), S::Used}}, {kTalked}}, "sofa2", SofaShows({"Box", "Cap"})},
+        Display{"scissors", "V01_04_03", {{{I(6), S::Used}}, {kTalked}}, "sofa2", SofaShows({"Box", "Cap", "CloakWish"})},
         Display{"doorSolved", "V01_04_03", {{{I(6), S::Used}}, {kTalked, kDoorSolved}}, "sofa2",
-                SofaShows({"Box", "Cloak"})},
+                SofaShows({"Box", "Cloak", "CloakWish"})},
         Display{"cloak", "V01_04_03", {{{I(6), S::Used}, {I(16), S::Used}}, {kTalked, kDoorSolved}}, "sofa3",
-                SofaShows({"Box", "Buttons"})},
+                SofaShows({"Box", "Buttons", "GlassWish"})},
         Display{"litMatch", "V01_04_03",
                 {{{I(6), S::Used}, {I(16), S::Used}, {I(18), S::Belonging}}, {kTalked, kDoorSolved}}, "sofa3",
-                SofaShows({"Box", "Glass"})},
+                SofaShows({"Box", "Glass", "GlassWish"})},
         // Obtained, not held: the glass spot stays once the match is burnt.
         Display{"litMatchUsedUp", "V01_04_03",
                 {{{I(6), S::Used}, {I(16), S::Used}, {I(18), S::Used}}, {kTalked, kDoorSolved}}, "sofa3",
-                SofaShows({"Box", "Glass"})},
+                SofaShows({"Box", "Glass", "GlassWish"})},
         Display{"glass", "V01_04_03",
                 {{{I(6), S::Used}, {I(16), S::Used}, {I(18), S::Used}, {I(19), S::Used}}, {kTalked, kDoorSolved}},
-                "sofa5", SofaShows({"Box", "Paper"})},
+                "sofa5", SofaShows({"Box", "Paper", "CandyWish"})},
         Display{"nippers", "V01_04_03",
                 {{{I(6), S::Used}, {I(16), S::Used}, {I(18), S::Used}, {I(19), S::Used}, {I(20), S::Belonging}},
                  {kTalked, kDoorSolved}},
-                "sofa4", SofaShows({"Box", "Candy"})},
+                "sofa4", SofaShows({"Box", "Candy", "CandyWish"})},
         Display{"candy", "V01_04_03",
                 {{{I(6), S::Used}, {I(16), S::Used}, {I(18), S::Used}, {I(19), S::Used}, {I(20), S::Used},
                   {I(21), S::Used}},
@@ -126,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {{{I(6), S::Used}, {I(16), S::Used}, {I(19), S::Used}, {I(20), S::Belonging}}, {kDoorSolved}},
                 "sofa4", SofaShows({"Talk", "Box", "Candy"})},
         Display{"cloakBeforeTheDoor", "V01_04_03", {{{I(6), S::Used}, {I(16), S::Used}}, {kTalked}}, "sofa3",
-                SofaShows({"Box", "Cap", "Buttons"})},
+                SofaShows({"Box", "Cap", "Buttons", "GlassWish"})},
         // Nothing optional set: only the picture follows.
         Display{"bareFresh", "V01_04_03_Bare", {}, "sofa1", {}},
         Display{"bareGlass", "V01_04_03_Bare", {{{I(19), S::Used}}, {}}, "sofa5", {}}),
