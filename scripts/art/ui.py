@@ -100,7 +100,7 @@ def build():
     for name, art in (("sugar", it.sugar_jar(120, 92, 0.6)), ("scissors", it.scissors(120, 88, 0.6)),
                       ("tea", it.teacup_icon(122, 100, 0.6, tea=P["teal"], lemon_slice=True)), ("pencil", it.pencil(120, 88, 0.55)),
                       ("cloak", it.cloak(120, 84, 0.5, CLOAK_BUTTONS)), ("glass", it.magnifier(120, 84, 0.6)),
-                      ("candy", it.candy(120, 84, 0.7))):
+                      ("candy", it.candy(120, 84, 0.7)), ("teacup", it.teacup_icon(122, 100, 0.6))):
         save("ui/bubble_%s.svg" % name, bubble(6, 6, 228, 150, tail_x=60) + art, 240, 190)
 
     # title screen

@@ -507,18 +507,22 @@ def area01():
 
     b = ViewBuilder("01_02_02")
     mouse = spot("01_02_02", "mouse")
+    wish = canvas_to_view([436, 250, 240, 190])
     b.children += [b.event("Talk", mouse, "talk"),
                    b.event("GiveSugar", mouse, "drop"),
+                   b.event("ReplayMouse", mouse, "click"),
                    b.event("Cup", spot("01_02_02", "cup"), "click"),
                    b.event("Teapot", spot("01_02_02", "teapot"), "water"),
-                   b.picture("Balloon", canvas_to_view([436, 250, 240, 190]), "art/ui/bubble_sugar.svg")]
+                   b.picture("Balloon", wish, "art/ui/bubble_sugar.svg"),
+                   b.picture("TeacupBalloon", wish, "art/ui/bubble_teacup.svg")]
     views.append(make_view(b, {"type": "Vorn_01_02_02_Manager",
                                "useParam": use_param("Item001", b.path("GiveSugar"), vpic("01_02_02_before"),
                                                      vpic("01_02_02_after")),
                                "talkButton": b.path("Talk"), "talkFlag": "LogicFlag007", "balloon": b.path("Balloon"),
                                "inputSugerButton": b.path("Cup"), "animeInputAnimeList": SUGAR,
                                "useTeacupParam": use_param("Item011", b.path("Teapot"), vpic("01_02_02_after"),
-                                                           vpic("01_02_02_after"), got="Item013")},
+                                                           vpic("01_02_02_after"), got="Item013"),
+                               "replayMouseButton": b.path("ReplayMouse"), "teacupBalloon": b.path("TeacupBalloon")},
                            vpic("01_02_02_before")))
 
     views.append(static_view("01_02_03", [("Box", "box", "01_02_03_01")]))

@@ -59,20 +59,23 @@ INSTANTIATE_TEST_SUITE_P(
     TableMouse, FirstAreaDisplay,
     testing::Values(
         Display{"fresh", "V01_02_02", {}, "table_before",
-                {{"Talk", true}, {"Balloon", false}, {"Sugar", false}, {"SugarReplay", false}, {"Teacup", false},
-                 {"AfterUI", false}}},
+                {{"Talk", true}, {"Balloon", false}, {"Sugar", false}, {"SugarReplay", false}, {"MouseReplay", false},
+                 {"Teacup", false}, {"TeacupWish", false}, {"AfterUI", false}}},
         Display{"talked", "V01_02_02", {{{I(1), S::Belonging}}, {{F(20), kClear}}}, "table_before",
-                {{"Talk", false}, {"Balloon", true}, {"Sugar", true}, {"SugarReplay", false}, {"Teacup", false}}},
+                {{"Talk", false}, {"Balloon", true}, {"Sugar", true}, {"SugarReplay", false}, {"MouseReplay", false},
+                 {"Teacup", false}, {"TeacupWish", false}}},
+        // The mouse replays the order as the cup does, and wishes for the teacup.
         Display{"sugarGiven", "V01_02_02", {{{I(1), S::Used}}, {{F(20), kClear}}}, "table_after",
-                {{"Talk", false}, {"Balloon", false}, {"Sugar", false}, {"SugarReplay", true}, {"AfterUI", true}}},
+                {{"Talk", false}, {"Balloon", false}, {"Sugar", false}, {"SugarReplay", true}, {"MouseReplay", true},
+                 {"TeacupWish", true}, {"AfterUI", true}}},
         // Once the sugar-order puzzle is solved the replay is gone for good.
         Display{"sugarOrderSolved", "V01_02_02", {{{I(1), S::Used}}, {{F(20), kClear}, {F(3), kClear}}},
-                "table_after", {{"SugarReplay", false}}},
+                "table_after", {{"SugarReplay", false}, {"MouseReplay", false}, {"TeacupWish", true}}},
         // The teacup does not wait for the talk.
         Display{"teacupHeld", "V01_02_02", {{{I(11), S::Belonging}}, {}}, "table_before",
-                {{"Talk", true}, {"Sugar", false}, {"Teacup", true}}},
-        Display{"teacupGiven", "V01_02_02", {{{I(11), S::Used}, {I(13), S::Belonging}}, {}}, "table_before",
-                {{"Teacup", false}}}),
+                {{"Talk", true}, {"Sugar", false}, {"Teacup", true}, {"TeacupWish", false}}},
+        Display{"teacupGiven", "V01_02_02", {{{I(1), S::Used}, {I(11), S::Used}, {I(13), S::Belonging}}, {}},
+                "table_after", {{"Teacup", false}, {"TeacupWish", false}}}),
     stage_testing::RowName);
 
 // Every row of the sofa's table, each condition both ways. Items: scissors
@@ -235,6 +238,14 @@ TEST_F(FirstAreaTest, GivingTheSugarPlaysTheSugarOrderWhichCanBeReplayedUntilIts
   EXPECT_EQ(ViewPicture("V01_02_02"), "sugar1");
   Wait(1.0f);
   EXPECT_TRUE(Shown(Child("V01_02_02", "SugarReplay")));
+  // The mouse itself replays it too; its teacup wish hides while it plays.
+  EXPECT_TRUE(Shown(Child("V01_02_02", "TeacupWish")));
+  EXPECT_EQ(Tap(Child("V01_02_02", "MouseReplay")), Child("V01_02_02", "MouseReplay"));
+  EXPECT_EQ(ViewPicture("V01_02_02"), "sugar1");
+  EXPECT_FALSE(Shown(Child("V01_02_02", "TeacupWish")));
+  Wait(1.0f);
+  EXPECT_EQ(ViewPicture("V01_02_02"), "table_after");
+  EXPECT_TRUE(Shown(Child("V01_02_02", "TeacupWish")));
 
   SetFlag(F(3), kClear);
   EnterView("Lobby");
