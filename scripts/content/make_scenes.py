@@ -756,13 +756,14 @@ def area03():
                            vpic("03_lemon")))
 
     b = ViewBuilder("03_01")
-    b.children += [b.event("Lemon", spot("03_01", "lemon"), "item"),
+    b.children += [b.event("BlockedLock", spot("03_01", "lock")),
+                   b.event("Lemon", spot("03_01", "lemon"), "item"),
                    b.zoom("Lock", spot("03_01", "lock"), "03_01_01", always=False, active=False),
                    b.event("Teacup", spot("03_01", "teacup"), "item")]
     views.append(make_view(b, {"type": "Vorn_03_01_Manager",
                                "getLemonParam": get_param("Item010", b.path("Lemon"), vpic("03_01_lemon"),
                                                           vpic("03_01_closed")),
-                               "logicButton": b.path("Lock"),
+                               "logicButton": b.path("Lock"), "blockedLockButton": b.path("BlockedLock"),
                                "getTeaCupParam": get_param("Item011", b.path("Teacup"), vpic("03_01_open"),
                                                            vpic("03_01_empty"))},
                            vpic("03_01_lemon")))

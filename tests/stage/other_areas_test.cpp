@@ -247,11 +247,19 @@ TEST_F(OtherAreasTest, GivingTheTeaHidesTheBalloonForItsAnimation) {
 TEST_F(OtherAreasTest, TheLemonComesFirstThenTheLockThenTheTeacup) {
   StartGame();
   EnterView("V03_01");
+  // Under the lemon the lock cannot turn: a tap on it is refused, silently, but seen.
+  const std::string blocked = Child("V03_01", "BlockedLock");
+  EXPECT_EQ(Tap(blocked), blocked);
+  EXPECT_EQ(TakeSounds(), Sounds{});
+  EXPECT_TRUE(Shown(blocked + "/RefusalCutOut"));
+  Wait(0.5f);
+  EXPECT_FALSE(Shown(blocked + "/RefusalCutOut"));
   EXPECT_EQ(Tap(Child("V03_01", "Lemon")), Child("V03_01", "Lemon"));
   EXPECT_EQ(Status(I(10)), S::Belonging);
   EXPECT_EQ(ViewPicture("V03_01"), "take_lemon");
   Wait(0.5f);
   EXPECT_TRUE(Shown(Child("V03_01", "Lock")));
+  EXPECT_FALSE(Shown(blocked));
   SetFlag(F(12), kClear);
   EnterView("Lobby");
   EnterView("V03_01");
