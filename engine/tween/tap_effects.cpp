@@ -65,6 +65,15 @@ void TapEffects::EndOne() {
   if (Image* image = gameObject().GetComponent<Image>()) image->color = rest.color;
 }
 
+std::function<void()> TapEffects::EndThen(std::function<void()> atRest) {
+  return [self = Ref<TapEffects>(this), atRest = std::move(atRest)] {
+    TapEffects* e = self.Get();
+    if (!e) return;
+    e->EndOne();
+    if (atRest && e->running == 0) atRest();
+  };
+}
+
 void TapEffects::Shake() {
   const Vec3 at = RestNow().position;
   Ref<TapEffects> self(this);
@@ -74,9 +83,7 @@ void TapEffects::Shake() {
         if (TapEffects* e = self.Get())
           e->transform().localPosition.x = at.x + kShakePixels * (1 - p) * std::sin(p * kShakeTurns * 2 * kPi);
       },
-      [self] {
-        if (TapEffects* e = self.Get()) e->EndOne();
-      });
+      EndThen({}));
 }
 
 void TapEffects::Flash(Color color) {
@@ -92,9 +99,7 @@ void TapEffects::Flash(Color color) {
         if (TapEffects* e = self.Get())
           if (Image* image = e->gameObject().GetComponent<Image>()) image->color = Mix(peak, from, p);
       },
-      [self] {
-        if (TapEffects* e = self.Get()) e->EndOne();
-      });
+      EndThen({}));
 }
 
 void TapEffects::Wrong() {
@@ -107,7 +112,7 @@ void TapEffects::Right() {
   Swell();
 }
 
-void TapEffects::Swell() {
+void TapEffects::Swell(std::function<void()> atRest) {
   const Vec3 at = RestNow().scale;
   Ref<TapEffects> self(this);
   Run(
@@ -118,9 +123,7 @@ void TapEffects::Swell() {
           e->transform().localScale = {at.x * k, at.y * k, at.z};
         }
       },
-      [self] {
-        if (TapEffects* e = self.Get()) e->EndOne();
-      });
+      EndThen(std::move(atRest)));
 }
 
 void TapEffects::Wiggle(std::function<void()> atRest) {
@@ -138,12 +141,7 @@ void TapEffects::Wiggle(std::function<void()> atRest) {
           e->transform().localScale = {scale.x * k, scale.y * k, scale.z};
         }
       },
-      [self, atRest = std::move(atRest)] {
-        TapEffects* e = self.Get();
-        if (!e) return;
-        e->EndOne();
-        if (atRest && e->running == 0) atRest();
-      });
+      EndThen(std::move(atRest)));
 }
 
 }  // namespace engine

@@ -21,7 +21,8 @@ class TapEffects final : public Component {
   void Shake();
   // The object's Image turns to `color` and back; nothing without an Image.
   void Flash(Color color);
-  void Swell();
+  // `atRest` runs once the object is back as it was.
+  void Swell(std::function<void()> atRest = {});
   // A turn back and forth about the centre, slightly enlarged while it
   // turns, so that a cut-out drawn over its own picture hides that picture's
   // copy of it. `atRest` runs once the object is back as it was.
@@ -43,6 +44,8 @@ class TapEffects final : public Component {
   };
   Rest& RestNow();
   void EndOne();
+  // EndOne, then `atRest` once no effect runs any more.
+  std::function<void()> EndThen(std::function<void()> atRest);
 
   Rest rest;
   int running = 0;

@@ -52,7 +52,7 @@ void BaseRoomManager::ClickGetButton(const GetParameter& param, EventButton& eve
 
 void BaseRoomManager::ClickUseButton(const UseParameter& param, EventButton& eventButton) {
   if (!GiftFits(param) || !UsedItem(param)) {
-    ShowRefusal(eventButton);
+    ShowRefusal(eventButton.gameObject());
     return;
   }
   engine::TapEffects::Of(eventButton.gameObject()).Right();
@@ -117,22 +117,20 @@ CanvasRect RectOf(const engine::Transform& t) {
 
 }  // namespace
 
-// A spot is an invisible rect over the view's picture, so what wiggles is a
-// cut-out of that picture: the spot's child, made on the first refusal and
-// shown only while it moves. Only the part of the spot inside the view is cut.
-void BaseRoomManager::ShowRefusal(EventButton& eventButton) const {
-  ItemManager::Instance()->RefuseSelectedItem();
+// A spot is an invisible rect over the view's picture, so what moves is a
+// cut-out of that picture: the spot's child, made on first use and shown
+// only while it moves.
+engine::GameObject* BaseRoomManager::ShowCutOut(engine::GameObject& spot) const {
   const engine::Sprite picture = ViewSprite();
-  if (picture.Empty()) return;
-  engine::GameObject& spot = eventButton.gameObject();
+  if (picture.Empty()) return nullptr;
   const CanvasRect view = RectOf(gameObject().transform());
   const CanvasRect at = RectOf(spot.transform());
   const CanvasRect cut{std::max(view.left, at.left), std::max(view.top, at.top), std::min(view.right, at.right),
                        std::min(view.bottom, at.bottom)};
   const float viewW = view.right - view.left, viewH = view.bottom - view.top;
-  if (cut.right <= cut.left || cut.bottom <= cut.top || viewW <= 0 || viewH <= 0) return;
+  if (cut.right <= cut.left || cut.bottom <= cut.top || viewW <= 0 || viewH <= 0) return nullptr;
 
-  static constexpr std::string_view kCutOut = "RefusalCutOut";
+  static constexpr std::string_view kCutOut = "CutOut";
   engine::GameObject* cutOut = spot.FindChild(kCutOut);
   if (!cutOut) {
     cutOut = &spot.CreateChild(std::string(kCutOut));
@@ -149,10 +147,26 @@ void BaseRoomManager::ShowRefusal(EventButton& eventButton) const {
   t.localPosition = {((cut.left + cut.right) / 2 - spotAt.x) / spotScale.x,
                      ((cut.top + cut.bottom) / 2 - spotAt.y) / spotScale.y, 0};
   cutOut->SetActive(true);
-  engine::Ref<engine::GameObject> shown(cutOut);
-  engine::TapEffects::Of(*cutOut).Wiggle([shown] {
+  return cutOut;
+}
+
+namespace {
+
+std::function<void()> HideAtRest(engine::GameObject& cutOut) {
+  return [shown = engine::Ref<engine::GameObject>(&cutOut)] {
     if (engine::GameObject* o = shown.Get()) o->SetActive(false);
-  });
+  };
+}
+
+}  // namespace
+
+void BaseRoomManager::ShowRefusal(engine::GameObject& spot) const {
+  ItemManager::Instance()->RefuseSelectedItem();
+  if (engine::GameObject* cutOut = ShowCutOut(spot)) engine::TapEffects::Of(*cutOut).Wiggle(HideAtRest(*cutOut));
+}
+
+void BaseRoomManager::ShowPress(engine::GameObject& spot) const {
+  if (engine::GameObject* cutOut = ShowCutOut(spot)) engine::TapEffects::Of(*cutOut).Swell(HideAtRest(*cutOut));
 }
 
 void BaseRoomManager::SetShown(const engine::Ref<engine::GameObject>& object, bool shown) {

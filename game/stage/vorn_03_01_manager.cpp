@@ -40,4 +40,4 @@ void Vorn_03_01_Manager::GetLemon(EventButton& eventButton) { ClickGetButton(get
 
 void Vorn_03_01_Manager::GetTeaCup(EventButton& eventButton) { ClickGetButton(getTeaCupParam, eventButton); }
 
-void Vorn_03_01_Manager::TryBlockedLock(EventButton& eventButton) { ShowRefusal(eventButton); }
+void Vorn_03_01_Manager::TryBlockedLock(EventButton& eventButton) { ShowRefusal(eventButton.gameObject()); }

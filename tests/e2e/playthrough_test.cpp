@@ -264,7 +264,7 @@ TEST_F(Playthrough, MistakesShakeOrWiggleRightAnswersGlowAndNeitherDelaysTheFlow
   const std::string keyhole = "/Game/Rooms/V01_03_03_03/Keyhole";
   ASSERT_EQ(automation->Execute("tap " + keyhole)["hit"], keyhole);
   EXPECT_FALSE(automation->State()["locked"]);
-  const engine::GameObject* cutOut = object(keyhole + "/RefusalCutOut");
+  const engine::GameObject* cutOut = object(keyhole + "/CutOut");
   ASSERT_NE(cutOut, nullptr);
   EXPECT_TRUE(cutOut->ActiveSelf());
   const engine::Image* cut = cutOut->GetComponent<engine::Image>();

@@ -251,9 +251,9 @@ TEST_F(OtherAreasTest, TheLemonComesFirstThenTheLockThenTheTeacup) {
   const std::string blocked = Child("V03_01", "BlockedLock");
   EXPECT_EQ(Tap(blocked), blocked);
   EXPECT_EQ(TakeSounds(), Sounds{});
-  EXPECT_TRUE(Shown(blocked + "/RefusalCutOut"));
+  EXPECT_TRUE(Shown(blocked + "/CutOut"));
   Wait(0.5f);
-  EXPECT_FALSE(Shown(blocked + "/RefusalCutOut"));
+  EXPECT_FALSE(Shown(blocked + "/CutOut"));
   EXPECT_EQ(Tap(Child("V03_01", "Lemon")), Child("V03_01", "Lemon"));
   EXPECT_EQ(Status(I(10)), S::Belonging);
   EXPECT_EQ(ViewPicture("V03_01"), "take_lemon");
