@@ -11,7 +11,7 @@ that belong to it, as npm's budoux segments it), and breaks inside one only wher
 wider than the line.
 
 The texts are the Japanese strings of the scenes (content/scenes/) and the Japanese string literals
-of the game's code (game/: the hints, the notices); the test suite (ContentLines in
+of the game's code (game/: the hints, the notices; engine/ads/: the test advertisements); the test suite (ContentLines in
 tests/sdl/line_layout_test.cpp) fails when the game shows a Japanese text that has no entry. Needs Node.js: budoux is installed from
 scripts/content/phrases/package-lock.json (npm ci, npm itself with apt-get when missing) on first use.
 """
@@ -30,6 +30,8 @@ HEADER = "// Written by scripts/content/make_phrases.py from the scenes and the 
 JAPANESE = re.compile("[\u3040-\u30ff\u3400-\u9fff\uff00-\uffef]")
 # A C++ string literal: no raw strings hold Japanese text in game/.
 LITERAL = re.compile(r'"((?:[^"\\\n]|\\.)*)"')
+# The code whose string literals the game shows: the game's own texts and the test advertisements'.
+CODE = ["game", os.path.join("engine", "ads")]
 ESCAPES = {"n": "\n", "t": "\t", "\\": "\\", '"': '"', "'": "'"}
 
 
@@ -58,7 +60,7 @@ def scene_texts():
 
 def code_texts():
     found = set()
-    for dirpath, _, names in os.walk(os.path.join(ROOT, "game")):
+    for dirpath, _, names in (entry for folder in CODE for entry in os.walk(os.path.join(ROOT, folder))):
         for name in sorted(names):
             if not name.endswith((".cpp", ".h")):
                 continue
