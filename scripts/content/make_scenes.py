@@ -888,7 +888,6 @@ def top_bar():
                                 button(call(u + "/" + name, "OnClicked", "ArrowButton"))], active=False)
 
     return obj("UI", None, [{"type": "CanvasGroup"}], [
-        obj("Bar", [0, 0, 720, 100], [image("art/ui/topbar.svg", tap=False)]),
         obj("Home", [0, 0, 100, 100], [{"type": "HomeButton"}, image("art/ui/btn_home.svg"),
                                       button(call(u + "/Home", "OnClicked", "HomeButton"))]),
         obj("Hint", [620, 0, 100, 100], [{"type": "HintButton", "hintImage": u + "/Hint"}, image("art/ui/btn_hint.svg"),
@@ -1001,6 +1000,8 @@ def stage_scene():
                                "itemDialog": "/Game/Items/ItemDialog", "hintDialog": "/Game/HintDialog",
                                "clearDialog": "/Game/ClearDialog", "reviewDialog": "/Game/ReviewDialog"}], [
         obj("Rooms", None, [{"type": "CanvasGroup"}], [{"include": "moonbay/%s.json" % a} for a, _ in AREAS], fill=True),
+        # The top strip's picture stays while an animation hides the controls on it.
+        obj("TopBar", [0, 0, 720, 100], [image("art/ui/topbar.svg", tap=False)]),
         top_bar(),
         inventory(),
         # The banner's strip: a smart banner is at most 100 canvas pixels high.

@@ -300,6 +300,9 @@ TEST_F(Playthrough, MistakesShakeOrWiggleRightAnswersGlowAndNeitherDelaysTheFlow
   EXPECT_LT(colour(check).b, 0.6f) << "a warm glow";
   EXPECT_GT(colour(check).r, 0.9f);
   EXPECT_EQ(automation->State()["flags"]["LogicFlag001"], "Clear");
+  // The animation hides the controls, not the top strip they sit on.
+  EXPECT_FALSE(object("/Game/UI")->ActiveSelf());
+  EXPECT_TRUE(object("/Game/TopBar")->ActiveInHierarchy());
   automation->Execute("wait 0.9");
   EXPECT_EQ(automation->State()["view"], "V01_03_03_02");
 }
