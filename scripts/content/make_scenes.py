@@ -181,10 +181,10 @@ def label(name, rect, ja, en, size=34, color=INK, fill=False):
     return obj(name, rect, [text, localized(ja, en)], **placement)
 
 
-def text_button(name, rect, click, ja, en, sprite="art/ui/btn_plain.svg", color=CREAM, extra=()):
+def text_button(name, rect, click, ja, en, sprite="art/ui/btn_plain.svg", color=CREAM, extra=(), size=32):
     """A plain button with a localized label; `click` is the call its tap makes."""
     comps = list(extra) + [image(sprite), button(click)]
-    return obj(name, rect, comps, [label("Label", None, ja, en, 32, color, fill=True)])
+    return obj(name, rect, comps, [label("Label", None, ja, en, size, color, fill=True)])
 
 
 # ---------------------------------------------------------------- the house
@@ -973,9 +973,10 @@ def clear_dialog():
         dialog_panel([60, 260, 600, 760], "art/ui/clear_panel.svg", [
             title,
             text_button("ToTitle", [25, 610, 260, 90], call(c + "/ToTitle", "OnClicked", "HomeButton"),
-                        "タイトルへ", "Title", extra=[{"type": "HomeButton"}]),
+                        "タイトルへ", "Title", extra=[{"type": "HomeButton"}], size=27),
+            # smaller than other buttons' labels, so that "Rate the game" keeps a margin inside its button
             text_button("Review", [315, 610, 260, 90], call(c + "/Review", "Clicked", "ReviewButton"),
-                        "レビューする", "Rate the game", extra=[{"type": "ReviewButton"}])])],
+                        "レビューする", "Rate the game", extra=[{"type": "ReviewButton"}], size=27)])],
         active=False, fill=True)
 
 
