@@ -101,6 +101,7 @@ void VornItemDialog::Combine(ItemTypes selected, ItemTypes shown, const std::str
   ItemManager& items = *ItemManager::Instance();
   if (items.GetSelectedItem() != selected || ItemType != shown) {
     if (engine::GameObject* b = button.Get()) engine::TapEffects::Of(*b).Wrong();
+    items.RefuseSelectedItem();
     return;
   }
   RestartSound(sound);

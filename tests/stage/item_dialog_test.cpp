@@ -88,6 +88,11 @@ TEST_P(CombinationTest, ReplacesBothItemsOrDoesNothing) {
     EXPECT_EQ(Dialog().ItemType, I(c.shown));
     EXPECT_EQ(ShownButtons(), std::vector<std::string>{c.button});
     EXPECT_NE(Get<engine::Image>(kDialog + "/" + c.button).color, buttonRest) << "silent, but the button flashes";
+    if (c.selected) {
+      Frames(3);
+      EXPECT_FALSE(At(SlotOf(I(c.selected)) + "/Icon").transform().localRotation.SameRotation(engine::Quat::Identity()))
+          << "and the item tried wiggles in its slot";
+    }
     Wait(0.4f);
     EXPECT_EQ(Get<engine::Image>(kDialog + "/" + c.button).color, buttonRest);
     return;
