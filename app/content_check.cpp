@@ -284,9 +284,12 @@ class Checker : public engine::ContentRules {
       }
     }
     const std::string opening = engine::EnumName(LogicFlags::LogicFlag018);
+    const std::string dream = engine::EnumName(LogicFlags::LogicFlag017);
     for (const auto& [flag, by] : setters) {
       if (flag == opening)
         problems.push_back(by.front() + ": " + flag + " marks that the opening has played; a puzzle may not set it");
+      if (flag == dream)
+        problems.push_back(by.front() + ": " + flag + " marks that the desk mouse's dream was seen; a puzzle may not set it");
       // Each setter is "file: path": the first one is named by its path alone.
       for (std::size_t i = 1; i < by.size(); ++i)
         problems.push_back(by[i] + ": " + flag + " is set by " + by[0].substr(by[0].find(": ") + 2) + " already");

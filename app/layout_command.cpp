@@ -97,11 +97,16 @@ void InstallLayoutCommand(headless::Automation& automation, const std::filesyste
     for (std::size_t i = 0; i < marks.size(); ++i)
       if (marks[i] != sdl::BreakAfter::None)
         breaks += (breaks.empty() ? "" : " ") + std::to_string(i + 1) + (marks[i] == sdl::BreakAfter::Mandatory ? "m" : "a");
+    // Where a phrase of the content's phrase table begins, which the lines prefer to break before.
+    const std::vector<std::size_t>& phraseStarts = (*fonts)->Phrases().StartsIn(text);
+    std::string phrases;
+    for (std::size_t at : phraseStarts) phrases += (phrases.empty() ? "" : " ") + std::to_string(at);
     return Json{{"ok", true},
                 {"fontSize", pixels.fontSize},
                 {"wrapWidth", pixels.wrapWidth},
-                {"lines", sdl::LayoutLines(text, pixels.wrapWidth, sdl::TtfMeasure(font))},
-                {"breaks", breaks}};
+                {"lines", sdl::LayoutLines(text, pixels.wrapWidth, sdl::TtfMeasure(font), phraseStarts)},
+                {"breaks", breaks},
+                {"phrases", phrases}};
   });
 }
 

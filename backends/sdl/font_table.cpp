@@ -20,7 +20,7 @@ std::map<std::string, std::vector<std::string>> BuiltInTable() {
 
 }  // namespace
 
-FontTable::FontTable(const std::filesystem::path& contentDir) : contentDir(contentDir) {
+FontTable::FontTable(const std::filesystem::path& contentDir) : contentDir(contentDir), phrases(contentDir) {
   if (TTF_Init() != 0) engine::LogError("text cannot be drawn: ", TTF_GetError());
   const auto file = contentDir / "fonts.json";
   std::error_code ec;

@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "backends/sdl/phrase_table.h"
+
 namespace sdl {
 
 // The font assets a Text names, read from content/fonts.json:
@@ -17,7 +19,8 @@ namespace sdl {
 // Each asset lists candidate files, relative to the content folder or absolute;
 // the first that opens wins, and skipping any is said in one log line. A Text
 // whose font is not in the table uses "default". Without a table the built-in
-// one stands in, a Japanese-capable system font first.
+// one stands in, a Japanese-capable system font first. The content's phrase
+// table (PhraseTable) comes with it, for the layout of what the fonts draw.
 class FontTable {
  public:
   explicit FontTable(const std::filesystem::path& contentDir);
@@ -31,11 +34,13 @@ class FontTable {
   TTF_Font* Open(const std::string& fontId, int pixelSize);
   // Every font asset the table names.
   std::vector<std::string> Ids() const;
+  const PhraseTable& Phrases() const { return phrases; }
 
  private:
   std::optional<std::filesystem::path> Resolve(const std::string& fontId);
 
   std::filesystem::path contentDir;
+  PhraseTable phrases;
   std::map<std::string, std::vector<std::string>> candidates;
   std::map<std::string, std::optional<std::filesystem::path>> resolved;
   std::set<std::string> unknownLogged;

@@ -14,6 +14,7 @@ struct Glyph {
   std::size_t begin = 0, end = 0;  // its bytes
   bool breakAfter = false;         // a line may end after it
   bool mustBreakAfter = false;     // a line break: the line ends and the break is not drawn
+  bool phraseEndsAfter = false;    // a phrase of the text's phrase table ends with it
 };
 
 bool IsSpace(char32_t c) { return c == U' ' || c == U'\t' || c == U'\u3000'; }
@@ -32,15 +33,18 @@ bool MayNotEndLine(char32_t c) {
   return kOpening.find(c) != std::u32string_view::npos;
 }
 
-std::vector<Glyph> Glyphs(std::string_view text) {
+std::vector<Glyph> Glyphs(std::string_view text, const std::vector<std::size_t>& phraseStarts = {}) {
   const std::vector<BreakAfter> breaks = BreakOpportunities(text);
   std::vector<Glyph> glyphs;
   std::size_t i = 0;
+  auto phrase = phraseStarts.begin();
   while (i < text.size()) {
     const Utf8Point point = Utf8At(text, i);
     const std::size_t end = i + point.length;
     const BreakAfter b = breaks[end - 1];
-    glyphs.push_back({point.code, i, end, b != BreakAfter::None, b == BreakAfter::Mandatory});
+    while (phrase != phraseStarts.end() && *phrase < end) ++phrase;
+    const bool phraseEnds = phrase != phraseStarts.end() && *phrase == end;
+    glyphs.push_back({point.code, i, end, b != BreakAfter::None, b == BreakAfter::Mandatory, phraseEnds});
     i = end;
   }
   if (!glyphs.empty()) glyphs.back().mustBreakAfter = false;  // the end of the text is no line break
@@ -74,12 +78,15 @@ std::vector<std::size_t> Fill(std::string_view text, const std::vector<Glyph>& g
   std::size_t start = first;
   while (start < last) {
     starts.push_back(start);
-    std::size_t end = 0;  // the best break found: the line is [start, end)
+    std::size_t end = 0;        // the best break found: the line is [start, end)
+    std::size_t phraseEnd = 0;  // the best of them between two phrases
     for (std::size_t k = start; k < last; ++k) {
       if (!glyphs[k].breakAfter && k + 1 < last) continue;
       if (measure(Drawn(text, glyphs, start, k + 1)) > width) break;
       end = k + 1;
+      if (glyphs[k].phraseEndsAfter || k + 1 == last) phraseEnd = end;
     }
+    if (phraseEnd > 0) end = phraseEnd;
     if (end == 0) {
       // Nothing breakable fits: cut between characters, one at least.
       end = start + 1;
@@ -99,8 +106,9 @@ std::vector<BreakAfter> LayoutBreaks(std::string_view text) {
   return out;
 }
 
-std::vector<std::string> LayoutLines(std::string_view text, int maxWidth, const MeasureText& measure) {
-  const std::vector<Glyph> glyphs = Glyphs(text);
+std::vector<std::string> LayoutLines(std::string_view text, int maxWidth, const MeasureText& measure,
+                                     const std::vector<std::size_t>& phraseStarts) {
+  const std::vector<Glyph> glyphs = Glyphs(text, phraseStarts);
   std::vector<std::string> lines;
   std::size_t first = 0;
   while (first < glyphs.size()) {

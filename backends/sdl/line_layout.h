@@ -20,7 +20,13 @@ using MeasureText = std::function<int(std::string_view)>;
 // are evened out at the same count where that gives it more. A run wider than
 // `maxWidth` with no break allowed in it is cut between characters. Spaces at
 // the end of a line are dropped. `maxWidth` 0 or less breaks at line breaks only.
-std::vector<std::string> LayoutLines(std::string_view text, int maxWidth, const MeasureText& measure);
+//
+// `phraseStarts` (byte offsets where a phrase begins, PhraseTable) makes a
+// line end between two phrases wherever one of those breaks fits; a break
+// inside a phrase is taken only for a line that no phrase break fits, and
+// the Japanese rules hold for both.
+std::vector<std::string> LayoutLines(std::string_view text, int maxWidth, const MeasureText& measure,
+                                     const std::vector<std::size_t>& phraseStarts = {});
 
 // The breaks LayoutLines may take in a text, whatever the width: one answer
 // per byte as BreakOpportunities gives them, tightened by the Japanese rules

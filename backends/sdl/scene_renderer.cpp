@@ -157,7 +157,7 @@ void SceneRenderer::Render() {
     SDL_SetTextureColorMod(op.texture, op.color.r, op.color.g, op.color.b);
     SDL_SetTextureAlphaMod(op.texture, op.color.a);
     SDL_SetTextureBlendMode(op.texture, op.blend);
-    SDL_RenderCopyExF(renderer, op.texture, nullptr, &op.dst, op.angle, nullptr, op.flip);
+    SDL_RenderCopyExF(renderer, op.texture, op.src.w > 0 ? &op.src : nullptr, &op.dst, op.angle, nullptr, op.flip);
   }
   SDL_RenderSetClipRect(renderer, nullptr);
   rendered = composed;
@@ -166,7 +166,7 @@ void SceneRenderer::Render() {
 
 bool SceneRenderer::DrawOp::operator==(const DrawOp& o) const {
   return texture == o.texture && version == o.version && dst.x == o.dst.x && dst.y == o.dst.y && dst.w == o.dst.w &&
-         dst.h == o.dst.h && angle == o.angle && flip == o.flip && color.r == o.color.r && color.g == o.color.g &&
+         dst.h == o.dst.h && src.x == o.src.x && src.y == o.src.y && src.w == o.src.w && src.h == o.src.h && angle == o.angle && flip == o.flip && color.r == o.color.r && color.g == o.color.g &&
          color.b == o.color.b && color.a == o.color.a && blend == o.blend;
 }
 
@@ -205,6 +205,13 @@ PixelSize SceneRenderer::DrawnSize(const engine::GameObject& object) const {
   return {static_cast<int>(std::ceil(std::abs(size.x) * sx)), static_cast<int>(std::ceil(std::abs(size.y) * sy))};
 }
 
+PixelSize SceneRenderer::PictureSize(const engine::GameObject& object, const engine::Image& image) const {
+  const PixelSize drawn = DrawnSize(object);
+  if (image.part == engine::Image::Part{}) return drawn;
+  if (image.part.w <= 0 || image.part.h <= 0) return {};
+  return {static_cast<int>(std::lround(drawn.w / image.part.w)), static_cast<int>(std::lround(drawn.h / image.part.h))};
+}
+
 void SceneRenderer::DrawImage(const engine::GameObject& object, const engine::Image& image, float alpha) {
   const float opacity = image.color.a * alpha;
   if (!image.shown || opacity <= 0) {
@@ -212,7 +219,7 @@ void SceneRenderer::DrawImage(const engine::GameObject& object, const engine::Im
     return;
   }
   const engine::Vec2 size = object.transform().size;
-  const PixelSize drawn = DrawnSize(object);
+  const PixelSize drawn = PictureSize(object, image);
   if (drawn.w <= 0 || drawn.h <= 0) return;
 
   SDL_Texture* texture = white;
@@ -250,7 +257,14 @@ void SceneRenderer::DrawImage(const engine::GameObject& object, const engine::Im
     local = {-textureSize.w * k / 2, -textureSize.h * k / 2, textureSize.w * k, textureSize.h * k};
   }
   tint.a = tint.a * alpha;
-  DrawQuad(texture, version, object.transform().LocalToCanvas(), local, tint, opaque);
+  SDL_Rect src{};
+  if (image.part != engine::Image::Part{} && texture != white && texture != placeholder) {
+    src = {static_cast<int>(std::lround(image.part.x * textureSize.w)),
+           static_cast<int>(std::lround(image.part.y * textureSize.h)),
+           std::max(1, static_cast<int>(std::lround(image.part.w * textureSize.w))),
+           std::max(1, static_cast<int>(std::lround(image.part.h * textureSize.h)))};
+  }
+  DrawQuad(texture, version, object.transform().LocalToCanvas(), local, tint, opaque, src);
 }
 
 void SceneRenderer::DrawText(const engine::GameObject& object, const engine::Text& text, float alpha) {
@@ -291,7 +305,7 @@ void SceneRenderer::DrawText(const engine::GameObject& object, const engine::Tex
 }
 
 void SceneRenderer::DrawQuad(SDL_Texture* texture, std::uint64_t version, const engine::Affine2& m, SDL_FRect local,
-                             engine::Color color, bool opaque) {
+                             engine::Color color, bool opaque, SDL_Rect src) {
   if (!texture) return;
   // The affine map is a rotation times a scale, mirrored when its determinant
   // is negative: SDL's rotated copy draws exactly that.
@@ -314,6 +328,7 @@ void SceneRenderer::DrawQuad(SDL_Texture* texture, std::uint64_t version, const 
   }
   op.texture = texture;
   op.version = version;
+  op.src = src;
   op.angle = std::atan2(m.c, m.a) * 180.0 / kPi;
   op.flip = det < 0 ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE;
   // An opaque picture drawn upright at full opacity covers what is beneath it
@@ -429,7 +444,7 @@ void SceneRenderer::ShownWith(const engine::GameObject& root, std::unordered_set
 bool SceneRenderer::PrefetchImages(const engine::GameObject& object) {
   for (const auto& c : object.Components())
     if (auto* image = dynamic_cast<const engine::Image*>(c.get()); image && !image->sprite.Empty()) {
-      const PixelSize drawn = DrawnSize(object);
+      const PixelSize drawn = PictureSize(object, *image);
       if (drawn.w > 0 && drawn.h > 0 && !textures.Prefetch(image->sprite.id, drawn)) return false;
     }
   return true;

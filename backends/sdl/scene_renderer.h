@@ -104,6 +104,7 @@ class SceneRenderer {
     SDL_Texture* texture = nullptr;
     std::uint64_t version = 0;  // of the texture's pixels: an address may be reused
     SDL_FRect dst{};
+    SDL_Rect src{};  // the texture's part copied; empty: all of it
     double angle = 0;
     SDL_RendererFlip flip = SDL_FLIP_NONE;
     SDL_Color color{};  // the texture's colour and alpha mods, or the fill's colour
@@ -128,8 +129,11 @@ class SceneRenderer {
   // `opaque`: the texture has no transparent pixel, so drawn upright at full
   // opacity it is copied rather than blended.
   void DrawQuad(SDL_Texture* texture, std::uint64_t version, const engine::Affine2& toCanvas, SDL_FRect local,
-                engine::Color color, bool opaque = false);
+                engine::Color color, bool opaque = false, SDL_Rect src = {});
   PixelSize DrawnSize(const engine::GameObject& object) const;
+  // The size the whole of an Image's picture is drawn at: its rect's, or more
+  // for an Image that draws a part of it.
+  PixelSize PictureSize(const engine::GameObject& object, const engine::Image& image) const;
   // Rebuilds `named` once the loaded scenes changed.
   void IndexNames(engine::Runtime& runtime);
   const Named* NamedFor(const engine::GameObject& object) const;

@@ -72,7 +72,7 @@ std::optional<TextImage> TextRenderer::Render(const std::string& fontId, int pix
   TTF_SetFontWrappedAlign(font, lineAlign);
   // SDL_ttf breaks only at its own line breaks; the layout decides where they go.
   std::string laidOut;
-  for (const std::string& line : LayoutLines(text, wrapWidth, TtfMeasure(font)))
+  for (const std::string& line : LayoutLines(text, wrapWidth, TtfMeasure(font), fonts.Phrases().StartsIn(text)))
     laidOut += (laidOut.empty() ? "" : "\n") + line;
   if (laidOut.empty()) return std::nullopt;
   SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(font, laidOut.c_str(), SDL_Color{255, 255, 255, 255}, 0);

@@ -19,7 +19,8 @@ enum class AdState { Empty, Loading, Loaded, Shown };
 // not slip a frame for a rounding error.
 constexpr double kTimeTolerance = 1e-6;
 
-const Color kOverlayColor{0.08f, 0.09f, 0.14f, 0.94f};
+// Opaque: the screen beneath, a dialog's text included, does not show through.
+const Color kOverlayColor{0.08f, 0.09f, 0.14f, 1};
 const Color kButtonColor{0.95f, 0.77f, 0.25f, 1};
 const Color kLabelColor{1, 1, 1, 1};
 
@@ -86,6 +87,12 @@ GameObject& AddButton(GameObject& parent, const std::string& name, const std::st
   return o;
 }
 
+// What a test advertisement says, in the device's language as the game's own
+// texts are: Japanese on a Japanese device, English elsewhere.
+std::string Say(const Platform& platform, const char* english, const char* japanese) {
+  return platform.Language().rfind("ja", 0) == 0 ? japanese : english;
+}
+
 void DestroyView(Ref<GameObject>& view) {
   if (GameObject* o = view.Get()) o->Destroy();
   view.Reset();
@@ -131,7 +138,7 @@ class SimulatedAdSdk::Banner final : public SimulatedAd<BannerView> {
     Image* strip = root.AddComponent<Image>();
     strip->color = kOverlayColor;
     strip->tapTarget = false;
-    AddLabel(root, "Label", "Test banner", {0, 0}, {Runtime::kCanvasWidth, height}, 28);
+    AddLabel(root, "Label", Say(sdk.platform, "Test banner", "テストバナー"), {0, 0}, {Runtime::kCanvasWidth, height}, 28);
     view = &root;
   }
 
@@ -165,8 +172,8 @@ class SimulatedAdSdk::Interstitial final : public SimulatedAd<InterstitialAd> {
     }
     state = AdState::Shown;
     GameObject& root = NewFullScreen("TestInterstitial");
-    AddLabel(root, "Label", "Test advertisement", {0, -80}, {600, 200}, 56);
-    AddLabel(root, "Note", "Close it to go on", {0, 40}, {600, 80}, 30);
+    AddLabel(root, "Label", Say(sdk.platform, "Test advertisement", "テスト広告"), {0, -80}, {600, 200}, 56);
+    AddLabel(root, "Note", Say(sdk.platform, "Close it to go on", "閉じるとゲームに戻ります"), {0, 40}, {600, 80}, 30);
     Ref<Interstitial> self(this);
     AddButton(root, "Close", "X", {300, -580}, {90, 90}, [self] {
       if (Interstitial* ad = self.Get()) ad->LeaveScreen(ad->adClosed);
@@ -210,10 +217,10 @@ class SimulatedAdSdk::RewardedVideo final : public SimulatedAd<RewardBasedVideoA
     remaining = sdk.rewardSeconds;
     rewardGranted = false;
     GameObject& root = NewFullScreen("TestRewardedVideo");
-    AddLabel(root, "Label", "Test video", {0, -120}, {600, 120}, 56);
+    AddLabel(root, "Label", Say(sdk.platform, "Test video", "テスト動画"), {0, -120}, {600, 120}, 56);
     countdown = &AddLabel(root, "Countdown", "", {0, 20}, {600, 100}, 36);
     Ref<RewardedVideo> self(this);
-    closeButton = &AddButton(root, "Close", "Close", {0, 200}, {240, 90}, [self] {
+    closeButton = &AddButton(root, "Close", Say(sdk.platform, "Close", "閉じる"), {0, 200}, {240, 90}, [self] {
       if (RewardedVideo* ad = self.Get()) ad->LeaveScreen(ad->adClosed);
     });
     closeButton->SetActive(false);
@@ -237,7 +244,7 @@ class SimulatedAdSdk::RewardedVideo final : public SimulatedAd<RewardBasedVideoA
   }
   void GrantReward() {
     rewardGranted = true;
-    if (Text* label = countdown.Get()) label->text = "Reward earned";
+    if (Text* label = countdown.Get()) label->text = Say(sdk.platform, "Reward earned", "報酬を獲得しました");
     if (GameObject* close = closeButton.Get()) close->SetActive(true);
     Deliver(adRewarded);
   }
@@ -249,8 +256,10 @@ class SimulatedAdSdk::RewardedVideo final : public SimulatedAd<RewardBasedVideoA
 
  private:
   void ShowCountdown() {
-    if (Text* label = countdown.Get())
-      label->text = "Reward in " + std::to_string(static_cast<int>(std::ceil(remaining))) + " s";
+    if (Text* label = countdown.Get()) {
+      const std::string seconds = std::to_string(static_cast<int>(std::ceil(remaining)));
+      label->text = Say(sdk.platform, "Reward in ", "報酬まであと") + seconds + Say(sdk.platform, " s", "秒");
+    }
     AskForCountdownStep();
   }
 

@@ -12,6 +12,9 @@ namespace {
 constexpr float kShakePixels = 14;
 constexpr float kShakeTurns = 3;
 constexpr float kSwell = 0.08f;
+constexpr float kWiggleDegrees = 4;
+constexpr float kWiggleTurns = 2;
+constexpr float kWiggleSwell = 0.06f;
 constexpr float kPi = 3.14159265f;
 
 // Runs `apply` with the effect's progress from 0 to 1, then `done`.
@@ -48,7 +51,8 @@ TapEffects& TapEffects::Of(GameObject& object) {
 TapEffects::Rest& TapEffects::RestNow() {
   if (running++ == 0) {
     const Image* image = gameObject().GetComponent<Image>();
-    rest = {transform().localPosition, transform().localScale, image ? image->color : Color{}};
+    rest = {transform().localPosition, transform().localRotation, transform().localScale,
+            image ? image->color : Color{}};
   }
   return rest;
 }
@@ -56,8 +60,18 @@ TapEffects::Rest& TapEffects::RestNow() {
 void TapEffects::EndOne() {
   if (--running > 0) return;
   transform().localPosition = rest.position;
+  transform().localRotation = rest.rotation;
   transform().localScale = rest.scale;
   if (Image* image = gameObject().GetComponent<Image>()) image->color = rest.color;
+}
+
+std::function<void()> TapEffects::EndThen(std::function<void()> atRest) {
+  return [self = Ref<TapEffects>(this), atRest = std::move(atRest)] {
+    TapEffects* e = self.Get();
+    if (!e) return;
+    e->EndOne();
+    if (atRest && e->running == 0) atRest();
+  };
 }
 
 void TapEffects::Shake() {
@@ -69,9 +83,7 @@ void TapEffects::Shake() {
         if (TapEffects* e = self.Get())
           e->transform().localPosition.x = at.x + kShakePixels * (1 - p) * std::sin(p * kShakeTurns * 2 * kPi);
       },
-      [self] {
-        if (TapEffects* e = self.Get()) e->EndOne();
-      });
+      EndThen({}));
 }
 
 void TapEffects::Flash(Color color) {
@@ -87,9 +99,7 @@ void TapEffects::Flash(Color color) {
         if (TapEffects* e = self.Get())
           if (Image* image = e->gameObject().GetComponent<Image>()) image->color = Mix(peak, from, p);
       },
-      [self] {
-        if (TapEffects* e = self.Get()) e->EndOne();
-      });
+      EndThen({}));
 }
 
 void TapEffects::Wrong() {
@@ -102,7 +112,7 @@ void TapEffects::Right() {
   Swell();
 }
 
-void TapEffects::Swell() {
+void TapEffects::Swell(std::function<void()> atRest) {
   const Vec3 at = RestNow().scale;
   Ref<TapEffects> self(this);
   Run(
@@ -113,9 +123,25 @@ void TapEffects::Swell() {
           e->transform().localScale = {at.x * k, at.y * k, at.z};
         }
       },
-      [self] {
-        if (TapEffects* e = self.Get()) e->EndOne();
-      });
+      EndThen(std::move(atRest)));
+}
+
+void TapEffects::Wiggle(std::function<void()> atRest) {
+  const Rest& at = RestNow();
+  const Quat turn = at.rotation;
+  const Vec3 scale = at.scale;
+  Ref<TapEffects> self(this);
+  Run(
+      *this,
+      [self, turn, scale](float p) {
+        if (TapEffects* e = self.Get()) {
+          const float degrees = kWiggleDegrees * (1 - p) * std::sin(p * kWiggleTurns * 2 * kPi);
+          e->transform().localRotation = turn * Quat::FromEuler({0, 0, degrees});
+          const float k = 1 + kWiggleSwell * std::sin(p * kPi);
+          e->transform().localScale = {scale.x * k, scale.y * k, scale.z};
+        }
+      },
+      EndThen(std::move(atRest)));
 }
 
 }  // namespace engine

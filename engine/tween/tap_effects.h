@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+
 #include "engine/core/game_object.h"
 #include "engine/core/math.h"
 
@@ -19,7 +21,12 @@ class TapEffects final : public Component {
   void Shake();
   // The object's Image turns to `color` and back; nothing without an Image.
   void Flash(Color color);
-  void Swell();
+  // `atRest` runs once the object is back as it was.
+  void Swell(std::function<void()> atRest = {});
+  // A turn back and forth about the centre, slightly enlarged while it
+  // turns, so that a cut-out drawn over its own picture hides that picture's
+  // copy of it. `atRest` runs once the object is back as it was.
+  void Wiggle(std::function<void()> atRest = {});
   // The usual pairs: a refusal shakes and flashes red, a right answer glows.
   void Wrong();
   void Right();
@@ -31,11 +38,14 @@ class TapEffects final : public Component {
   // What the effects change, as it was before the first of them.
   struct Rest {
     Vec3 position;
+    Quat rotation;
     Vec3 scale;
     Color color;
   };
   Rest& RestNow();
   void EndOne();
+  // EndOne, then `atRest` once no effect runs any more.
+  std::function<void()> EndThen(std::function<void()> atRest);
 
   Rest rest;
   int running = 0;

@@ -18,6 +18,15 @@ class Image : public Component {
   bool shown = true;
   bool tapTarget = true;
   bool preserveAspect = false;
+  // The part of the picture drawn into the rect, in fractions of its width
+  // and height from its top left: a cut-out of a larger picture (the thing a
+  // spot covers in its view's picture) draws exactly the pixels the whole
+  // picture draws there.
+  struct Part {
+    float x = 0, y = 0, w = 1, h = 1;
+    friend bool operator==(const Part&, const Part&) = default;
+  };
+  Part part;
   void SetShown(bool value) { shown = value; }
 };
 

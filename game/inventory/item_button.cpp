@@ -1,6 +1,7 @@
 #include "game/inventory/item_button.h"
 
 #include "engine/data/type_registry.h"
+#include "engine/tween/tap_effects.h"
 #include "game/inventory/item_manager.h"
 #include "game/state/sounds.h"
 
@@ -44,4 +45,8 @@ void ItemButton::SetStatus(ButtonStatus pStatus) {
   FindOwnParts();
   status = pStatus;
   if (engine::Image* frame = buttonImage.Get()) frame->sprite = status == ButtonStatus::None ? normalSprite : selectedSprite;
+}
+
+void ItemButton::Refused() {
+  if (engine::Image* image = itemImage.Get(); image && image->shown) engine::TapEffects::Of(image->gameObject()).Wiggle();
 }

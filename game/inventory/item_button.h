@@ -25,6 +25,9 @@ class ItemButton final : public engine::Component {
   void SetItem(ItemTypes pType);
   void SetStatus(ButtonStatus pStatus);
   ButtonStatus GetStatus() const { return status; }
+  // The sign that its item was refused where it was used: the item's picture
+  // wiggles, silently.
+  void Refused();
   ItemTypes GetItemType() const { return type; }
 
  protected:

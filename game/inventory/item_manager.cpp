@@ -57,6 +57,11 @@ ItemTypes ItemManager::GetSelectedItem() const {
   return ItemTypes::None;
 }
 
+void ItemManager::RefuseSelectedItem() const {
+  for (ItemButton* slot : ItemButtons())
+    if (slot && slot->GetStatus() == ItemButton::ButtonStatus::Selected) slot->Refused();
+}
+
 bool ItemManager::HaveItem(ItemTypes type) const { return type != ItemTypes::None && getItemIndex(type) >= 0; }
 
 void ItemManager::SelectItem(ItemButton* selectedButton) {

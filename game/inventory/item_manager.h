@@ -27,6 +27,8 @@ class ItemManager final : public SceneSingleton<ItemManager> {
   void RemoveItem(ItemTypes type);
   // The item of the first Selected slot; a Zoomed slot does not count.
   ItemTypes GetSelectedItem() const;
+  // The selected slot shows that its item does nothing where it was used.
+  void RefuseSelectedItem() const;
   bool HaveItem(ItemTypes type) const;
   // A tap on a filled slot: select, then zoom (opens the item dialog), then
   // close. Another zoomed slot keeps its zoom unless the tapped one zoomed.

@@ -1,5 +1,8 @@
 #include "game/rooms/base_room_manager.h"
 
+#include <algorithm>
+#include <string_view>
+
 #include "engine/data/type_registry.h"
 #include "engine/tween/tap_effects.h"
 #include "game/inventory/item_manager.h"
@@ -48,13 +51,11 @@ void BaseRoomManager::ClickGetButton(const GetParameter& param, EventButton& eve
 }
 
 void BaseRoomManager::ClickUseButton(const UseParameter& param, EventButton& eventButton) {
-  engine::TapEffects& spot = engine::TapEffects::Of(eventButton.gameObject());
   if (!GiftFits(param) || !UsedItem(param)) {
-    // Silent, as a refused use is, but seen.
-    spot.Wrong();
+    ShowRefusal(eventButton.gameObject());
     return;
   }
-  spot.Right();
+  engine::TapEffects::Of(eventButton.gameObject()).Right();
   PlayClickSound(eventButton);
   if (param.ItemGotAfterUsed != ItemTypes::None) ItemManager::Instance()->AddItem(param.ItemGotAfterUsed);
   StartAnimation(param.AnimeParamList);
@@ -99,6 +100,73 @@ void BaseRoomManager::MoveTo(const engine::Ref<Room>& room) const { RoomManager:
 
 void BaseRoomManager::PlayClickSound(const EventButton& eventButton) {
   if (!eventButton.ClickSound().empty()) RestartSound(eventButton.ClickSound());
+}
+
+namespace {
+
+struct CanvasRect {
+  float left, top, right, bottom;
+};
+
+CanvasRect RectOf(const engine::Transform& t) {
+  const engine::Vec3 at = t.Position();
+  const engine::Vec3 scale = t.LossyScale();
+  const float w = t.size.x * scale.x, h = t.size.y * scale.y;
+  return {at.x - w / 2, at.y - h / 2, at.x + w / 2, at.y + h / 2};
+}
+
+}  // namespace
+
+// A spot is an invisible rect over the view's picture, so what moves is a
+// cut-out of that picture: the spot's child, made on first use and shown
+// only while it moves.
+engine::GameObject* BaseRoomManager::ShowCutOut(engine::GameObject& spot) const {
+  const engine::Sprite picture = ViewSprite();
+  if (picture.Empty()) return nullptr;
+  const CanvasRect view = RectOf(gameObject().transform());
+  const CanvasRect at = RectOf(spot.transform());
+  const CanvasRect cut{std::max(view.left, at.left), std::max(view.top, at.top), std::min(view.right, at.right),
+                       std::min(view.bottom, at.bottom)};
+  const float viewW = view.right - view.left, viewH = view.bottom - view.top;
+  if (cut.right <= cut.left || cut.bottom <= cut.top || viewW <= 0 || viewH <= 0) return nullptr;
+
+  static constexpr std::string_view kCutOut = "CutOut";
+  engine::GameObject* cutOut = spot.FindChild(kCutOut);
+  if (!cutOut) {
+    cutOut = &spot.CreateChild(std::string(kCutOut));
+    cutOut->AddComponent<engine::Image>()->tapTarget = false;
+  }
+  engine::Image* image = cutOut->GetComponent<engine::Image>();
+  image->sprite = picture;
+  image->part = {(cut.left - view.left) / viewW, (cut.top - view.top) / viewH, (cut.right - cut.left) / viewW,
+                 (cut.bottom - cut.top) / viewH};
+  const engine::Vec3 spotAt = spot.transform().Position();
+  const engine::Vec3 spotScale = spot.transform().LossyScale();
+  engine::Transform& t = cutOut->transform();
+  t.size = {(cut.right - cut.left) / spotScale.x, (cut.bottom - cut.top) / spotScale.y};
+  t.localPosition = {((cut.left + cut.right) / 2 - spotAt.x) / spotScale.x,
+                     ((cut.top + cut.bottom) / 2 - spotAt.y) / spotScale.y, 0};
+  cutOut->SetActive(true);
+  return cutOut;
+}
+
+namespace {
+
+std::function<void()> HideAtRest(engine::GameObject& cutOut) {
+  return [shown = engine::Ref<engine::GameObject>(&cutOut)] {
+    if (engine::GameObject* o = shown.Get()) o->SetActive(false);
+  };
+}
+
+}  // namespace
+
+void BaseRoomManager::ShowRefusal(engine::GameObject& spot) const {
+  ItemManager::Instance()->RefuseSelectedItem();
+  if (engine::GameObject* cutOut = ShowCutOut(spot)) engine::TapEffects::Of(*cutOut).Wiggle(HideAtRest(*cutOut));
+}
+
+void BaseRoomManager::ShowPress(engine::GameObject& spot) const {
+  if (engine::GameObject* cutOut = ShowCutOut(spot)) engine::TapEffects::Of(*cutOut).Swell(HideAtRest(*cutOut));
 }
 
 void BaseRoomManager::SetShown(const engine::Ref<engine::GameObject>& object, bool shown) {

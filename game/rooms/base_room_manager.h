@@ -59,6 +59,12 @@ class BaseRoomManager : public engine::Component {
   void StartAnimation(const AnimeParameterList& animeList);
   void MoveTo(const engine::Ref<Room>& room) const;
   static void PlayClickSound(const EventButton& eventButton);
+  // The silent sign of a refusal at a spot (an item that does nothing there,
+  // a lock that cannot turn, a locked door): the part of the view's picture
+  // under the spot wiggles, and so does the selected item in the bar.
+  void ShowRefusal(engine::GameObject& spot) const;
+  // The sign that a tap on a spot took: the thing under it swells briefly.
+  void ShowPress(engine::GameObject& spot) const;
   // Show or hide an optional object; a missing one is skipped.
   static void SetShown(const engine::Ref<engine::GameObject>& object, bool shown);
   static void SetShown(const engine::Ref<EventButton>& button, bool shown);
@@ -69,6 +75,9 @@ class BaseRoomManager : public engine::Component {
  private:
   // A gift that cannot enter the bar would be lost: the whole use is refused.
   static bool GiftFits(const UseParameter& param);
+  // The spot's cut-out of the view's picture, shown and placed over the part
+  // of the spot inside the view; null when there is nothing to cut.
+  engine::GameObject* ShowCutOut(engine::GameObject& spot) const;
 
   std::vector<std::pair<engine::Ref<EventButton>, EventButton::ClickHandler>> addedClickHandlers;
 };

@@ -64,6 +64,10 @@ void MoveAfterOrderLogicRoomManager::OnAnimeStart() { SetShown(inputUI, false); 
 void MoveAfterOrderLogicRoomManager::OnAnimeEnd() { MoveTo(destinationRoom); }
 
 void MoveAfterOrderLogicRoomManager::TapOrderButton(OrderButtonTypes type) {
+  // The lever or plate tapped gives way under the finger; the circles alone
+  // are too small a sign.
+  for (const auto& button : orderButtons)
+    if (OrderLogicButton* b = button.Get(); b && b->ButtonType() == type) ShowPress(b->gameObject());
   if (index >= static_cast<int>(answers.size())) ClearAttempt();
   if (index < static_cast<int>(inputs.size())) inputs[static_cast<std::size_t>(index)] = type;
   ++index;

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/data/type_registry.h"
-#include "engine/tween/tap_effects.h"
 #include "game/inventory/item_manager.h"
 #include "game/navigation/room.h"
 #include "game/state/data_manager.h"
@@ -93,7 +92,7 @@ void SortRoomManager::OnPlateClicked(LogicFlags flag, EventButton& eventButton) 
     UpdateScreen();
   } else if (selected != ItemTypes::None) {
     // An item that does not belong on the plates: silent, but seen.
-    engine::TapEffects::Of(eventButton.gameObject()).Wrong();
+    ShowRefusal(eventButton.gameObject());
   }
 }
 

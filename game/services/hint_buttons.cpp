@@ -3,6 +3,7 @@
 #include "engine/data/type_registry.h"
 #include "game/navigation/game_manager.h"
 #include "game/services/admob_manager.h"
+#include "game/services/hint_dialog.h"
 
 void HintYesButton::Register(engine::TypeRegistry& registry) {
   registry.Add<HintYesButton>("HintYesButton")
@@ -39,4 +40,6 @@ void HintAnswerButton::Register(engine::TypeRegistry& registry) {
 
 void HintAnswerButton::OnClicked() {
   if (engine::Text* answer = answerText.Get()) answer->gameObject().SetActive(true);
+  // A bulb left on the dialog would promise more and do nothing.
+  if (HintDialog* dialog = gameObject().GetComponentInParent<HintDialog>()) dialog->AnswerShown();
 }

@@ -43,6 +43,12 @@ void HintDialog::ShowError() {
   answerButton->SetActive(false);
 }
 
+void HintDialog::AnswerShown() {
+  answerButton->SetActive(false);
+  engine::Vec3& position = closeButton->transform().localPosition;
+  position = {0, position.y, 0};
+}
+
 void HintDialog::showHintUI() {
   confirmHintUI->SetActive(false);
   hintUI->SetActive(true);

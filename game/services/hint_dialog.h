@@ -25,6 +25,9 @@ class HintDialog : public engine::Component {
   void showHintUI();
   void showText(const std::string& jHint, const std::string& eHint, const std::string& jAnswer,
                 const std::string& eAnswer);
+  // The answer is out, the last a hint has: its button goes, the close
+  // button takes the middle.
+  void AnswerShown();
   // Chooses the four texts for the current progress and calls showText once.
   virtual void showHintMessage() = 0;
 

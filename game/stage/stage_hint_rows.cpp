@@ -74,7 +74,8 @@ const std::array<StageHintRow, 38> kStageHintRows{{
      "机で寝ているねずみさんに話しかけよう",
      "Talk to the mouse sleeping in front of the desk.",
      "ソファの右にあるチェストに夢に出てくる本の表紙を入力しよう",
-     "Enter the book cover in the dream in the right chest of the sofa."},
+     "Enter the book cover in the dream in the right chest of the sofa.",
+     [](const DataManager& d) { return d.IsClearFlag(LogicFlags::LogicFlag017); }},
     // 13
     {[](const DataManager& d) { return d.UsedItem(ItemTypes::Item009); },
      "ダーツを使って、風船を割ろう",

@@ -11,6 +11,9 @@ struct StageHintRow {
   const char* eHint;
   const char* jAnswer;
   const char* eAnswer;
+  // Null, or true once the player has done what the hint says (seen the
+  // clue it points to): the answer then takes the hint's place.
+  bool (*acted)(const DataManager&) = nullptr;
 };
 
 // The chain's steps in the order the tree tests them.

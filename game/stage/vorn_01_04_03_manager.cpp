@@ -22,6 +22,9 @@ void Vorn_01_04_03_Manager::Register(engine::TypeRegistry& registry) {
       .Field("useGlass", &M::useGlass)
       .Field("buttonPaperButton", &M::buttonPaperButton)
       .Field("useCandy", &M::useCandy)
+      .Field("cloakBalloon", &M::cloakBalloon)
+      .Field("glassBalloon", &M::glassBalloon)
+      .Field("candyBalloon", &M::candyBalloon)
       // The items and flags its code and the hints test by name; the content check holds scenes to them.
       .Expects("useScissors.ItemType", ItemTypes::Item006)
       .Expects("useCloak.ItemType", ItemTypes::Item016)
@@ -66,9 +69,14 @@ void Vorn_01_04_03_Manager::UpdateScreen() {
   SetShown(useGlass.UseButton, talked && scissors && cloak && litMatch && !glass);
   SetShown(buttonPaperButton, glass && !nippers);
   SetShown(useCandy.UseButton, glass && nippers && !candy);
+  SetShown(cloakBalloon, talked && scissors && !cloak);
+  SetShown(glassBalloon, talked && cloak && !glass);
+  SetShown(candyBalloon, talked && glass && !candy);
 }
 
-void Vorn_01_04_03_Manager::OnAnimeStart() { SetShown(balloon, false); }
+void Vorn_01_04_03_Manager::OnAnimeStart() {
+  for (const auto* wish : {&balloon, &cloakBalloon, &glassBalloon, &candyBalloon}) SetShown(*wish, false);
+}
 
 void Vorn_01_04_03_Manager::Talk(EventButton& eventButton) {
   PlayClickSound(eventButton);

@@ -7,6 +7,11 @@
 // cloak waits for the door's puzzle (LogicFlag011), the glass for the lit
 // match (Item018), and the glass's picture changes again once the nippers
 // (Item020) are found. Every object and spot is optional.
+//
+// What it wants next is always drawn: the scissors in `balloon`, then the
+// cloak, the glass and the candy each in a balloon of its own, from the gift
+// before until it is given, also while its spot still waits for the step
+// that offers it.
 class Vorn_01_04_03_Manager : public BaseRoomManager {
  public:
   static void Register(engine::TypeRegistry& registry);
@@ -37,4 +42,7 @@ class Vorn_01_04_03_Manager : public BaseRoomManager {
   UseParameter useGlass;
   engine::Ref<engine::GameObject> buttonPaperButton;
   UseParameter useCandy;
+  engine::Ref<engine::GameObject> cloakBalloon;
+  engine::Ref<engine::GameObject> glassBalloon;
+  engine::Ref<engine::GameObject> candyBalloon;
 };

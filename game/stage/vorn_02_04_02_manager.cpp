@@ -26,6 +26,7 @@ void Vorn_02_04_02_Manager::Register(engine::TypeRegistry& registry) {
 
 void Vorn_02_04_02_Manager::OnEnable() {
   using M = Vorn_02_04_02_Manager;
+  dreaming = false;
   BaseRoomManager::OnEnable();
   AddClickHandler(sleepAnimeButton, EventButton::ClickHandler::Bind(this, &M::Sleeping));
   AddClickHandler(useTeaParam.UseButton, EventButton::ClickHandler::Bind(this, &M::UseTea));
@@ -52,8 +53,17 @@ void Vorn_02_04_02_Manager::OnAnimeStart() {
   SetShown(balloonPen, false);
 }
 
+void Vorn_02_04_02_Manager::OnAnimeEnd() {
+  if (dreaming) DataManager::Instance()->SaveFlagStatus(LogicFlags::LogicFlag017, LogicStatus::Clear);
+  dreaming = false;
+  BaseRoomManager::OnAnimeEnd();
+}
+
 void Vorn_02_04_02_Manager::Sleeping(EventButton& eventButton) {
   PlayClickSound(eventButton);
+  // Leaving the view mid-dream ends it without OnAnimeEnd: the next
+  // animation of the view must not count as the dream seen.
+  dreaming = true;
   StartAnimation(sleepAnimeParam);
 }
 

@@ -6,6 +6,9 @@
 // balloon; then it waits for the lemon tea, then for the pencil, and after
 // the pencil its drawing stays on offer. Every object and spot is optional.
 // There is no third picture: no4Sprite follows no2Sprite.
+//
+// A dream watched to its end is stored (LogicFlag017), so that the hints
+// know the player has seen the cover and go on to what to do with it.
 class Vorn_02_04_02_Manager : public BaseRoomManager {
  public:
   static void Register(engine::TypeRegistry& registry);
@@ -14,6 +17,7 @@ class Vorn_02_04_02_Manager : public BaseRoomManager {
   void OnEnable() override;
   void UpdateScreen() override;
   void OnAnimeStart() override;
+  void OnAnimeEnd() override;
   virtual void Sleeping(EventButton& eventButton);
   virtual void UseTea(EventButton& eventButton);
   virtual void UsePen(EventButton& eventButton);
@@ -31,4 +35,7 @@ class Vorn_02_04_02_Manager : public BaseRoomManager {
   UseParameter usePenParam;
   engine::Ref<engine::GameObject> balloonPen;
   engine::Ref<engine::GameObject> hintZoomButton;
+
+ private:
+  bool dreaming = false;
 };

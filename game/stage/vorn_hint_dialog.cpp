@@ -12,6 +12,10 @@ void VornHintDialog::showHintMessage() {
   const DataManager& data = *DataManager::Instance();
   for (const StageHintRow& row : kStageHintRows) {
     if (row.passed && row.passed(data)) continue;
+    if (row.acted && row.acted(data) && *row.jAnswer) {
+      showText(row.jAnswer, row.eAnswer, "", "");
+      return;
+    }
     showText(row.jHint, row.eHint, row.jAnswer, row.eAnswer);
     return;
   }

@@ -41,6 +41,23 @@ void VornItemDialog::UpdateScreen() {
   SetShown(candyBagButton, ItemType == ItemTypes::Item025);
 }
 
+void VornItemDialog::Update() {
+  const ItemTypes selected = ItemManager::Instance()->GetSelectedItem();
+  DrawUsable(lemonButton, selected == ItemTypes::Item008);
+  DrawUsable(teacupButton, selected == ItemTypes::Item012);
+}
+
+// Through a CanvasGroup of its own, so that a flash of the button's picture
+// keeps its colours.
+void VornItemDialog::DrawUsable(const engine::Ref<engine::GameObject>& button, bool usable) {
+  static constexpr float kFaded = 0.4f;
+  engine::GameObject* b = button.Get();
+  if (!b || !b->ActiveSelf()) return;
+  engine::CanvasGroup* group = b->GetComponent<engine::CanvasGroup>();
+  if (!group) group = b->AddComponent<engine::CanvasGroup>();
+  group->alpha = usable ? 1.0f : kFaded;
+}
+
 void VornItemDialog::CutLemon() {
   Combine(ItemTypes::Item008, ItemTypes::Item010, "sickle", ItemTypes::Item012, lemonButton);
 }
@@ -84,6 +101,7 @@ void VornItemDialog::Combine(ItemTypes selected, ItemTypes shown, const std::str
   ItemManager& items = *ItemManager::Instance();
   if (items.GetSelectedItem() != selected || ItemType != shown) {
     if (engine::GameObject* b = button.Get()) engine::TapEffects::Of(*b).Wrong();
+    items.RefuseSelectedItem();
     return;
   }
   RestartSound(sound);

@@ -9,12 +9,17 @@
 // shown cup of tea, the match is lit and the bag is opened; the dialog stays
 // open on the new item.
 //
+// A combine button (the cut, the pour) is drawn faded while the item it
+// needs is not selected in the bar, and still takes the tap that shows the
+// refusal.
+//
 // The lighting plays its frames on the dialog's own picture while the game
 // UI is hidden and locked. Meanwhile the dialog's own controls take no taps
 // either (through the CanvasGroup of its object, added when the scene has
 // none), and should the dialog be closed anyway, the UI is shown again.
 class VornItemDialog : public ItemDialog {
  public:
+  VornItemDialog() { WantUpdate(); }
   static void Register(engine::TypeRegistry& registry);
 
   // The base redraw, then each action button shown exactly for its item.
@@ -29,6 +34,8 @@ class VornItemDialog : public ItemDialog {
  protected:
   void Awake() override;
   void OnDisable() override;
+  // Follows the bar's selection, which may change while the dialog is open.
+  void Update() override;
 
   engine::Ref<engine::GameObject> lemonButton;
   engine::Ref<engine::GameObject> teacupButton;
@@ -44,6 +51,7 @@ class VornItemDialog : public ItemDialog {
                const engine::Ref<engine::GameObject>& button);
   // The item becomes `to` when `from` is held; the dialog shows `to` either way.
   void Replace(ItemTypes from, ItemTypes to);
+  static void DrawUsable(const engine::Ref<engine::GameObject>& button, bool usable);
   void BeginOwnAnimation();
   void EndOwnAnimation();
 

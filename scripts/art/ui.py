@@ -89,16 +89,21 @@ def build():
     save("ui/btn_answer.svg", plate(200, 90, P["yellow"]) + bulb(100, 48, 26), 200, 90)
     save("ui/btn_check.svg", [circle(64, 64, 58, P["greenp"], sw=6), circle(64, 64, 46, None, sw=3, stroke=P["greenl"])] + check_mark(64, 64, 26), 128, 128)
     save("ui/circle.svg", [circle(24, 24, 20, P["white"], sw=4)], 48, 48)
-    save("ui/btn_cut.svg", plate(180, 90, P["woodl"]) + [g(it.knife(90, 45, 0.55))], 180, 90)
-    save("ui/btn_pour.svg", plate(180, 90, P["woodl"]) + it.cut_lemon(70, 45, 0.3) + [poly([(106, 36), (126, 45), (106, 54)], INK, stroke=None)]
-         + [path("M 146 30 Q 158 48 146 60 Q 134 48 146 30 Z", P["teal"], sw=3)], 180, 90)
+    # a combine button shows the two items it puts together
+    plus = lambda x: [line(x - 9, 45, x + 9, 45, sw=5), line(x, 36, x, 54, sw=5)]
+    save("ui/btn_cut.svg", plate(180, 90, P["woodl"]) + [g(it.knife(44, 45, 0.34))] + plus(96) + it.lemon(136, 45, 0.3),
+         180, 90)
+    save("ui/btn_pour.svg", plate(180, 90, P["woodl"]) + it.cut_lemon(46, 45, 0.28) + plus(90)
+         + it.teacup_icon(136, 50, 0.32, tea=P["tea"]), 180, 90)
     save("ui/btn_light.svg", plate(180, 90, P["woodl"]) + it.flame(90, 70, 0.55), 180, 90)
     save("ui/btn_open.svg", plate(180, 90, P["woodl"]) + it.bag(76, 48, 0.36) + [poly([(112, 36), (132, 45), (112, 54)], INK, stroke=None)]
          + it.candy(156, 45, 0.22), 180, 90)
 
     # speech balloons of the mice (tail at the bottom left)
     for name, art in (("sugar", it.sugar_jar(120, 92, 0.6)), ("scissors", it.scissors(120, 88, 0.6)),
-                      ("tea", it.teacup_icon(122, 100, 0.6, tea=P["teal"], lemon_slice=True)), ("pencil", it.pencil(120, 88, 0.55))):
+                      ("tea", it.teacup_icon(122, 100, 0.6, tea=P["teal"], lemon_slice=True)), ("pencil", it.pencil(120, 88, 0.55)),
+                      ("cloak", it.cloak(120, 84, 0.5, CLOAK_BUTTONS)), ("glass", it.magnifier(120, 84, 0.6)),
+                      ("candy", it.candy(120, 84, 0.7)), ("teacup", it.teacup_icon(122, 100, 0.6))):
         save("ui/bubble_%s.svg" % name, bubble(6, 6, 228, 150, tail_x=60) + art, 240, 190)
 
     # title screen

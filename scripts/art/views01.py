@@ -864,7 +864,7 @@ def sofa_mouse_view(state):
     mouth = {"no1": "sad", "no2": "smile", "no3": "smile", "no4": "o", "no5": "smile"}[state]
     # the tags turn to the player once the mouse has its scissors: then the hat can be looked at
     o.append(mouse(360, 700, 1.45, eyes=eyes, mouth=mouth, hat=hat_tags(turned=state == "no1"), cloak=cl,
-                   arms="front" if state == "no5" else "down"))
+                   arms="front" if state in ("no4", "no5") else "down"))
     # the box in front of the sofa
     if state == "no1":
         o += [rect(250, 740, 220, 120, P["paperd"], rx=8), rect(240, 726, 240, 30, P["paper"], rx=6),
@@ -873,12 +873,11 @@ def sofa_mouse_view(state):
     else:
         o += [rect(250, 740, 220, 120, P["paperd"], rx=8), rect(262, 750, 196, 30, P["cream"], rx=4, sw=3),
               poly([(470, 740), (540, 700), (560, 720), (480, 760)], P["paper"])]
-    if state == "no5":
+    # he keeps the glass and the paper once the nippers are found; the candy he
+    # wants next is the view's own balloon, not a part of his picture
+    if state in ("no4", "no5"):
         o.append(scaled([g(paper_drawing(), transform="translate(-360 -480)")], 545, 510, 0.27))
         o += it.magnifier(300, 560, 0.6)
-    if state == "no4":
-        o += bubble(470, 90, 200, 150, tail_x=500)
-        o += it.candy(570, 165, 0.7)
     return o
 
 

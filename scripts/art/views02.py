@@ -130,14 +130,15 @@ def v02_01_01_02():
     hx, hy, hw, hh = H_TRACK
     vx, vy, vw, vh = V_TRACK
     o += [rect(hx, hy + 18, hw, 24, P["woodd"], rx=12), rect(vx + 18, vy, 24, vh, P["woodd"], rx=12)]
+    # the ticks hang on the track, well apart from their digits: a tick by a digit reads as a minus sign
     ticks = []
     for i in range(9):
         x = hx + 20 + i * 50
-        ticks.append(((x, hy + 50), (x, hy + 66)))
-        o += digits(str(i), x - 6, hy + 72, 24, sw=3.5)
+        ticks.append(((x, hy + 42), (x, hy + 54)))
+        o += digits(str(i), x - 6, hy + 74, 24, sw=3.5)
         y = vy + vh - 20 - i * 50
-        ticks.append(((vx + 50, y), (vx + 66, y)))
-        o += digits(str(i), vx + 72, y - 12, 24, sw=3.5)
+        ticks.append(((vx + 42, y), (vx + 54, y)))
+        o += digits(str(i), vx + 80, y - 12, 24, sw=3.5)
     o.append(segs(ticks, sw=3))
     # the corner where both rulers start
     o += [rect(vx + 4, hy + 4, 56, 56, P["cream"], rx=8, sw=3)]
@@ -630,7 +631,8 @@ def v02_04_02():
         save("views/v02_04_02_%s.svg" % st, desk_view(st))
     save("anim/dream_1.svg", desk_view("no1", 1))
     save("anim/dream_2.svg", desk_view("no1", 2))
-    save("anim/dream_3.svg", desk_view("no1", 1) + [ellipse(470, 320, 250, 290, P["white"])] + dream_cover(470, 320, 260, 420))
+    # the dream's balloon stays inside the close-up's frame (24..696), cover and all
+    save("anim/dream_3.svg", desk_view("no1", 1) + [ellipse(445, 320, 235, 285, P["white"])] + dream_cover(445, 320, 260, 420))
     spot("02_04_02", "balloon", 480, 140, 160, 180, "zoomBalloon -> 02_04_02_01 (the balloon)")
     spot("02_04_02", "mouse", 210, 250, 260, 360, "sleepAnimeButton (sound \"dream\"); tea spot useTeaParam Item014; pencil spot usePenParam Item024 (sound \"item\")")
     spot("02_04_02", "erasers", 80, 612, 250, 60, "eraserZoomButton -> 02_04_02_02 (the erasers)")

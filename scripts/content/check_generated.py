@@ -4,10 +4,10 @@
     python3 scripts/content/check_generated.py
     python3 scripts/content/check_generated.py --moonbay build/moonbay   # the pages the game prints too
 
-Runs the scene, art, playthrough and docs generators into a temporary folder and compares every
+Runs the scene, art, playthrough, docs and phrase generators into a temporary folder and compares every
 file they write with the committed one; a committed file that no generator writes any more (a
 picture or scene left behind) counts too. Prints the first difference and exits 1, or prints one
-line and exits 0. Standard library only.
+line and exits 0. Standard library only (the phrase generator runs Node.js).
 """
 import os
 import subprocess
@@ -16,7 +16,7 @@ import tempfile
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 GENERATORS = ["scripts/content/make_scenes.py", "scripts/art/make_art.py", "scripts/content/make_playthrough.py",
-              "scripts/content/make_docs.py"]
+              "scripts/content/make_docs.py", "scripts/content/make_phrases.py"]
 # Pages the game itself prints (`moonbay OPTION > FILE`), checked when the binary is given.
 PRINTED = [("docs/headless.md", ["--commands"])]
 # Folders whose files of these kinds are all generated: anything there that the run did not write is stale.

@@ -156,7 +156,8 @@ DOOR2 = frames(("door2_1", 0.4, "door"), ("door2_2", 0.5, ""))
 KEY1 = frames(("key1", 0.5, "key"))
 KEY2 = frames(("key2", 0.5, "key"))
 FIRE = frames(("fire_1", 0.4, "fire"), ("fire_2", 0.4, ""), ("fire_3", 0.6, ""))
-DREAM = frames(("dream_1", 0.6, "dream"), ("dream_2", 0.8, ""), ("dream_3", 2.0, ""))
+# A clue's last frame stays long enough to be read (at least 4 s).
+DREAM = frames(("dream_1", 0.6, "dream"), ("dream_2", 0.8, ""), ("dream_3", 4.5, ""))
 BALLOON = frames(("balloon_1", 0.4, ""), ("balloon_2", 0.4, "pop"))
 MATCH = frames(("match_1", 0.3, "fire"), ("match_2", 0.4, ""), ("match_3", 0.4, ""))
 CLEAR = frames(("clear_1", 0.8, "open"), ("clear_2", 1.2, "clear"), ("clear_3", 2.0, ""))
@@ -180,10 +181,10 @@ def label(name, rect, ja, en, size=34, color=INK, fill=False):
     return obj(name, rect, [text, localized(ja, en)], **placement)
 
 
-def text_button(name, rect, click, ja, en, sprite="art/ui/btn_plain.svg", color=CREAM, extra=()):
+def text_button(name, rect, click, ja, en, sprite="art/ui/btn_plain.svg", color=CREAM, extra=(), size=32):
     """A plain button with a localized label; `click` is the call its tap makes."""
     comps = list(extra) + [image(sprite), button(click)]
-    return obj(name, rect, comps, [label("Label", None, ja, en, 32, color, fill=True)])
+    return obj(name, rect, comps, [label("Label", None, ja, en, size, color, fill=True)])
 
 
 # ---------------------------------------------------------------- the house
@@ -506,18 +507,22 @@ def area01():
 
     b = ViewBuilder("01_02_02")
     mouse = spot("01_02_02", "mouse")
+    wish = canvas_to_view([436, 250, 240, 190])
     b.children += [b.event("Talk", mouse, "talk"),
                    b.event("GiveSugar", mouse, "drop"),
+                   b.event("ReplayMouse", mouse, "click"),
                    b.event("Cup", spot("01_02_02", "cup"), "click"),
                    b.event("Teapot", spot("01_02_02", "teapot"), "water"),
-                   b.picture("Balloon", canvas_to_view([460, 250, 240, 190]), "art/ui/bubble_sugar.svg")]
+                   b.picture("Balloon", wish, "art/ui/bubble_sugar.svg"),
+                   b.picture("TeacupBalloon", wish, "art/ui/bubble_teacup.svg")]
     views.append(make_view(b, {"type": "Vorn_01_02_02_Manager",
                                "useParam": use_param("Item001", b.path("GiveSugar"), vpic("01_02_02_before"),
                                                      vpic("01_02_02_after")),
                                "talkButton": b.path("Talk"), "talkFlag": "LogicFlag007", "balloon": b.path("Balloon"),
                                "inputSugerButton": b.path("Cup"), "animeInputAnimeList": SUGAR,
                                "useTeacupParam": use_param("Item011", b.path("Teapot"), vpic("01_02_02_after"),
-                                                           vpic("01_02_02_after"), got="Item013")},
+                                                           vpic("01_02_02_after"), got="Item013"),
+                               "replayMouseButton": b.path("ReplayMouse"), "teacupBalloon": b.path("TeacupBalloon")},
                            vpic("01_02_02_before")))
 
     views.append(static_view("01_02_03", [("Box", "box", "01_02_03_01")]))
@@ -570,7 +575,11 @@ def area01():
     # shows one at a time. The cloak's button zoom lies on the mouse, above it.
     b = ViewBuilder("01_04_03")
     mouse = spot("01_04_03", "mouse")
-    b.children += [b.picture("Balloon", canvas_to_view([460, 200, 240, 190]), "art/ui/bubble_scissors.svg"),
+    wish = canvas_to_view([436, 200, 240, 190])
+    b.children += [b.picture("Balloon", wish, "art/ui/bubble_scissors.svg"),
+                   b.picture("CloakBalloon", wish, "art/ui/bubble_cloak.svg"),
+                   b.picture("GlassBalloon", wish, "art/ui/bubble_glass.svg"),
+                   b.picture("CandyBalloon", wish, "art/ui/bubble_candy.svg"),
                    b.event("Talk", mouse, "talk"),
                    b.event("GiveScissors", mouse, "sickle"),
                    b.event("GiveCloak", mouse, "item"),
@@ -591,7 +600,9 @@ def area01():
                                "buttonZoomButton": b.path("Buttons"),
                                "useGlass": use_param("Item019", b.path("GiveGlass")),
                                "buttonPaperButton": b.path("Paper"),
-                               "useCandy": use_param("Item021", b.path("GiveCandy"), got="Item022")},
+                               "useCandy": use_param("Item021", b.path("GiveCandy"), got="Item022"),
+                               "cloakBalloon": b.path("CloakBalloon"), "glassBalloon": b.path("GlassBalloon"),
+                               "candyBalloon": b.path("CandyBalloon")},
                            vpic("01_04_03_no1")))
     for code in ("01_04_03_01", "01_04_03_02", "01_04_03_03", "01_04_03_04"):
         views.append(static_view(code))
@@ -698,8 +709,8 @@ def area02():
 
     b = ViewBuilder("02_04_02")
     mouse = spot("02_04_02", "mouse")
-    b.children += [b.picture("TeaBalloon", canvas_to_view([450, 220, 240, 190]), "art/ui/bubble_tea.svg"),
-                   b.picture("PencilBalloon", canvas_to_view([450, 220, 240, 190]), "art/ui/bubble_pencil.svg"),
+    b.children += [b.picture("TeaBalloon", canvas_to_view([436, 220, 240, 190]), "art/ui/bubble_tea.svg"),
+                   b.picture("PencilBalloon", canvas_to_view([436, 220, 240, 190]), "art/ui/bubble_pencil.svg"),
                    b.zoom("Balloon", spot("02_04_02", "balloon"), "02_04_02_01", always=False),
                    b.event("Sleep", mouse, "dream"),
                    b.event("GiveTea", mouse, "item"),
@@ -745,13 +756,14 @@ def area03():
                            vpic("03_lemon")))
 
     b = ViewBuilder("03_01")
-    b.children += [b.event("Lemon", spot("03_01", "lemon"), "item"),
+    b.children += [b.event("BlockedLock", spot("03_01", "lock")),
+                   b.event("Lemon", spot("03_01", "lemon"), "item"),
                    b.zoom("Lock", spot("03_01", "lock"), "03_01_01", always=False, active=False),
                    b.event("Teacup", spot("03_01", "teacup"), "item")]
     views.append(make_view(b, {"type": "Vorn_03_01_Manager",
                                "getLemonParam": get_param("Item010", b.path("Lemon"), vpic("03_01_lemon"),
                                                           vpic("03_01_closed")),
-                               "logicButton": b.path("Lock"),
+                               "logicButton": b.path("Lock"), "blockedLockButton": b.path("BlockedLock"),
                                "getTeaCupParam": get_param("Item011", b.path("Teacup"), vpic("03_01_open"),
                                                            vpic("03_01_empty"))},
                            vpic("03_01_lemon")))
@@ -876,7 +888,6 @@ def top_bar():
                                 button(call(u + "/" + name, "OnClicked", "ArrowButton"))], active=False)
 
     return obj("UI", None, [{"type": "CanvasGroup"}], [
-        obj("Bar", [0, 0, 720, 100], [image("art/ui/topbar.svg", tap=False)]),
         obj("Home", [0, 0, 100, 100], [{"type": "HomeButton"}, image("art/ui/btn_home.svg"),
                                       button(call(u + "/Home", "OnClicked", "HomeButton"))]),
         obj("Hint", [620, 0, 100, 100], [{"type": "HintButton", "hintImage": u + "/Hint"}, image("art/ui/btn_hint.svg"),
@@ -962,9 +973,10 @@ def clear_dialog():
         dialog_panel([60, 260, 600, 760], "art/ui/clear_panel.svg", [
             title,
             text_button("ToTitle", [25, 610, 260, 90], call(c + "/ToTitle", "OnClicked", "HomeButton"),
-                        "タイトルへ", "Title", extra=[{"type": "HomeButton"}]),
+                        "タイトルへ", "Title", extra=[{"type": "HomeButton"}], size=27),
+            # smaller than other buttons' labels, so that "Rate the game" keeps a margin inside its button
             text_button("Review", [315, 610, 260, 90], call(c + "/Review", "Clicked", "ReviewButton"),
-                        "レビューする", "Rate the game", extra=[{"type": "ReviewButton"}])])],
+                        "レビューする", "Rate the game", extra=[{"type": "ReviewButton"}], size=27)])],
         active=False, fill=True)
 
 
@@ -989,6 +1001,8 @@ def stage_scene():
                                "itemDialog": "/Game/Items/ItemDialog", "hintDialog": "/Game/HintDialog",
                                "clearDialog": "/Game/ClearDialog", "reviewDialog": "/Game/ReviewDialog"}], [
         obj("Rooms", None, [{"type": "CanvasGroup"}], [{"include": "moonbay/%s.json" % a} for a, _ in AREAS], fill=True),
+        # The top strip's picture stays while an animation hides the controls on it.
+        obj("TopBar", [0, 0, 720, 100], [image("art/ui/topbar.svg", tap=False)]),
         top_bar(),
         inventory(),
         # The banner's strip: a smart banner is at most 100 canvas pixels high.

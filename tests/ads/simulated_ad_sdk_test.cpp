@@ -126,6 +126,33 @@ TEST_F(SimulatedAdSdkTest, ARewardedVideoCountsDownThenRewardsAndOffersItsCloseB
   EXPECT_EQ(runtime->FindPath("/TestRewardedVideo"), nullptr);
 }
 
+// On a Japanese device every text of the test advertisements is Japanese,
+// as the game's own are; the overlay hides what lies beneath it.
+TEST_F(SimulatedAdSdkTest, TheTestAdvertisementsSpeakTheDevicesLanguage) {
+  platform.language = "ja";
+  const auto text = [&](const std::string& path) { return runtime->FindPath(path)->GetComponent<engine::Text>()->text; };
+  auto ad = Interstitial();
+  ad->LoadAd({});
+  Seconds(1.1);
+  ad->Show();
+  Frames(1);
+  EXPECT_EQ(text("/TestInterstitial/Label"), "テスト広告");
+  EXPECT_EQ(text("/TestInterstitial/Note"), "閉じるとゲームに戻ります");
+  EXPECT_EQ(runtime->FindPath("/TestInterstitial")->GetComponent<engine::Image>()->color.a, 1.0f);
+  TapCentreOf("/TestInterstitial/Close");
+
+  auto& video = Video();
+  video.LoadAd({}, "unit");
+  Seconds(1.1);
+  video.Show();
+  Frames(1);
+  EXPECT_EQ(text("/TestRewardedVideo/Label"), "テスト動画");
+  EXPECT_EQ(text("/TestRewardedVideo/Countdown"), "報酬まであと3秒");
+  Seconds(3.1);
+  EXPECT_EQ(text("/TestRewardedVideo/Countdown"), "報酬を獲得しました");
+  EXPECT_EQ(text("/TestRewardedVideo/Close"), "閉じる");
+}
+
 // The loads and the countdown are timers of a loop that sleeps between
 // steps: each label and the reward come when they would with every frame.
 TEST_F(SimulatedAdSdkTest, LoadsAndTheCountdownWakeAGameThatOnlyStepsWhenItAsks) {

@@ -240,7 +240,7 @@ TEST_F(Playthrough, TheCupReplaysTheSugarOrderUntilItsPuzzleIsSolved) {
 
 // Mistakes and right answers show on the screen, and hold nothing up: every
 // effect is over within a fraction of a second and taps pass meanwhile.
-TEST_F(Playthrough, MistakesShakeAndFlashRightAnswersGlowAndNeitherDelaysTheFlow) {
+TEST_F(Playthrough, MistakesShakeOrWiggleRightAnswersGlowAndNeitherDelaysTheFlow) {
   ASSERT_TRUE(Run(blocks[0]));
   engine::Runtime& runtime = game->GetRuntime();
   const auto object = [&](const std::string& path) { return runtime.FindPath(path); };
@@ -258,16 +258,30 @@ TEST_F(Playthrough, MistakesShakeAndFlashRightAnswersGlowAndNeitherDelaysTheFlow
   for (const char* line : {"tap /Game/UI/Left", "tap /Game/Rooms/V01_03/Chest", "tap /Game/Rooms/V01_03_03/Keyhole"})
     ASSERT_TRUE(automation->Execute(line)["ok"]) << line;
 
-  // The locked keyhole, with nothing to open it.
+  // The locked keyhole, with nothing to open it: the keyhole as drawn (a
+  // cut-out of the view's picture where the spot is) turns back and forth,
+  // and no colour is laid over the spot.
   const std::string keyhole = "/Game/Rooms/V01_03_03_03/Keyhole";
-  const engine::Vec3 keyholeRest = object(keyhole)->transform().localPosition;
   ASSERT_EQ(automation->Execute("tap " + keyhole)["hit"], keyhole);
-  EXPECT_GT(colour(keyhole).a, 0.3f) << "a red flash over the keyhole";
-  EXPECT_GT(colour(keyhole).r, colour(keyhole).g);
   EXPECT_FALSE(automation->State()["locked"]);
-  EXPECT_GT(shake(keyhole, 24), 3.0f);
-  EXPECT_EQ(colour(keyhole).a, 0.0f) << "over after the effect";
-  EXPECT_EQ(object(keyhole)->transform().localPosition.x, keyholeRest.x);
+  const engine::GameObject* cutOut = object(keyhole + "/CutOut");
+  ASSERT_NE(cutOut, nullptr);
+  EXPECT_TRUE(cutOut->ActiveSelf());
+  const engine::Image* cut = cutOut->GetComponent<engine::Image>();
+  EXPECT_EQ(cut->sprite, object("/Game/Rooms/V01_03_03_03")->GetComponent<engine::Image>()->sprite);
+  EXPECT_FALSE(cut->tapTarget);
+  EXPECT_GT(cut->part.w, 0.0f);
+  EXPECT_LE(cut->part.x + cut->part.w, 1.0f);
+  float turned = 0;
+  for (int i = 0; i < 24; ++i) {
+    game->StepFrames(1);
+    const float z = cutOut->transform().localRotation.ToEuler().z;
+    turned = std::max(turned, std::min(z, 360 - z));
+    EXPECT_EQ(colour(keyhole).a, 0.0f) << "no flash over the spot";
+  }
+  EXPECT_GT(turned, 1.5f);
+  EXPECT_FALSE(cutOut->ActiveSelf()) << "hidden at rest";
+  EXPECT_TRUE(cutOut->transform().localRotation.SameRotation(engine::Quat::Identity()));
 
   // A wrong code: the dials shake, the check button flashes red, and the
   // dials take the very next tap.
@@ -286,6 +300,9 @@ TEST_F(Playthrough, MistakesShakeAndFlashRightAnswersGlowAndNeitherDelaysTheFlow
   EXPECT_LT(colour(check).b, 0.6f) << "a warm glow";
   EXPECT_GT(colour(check).r, 0.9f);
   EXPECT_EQ(automation->State()["flags"]["LogicFlag001"], "Clear");
+  // The animation hides the controls, not the top strip they sit on.
+  EXPECT_FALSE(object("/Game/UI")->ActiveSelf());
+  EXPECT_TRUE(object("/Game/TopBar")->ActiveInHierarchy());
   automation->Execute("wait 0.9");
   EXPECT_EQ(automation->State()["view"], "V01_03_03_02");
 }

@@ -179,6 +179,18 @@ TEST_F(BaseRoomTest, AUseRemovesAndFlagsThenSoundsThenGivesThenAnimates) {
   Tap("/Game/Rooms/Use/Spot");
   EXPECT_EQ(Take(), (Trace{"UsedItem false item=1 flag=0 sounds=0 gift=0", "UsedItem false item=1 flag=0 sounds=0 gift=0"}));
   EXPECT_EQ(TakeSounds(), Sounds{});
+  // The refused item wiggles in its slot; the other item stays still.
+  const engine::Transform& refused = At("/Game/Items/Slot1/Icon").transform();
+  const engine::Transform& other = At("/Game/Items/Slot0/Icon").transform();
+  float turned = 0;
+  for (int i = 0; i < 24; ++i) {
+    Frames(1);
+    const float z = refused.localRotation.ToEuler().z;
+    turned = std::max(turned, std::min(z, 360 - z));
+    EXPECT_TRUE(other.localRotation.SameRotation(engine::Quat::Identity()));
+  }
+  EXPECT_GT(turned, 1.5f);
+  EXPECT_TRUE(refused.localRotation.SameRotation(engine::Quat::Identity())) << "at rest again";
 
   Select(ItemTypes::Item003);
   sound.calls.clear();

@@ -252,6 +252,22 @@ TEST_F(LogicViewTest, AnAnswerIsSeenAsWellAsHeardAndWaitsForNothing) {
   EXPECT_EQ(CurrentView(), "/Game/Rooms/Lobby") << "the animation's length is unchanged";
 }
 
+// The button tapped gives way under the finger: the view's picture under it
+// swells for a moment, and only under it.
+TEST_F(LogicViewTest, AnOrderTapPressesThePartOfThePictureItCovers) {
+  Enter("/Game/Rooms/Order");
+  TapOrder({2});
+  const engine::GameObject& cutOut = At("/Game/Rooms/Order/Input/B2/CutOut");
+  EXPECT_TRUE(cutOut.ActiveSelf());
+  EXPECT_EQ(cutOut.GetComponent<engine::Image>()->sprite.id, "o_view");
+  EXPECT_EQ(At("/Game/Rooms/Order/Input/B1").FindChild("CutOut"), nullptr);
+  Frames(8);
+  EXPECT_GT(cutOut.transform().localScale.x, 1.0f);
+  Wait(0.4f);
+  EXPECT_FALSE(cutOut.ActiveSelf());
+  EXPECT_EQ(cutOut.transform().localScale.x, 1.0f);
+}
+
 TEST_F(LogicViewTest, TheRightOrderSolvesPlaysAndMovesOnKeepingItsInputs) {
   Data().SaveItemStatus(ItemTypes::Item007, ItemStatus::Used);
   Enter("/Game/Rooms/Order");

@@ -229,19 +229,21 @@ TEST_F(SortViewTest, TheSwappedOutItemTakesTheSlotOfThePlacedOne) {
   EXPECT_EQ(Items().getItemIndex(I::Item002), 5);
 }
 
-TEST_F(SortViewTest, AnItemThatBelongsOnNoPlateShakesThePlateSilently) {
+TEST_F(SortViewTest, AnItemThatBelongsOnNoPlateWigglesThePlateSilently) {
   Give(I::Item005);
   Enter("/Game/Rooms/Sort");
   Select(I::Item005);
   TakeSounds();
-  const float rest = At("/Game/Rooms/Sort/Plate0").transform().localPosition.x;
   Tap("/Game/Rooms/Sort/Plate0");
   Frames(3);
-  EXPECT_NE(At("/Game/Rooms/Sort/Plate0").transform().localPosition.x, rest);
+  const engine::GameObject& cutOut = At("/Game/Rooms/Sort/Plate0/CutOut");
+  EXPECT_FALSE(cutOut.transform().localRotation.SameRotation(engine::Quat::Identity())) << "the plate as drawn turns";
+  EXPECT_FALSE(At("/Game/Items/Slot0/Icon").transform().localRotation.SameRotation(engine::Quat::Identity()))
+      << "and so does the refused item";
   EXPECT_EQ(TakeSounds(), Sounds{});
   EXPECT_EQ(Items().GetSelectedItem(), I::Item005) << "it stays selected";
   Wait(0.4f);
-  EXPECT_EQ(At("/Game/Rooms/Sort/Plate0").transform().localPosition.x, rest);
+  EXPECT_FALSE(cutOut.ActiveSelf());
 }
 
 TEST_F(SortViewTest, TheLastRightItemSolvesWithTheRightSoundOnly) {

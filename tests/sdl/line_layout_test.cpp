@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 
 #include "app/app.h"
 #include "app/shown_texts.h"
@@ -85,6 +87,43 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{"NoWidthBreaksAtLineBreaksOnly", "Open the\ndrawer now", 0, {"Open the", "drawer now"}}),
     [](const testing::TestParamInfo<LayoutCase>& info) { return info.param.name; });
 
+// A text cut into phrases as the phrase table holds it: the lines prefer to
+// end between two phrases, the Japanese rules still holding.
+struct PhraseCase {
+  std::string name;
+  std::vector<std::string> phrases;
+  int width;
+  Lines lines;
+};
+std::ostream& operator<<(std::ostream& out, const PhraseCase& c) { return out << c.name; }
+
+class PhraseLayout : public testing::TestWithParam<PhraseCase> {};
+
+TEST_P(PhraseLayout, EndsLinesBetweenPhrasesWhereOneFits) {
+  std::string text;
+  std::vector<std::size_t> starts;
+  for (const std::string& phrase : GetParam().phrases) {
+    if (!text.empty()) starts.push_back(text.size());
+    text += phrase;
+  }
+  EXPECT_EQ(sdl::LayoutLines(text, GetParam().width, TenEach, starts), GetParam().lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PhraseLayout,
+    testing::Values(
+        // Without phrases: "ケーキスタンドを調べ / てみよう".
+        PhraseCase{"TheParticleStaysWithItsNoun", {"ケーキスタンドを", "調べてみよう"}, 100, {"ケーキスタンドを", "調べてみよう"}},
+        PhraseCase{"APhraseBreakBeforeALaterOne", {"テーブルの", "上に", "ある", "ケーキスタンドを", "調べてみよう"}, 100,
+                   {"テーブルの上にある", "ケーキスタンドを", "調べてみよう"}},
+        // A phrase wider than the line is cut inside, by the plain rules.
+        PhraseCase{"AWidePhraseIsCutInside", {"あいうえおかきくけこさしす", "せそ"}, 50, {"あいうえお", "かきくけこ", "さしすせそ"}},
+        // Between "う" and "ー" is a phrase start here, but no line starts with "ー".
+        PhraseCase{"TheJapaneseRulesStillHold", {"あいう", "ーえおか"}, 40, {"あいうー", "えおか"}},
+        PhraseCase{"ALineBreakInAPhraseStillBreaks", {"動画", "広告を", "見て", "\nヒントを", "表示しますか？"}, 1000,
+                   {"動画広告を見て", "ヒントを表示しますか？"}}),
+    [](const testing::TestParamInfo<PhraseCase>& info) { return info.param.name; });
+
 // Not one of these may start a line, and no opening bracket may end one.
 constexpr std::u32string_view kNoStart = U"）」』】〕］｝〉》)]}。、？！?!,.ーぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮヵヶ";
 constexpr std::u32string_view kNoEnd = U"（「『【〔［｛〈《([{";
@@ -102,6 +141,12 @@ std::u32string Decode(std::string_view s) {
   return out;
 }
 
+bool IsJapanese(std::string_view text) {
+  for (char32_t c : Decode(text))
+    if ((c >= 0x3040 && c <= 0x30FF) || (c >= 0x3400 && c <= 0x9FFF) || (c >= 0xFF00 && c <= 0xFFEF)) return true;
+  return false;
+}
+
 // What a player could object to in the lines of one text, as drawn with the
 // content's real font at a label's size and width.
 class LineRules {
@@ -113,7 +158,8 @@ class LineRules {
     TTF_Font* f = fonts.Open(font, size);
     ASSERT_NE(f, nullptr) << font;
     const sdl::MeasureText measure = sdl::TtfMeasure(f);
-    const Lines lines = sdl::LayoutLines(text, width, measure);
+    const std::vector<std::size_t>& phrases = fonts.Phrases().StartsIn(text);
+    const Lines lines = sdl::LayoutLines(text, width, measure, phrases);
     ++checked;
     std::string joined, shown;
     for (const std::string& line : lines) {
@@ -135,6 +181,25 @@ class LineRules {
     std::erase(bare, ' ');
     std::erase(bare, '\n');
     if (joined != bare) Problem(where, "the lines lost or gained text", shown);
+    if (!IsJapanese(text)) return;
+    if (!fonts.Phrases().Holds(text)) Problem(where, "a Japanese text that content/phrases.json does not cut", shown);
+    // A line starts where a phrase does, after a line break, or inside a
+    // phrase too wide for a line of its own.
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      if (lines[i].empty()) continue;
+      at = text.find(lines[i], at);
+      if (at == std::string::npos) return;  // reported above
+      const bool phraseStart = std::find(phrases.begin(), phrases.end(), at) != phrases.end();
+      if (i > 0 && text[at - 1] != '\n' && !phraseStart) {
+        const auto next = std::upper_bound(phrases.begin(), phrases.end(), at);
+        const std::size_t begin = next == phrases.begin() ? 0 : *(next - 1);
+        const std::size_t end = next == phrases.end() ? text.size() : *next;
+        if (measure(text.substr(begin, end - begin)) <= width)
+          Problem(where, "a line starts inside a phrase that fits a line", shown);
+      }
+      at += lines[i].size();
+    }
   }
   const std::vector<std::string>& Problems() const { return problems; }
   int Checked() const { return checked; }
@@ -149,18 +214,21 @@ class LineRules {
 };
 
 // Every text the content shows, in each of its languages, laid out as its
-// label draws it on the 720×1280 canvas.
+// label draws it: on the 720×1280 canvas, on a phone's 390×844 page at pixel
+// ratio 3 and in the desktop window on a 1024×768 display.
 TEST(ContentLines, EveryTextAndEveryHintBreaksByTheLineRules) {
   std::string error;
   const std::vector<app::ShownText> texts = app::ShownTexts(app::Types(), MOONBAY_SOURCE_DIR "/content", error);
   ASSERT_EQ(error, "");
   LineRules rules;
-  for (const app::ShownText& t : texts) {
-    if (!t.wrap) continue;
-    const sdl::LabelPixels pixels = sdl::LabelPixelsAt(t.fontSize, t.wrap, t.width, 1);
-    rules.Check(t.where, t.text, t.font, pixels.fontSize, pixels.wrapWidth);
+  for (const float scale : {1.0f, 1170.0f / 720, 388.0f / 720}) {
+    for (const app::ShownText& t : texts) {
+      if (!t.wrap) continue;
+      const sdl::LabelPixels pixels = sdl::LabelPixelsAt(t.fontSize, t.wrap, t.width, scale);
+      rules.Check(t.where + " at " + std::to_string(scale), t.text, t.font, pixels.fontSize, pixels.wrapWidth);
+    }
   }
-  EXPECT_GT(rules.Checked(), 130) << "every label in both languages and the 38 rows";
+  EXPECT_GT(rules.Checked(), 3 * 130) << "every label in both languages and the 38 rows, at each scale";
   std::string all;
   for (const auto& p : rules.Problems()) all += p + "\n";
   EXPECT_TRUE(rules.Problems().empty()) << all;
@@ -199,8 +267,15 @@ TEST(LayoutCommand, AnswersTheLinesOfTheRendererAtTheScaleAndRefusesBadArguments
   sdl::FontTable fonts(MOONBAY_SOURCE_DIR "/content");
   EXPECT_EQ(a[0]["fontSize"], 18);
   EXPECT_EQ(a[0]["wrapWidth"], 270);
-  EXPECT_EQ(a[0]["lines"].get<Lines>(), sdl::LayoutLines(japanese, 270, sdl::TtfMeasure(fonts.Open("default", 18))));
+  const std::vector<std::size_t>& phrases = fonts.Phrases().StartsIn(japanese);
+  ASSERT_FALSE(phrases.empty()) << "a hint of the content: content/phrases.json cuts it";
+  EXPECT_EQ(a[0]["lines"].get<Lines>(),
+            sdl::LayoutLines(japanese, 270, sdl::TtfMeasure(fonts.Open("default", 18)), phrases));
   EXPECT_GT(a[0]["lines"].size(), 2u);
+  std::string starts;
+  for (std::size_t at : phrases) starts += (starts.empty() ? "" : " ") + std::to_string(at);
+  EXPECT_EQ(a[0]["phrases"], starts);
+  EXPECT_EQ(a[1]["phrases"], "") << "a text the table does not hold";
   EXPECT_EQ(a[1]["wrapWidth"], 0);
   EXPECT_EQ(a[1]["lines"].get<Lines>(), (Lines{"Open the drawer", "now or never"}));
   EXPECT_EQ(a[1]["breaks"], "5a 9a 16m 20a 23a 28a") << "after each space, the line break, the end";

@@ -107,6 +107,34 @@ TEST_F(RenderTest, TranslucentRectsAndTransparentPartsLetWhatIsBeneathShow) {
   EXPECT_EQ(faded.r, 255);
 }
 
+// An Image drawing a part of its picture (a spot's cut-out of its view)
+// draws exactly the pixels the whole picture draws there, also turned.
+TEST_F(RenderTest, APartOfAPictureDrawsThatPartOnly) {
+  content.Write("art/halves.svg", "<svg xmlns='http://www.w3.org/2000/svg' width='200' height='100'>"
+                                  "<rect x='0' y='0' width='100' height='100' fill='#ff0000'/>"
+                                  "<rect x='100' y='0' width='100' height='100' fill='#0000ff'/></svg>");
+  const std::string scene = R"(
+    {"name": "Whole", "rect": [20, 20, 200, 100], "components": [{"type": "Image", "sprite": "art/halves.svg"}]},
+    {"name": "Right", "rect": [300, 20, 100, 100], "components": [{"type": "Image", "sprite": "art/halves.svg"}]},
+    {"name": "Left", "rect": [450, 20, 100, 100], "components": [{"type": "Image", "sprite": "art/halves.svg"}]},
+    {"name": "Turned", "position": [350, 300], "size": [100, 100], "rotation": [0, 0, 10],
+     "components": [{"type": "Image", "sprite": "art/halves.svg"}]})";
+  ASSERT_NE(Render(scene), nullptr);
+  runtime->FindPath("/Right")->GetComponent<engine::Image>()->part = {0.5f, 0, 0.5f, 1};
+  runtime->FindPath("/Left")->GetComponent<engine::Image>()->part = {0, 0, 0.5f, 1};
+  runtime->FindPath("/Turned")->GetComponent<engine::Image>()->part = {0.5f, 0, 0.5f, 1};
+  SDL_Surface* s = offscreen->Render(*runtime);
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(PixelAt(s, 70, 70), (Rgb{255, 0, 0}));
+  EXPECT_EQ(PixelAt(s, 170, 70), (Rgb{0, 0, 255}));
+  for (int x : {305, 350, 394}) EXPECT_EQ(PixelAt(s, x, 70), (Rgb{0, 0, 255})) << x << ": the right half only";
+  for (int x : {455, 500, 544}) EXPECT_EQ(PixelAt(s, x, 70), (Rgb{255, 0, 0})) << x << ": the left half only";
+  EXPECT_EQ(PixelAt(s, 350, 300), (Rgb{0, 0, 255}));
+  EXPECT_EQ(PixelAt(s, 302, 252), kBlack) << "turned: its corner is elsewhere";
+  runtime->FindPath("/Turned")->transform().SetLocalEulerAngles({0, 0, 0});
+  EXPECT_EQ(PixelAt(offscreen->Render(*runtime), 302, 252), (Rgb{0, 0, 255})) << "upright, the corner is drawn";
+}
+
 TEST_F(RenderTest, MissingPictureIsAPlaceholderLoggedOnce) {
   sdl_testing::LogCapture log;
   SDL_Surface* s = Render(R"(

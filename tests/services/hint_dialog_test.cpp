@@ -101,6 +101,9 @@ TEST_F(HintDialogTest, ARewardShowsTheHintOfThatMomentAndTheAnswerOnDemand) {
 
   Tap("/Game/HintDialog/Hint/AnswerButton");
   EXPECT_EQ(View(), "hint+answer");
+  // The answer is the last a hint gives: its button goes, the close button takes the middle.
+  EXPECT_FALSE(Shown("/Game/HintDialog/Hint/AnswerButton"));
+  EXPECT_EQ(ClosePosition(), (engine::Vec3{0, 400, 0}));
   Tap("/Game/HintDialog/Hint/Close");
   EXPECT_EQ(View(), "hidden");
   // Reopened after a revealed answer: the confirmation view alone.

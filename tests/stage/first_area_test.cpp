@@ -59,27 +59,31 @@ INSTANTIATE_TEST_SUITE_P(
     TableMouse, FirstAreaDisplay,
     testing::Values(
         Display{"fresh", "V01_02_02", {}, "table_before",
-                {{"Talk", true}, {"Balloon", false}, {"Sugar", false}, {"SugarReplay", false}, {"Teacup", false},
-                 {"AfterUI", false}}},
+                {{"Talk", true}, {"Balloon", false}, {"Sugar", false}, {"SugarReplay", false}, {"MouseReplay", false},
+                 {"Teacup", false}, {"TeacupWish", false}, {"AfterUI", false}}},
         Display{"talked", "V01_02_02", {{{I(1), S::Belonging}}, {{F(20), kClear}}}, "table_before",
-                {{"Talk", false}, {"Balloon", true}, {"Sugar", true}, {"SugarReplay", false}, {"Teacup", false}}},
+                {{"Talk", false}, {"Balloon", true}, {"Sugar", true}, {"SugarReplay", false}, {"MouseReplay", false},
+                 {"Teacup", false}, {"TeacupWish", false}}},
+        // The mouse replays the order as the cup does, and wishes for the teacup.
         Display{"sugarGiven", "V01_02_02", {{{I(1), S::Used}}, {{F(20), kClear}}}, "table_after",
-                {{"Talk", false}, {"Balloon", false}, {"Sugar", false}, {"SugarReplay", true}, {"AfterUI", true}}},
+                {{"Talk", false}, {"Balloon", false}, {"Sugar", false}, {"SugarReplay", true}, {"MouseReplay", true},
+                 {"TeacupWish", true}, {"AfterUI", true}}},
         // Once the sugar-order puzzle is solved the replay is gone for good.
         Display{"sugarOrderSolved", "V01_02_02", {{{I(1), S::Used}}, {{F(20), kClear}, {F(3), kClear}}},
-                "table_after", {{"SugarReplay", false}}},
+                "table_after", {{"SugarReplay", false}, {"MouseReplay", false}, {"TeacupWish", true}}},
         // The teacup does not wait for the talk.
         Display{"teacupHeld", "V01_02_02", {{{I(11), S::Belonging}}, {}}, "table_before",
-                {{"Talk", true}, {"Sugar", false}, {"Teacup", true}}},
-        Display{"teacupGiven", "V01_02_02", {{{I(11), S::Used}, {I(13), S::Belonging}}, {}}, "table_before",
-                {{"Teacup", false}}}),
+                {{"Talk", true}, {"Sugar", false}, {"Teacup", true}, {"TeacupWish", false}}},
+        Display{"teacupGiven", "V01_02_02", {{{I(1), S::Used}, {I(11), S::Used}, {I(13), S::Belonging}}, {}},
+                "table_after", {{"Teacup", false}, {"TeacupWish", false}}}),
     stage_testing::RowName);
 
 // Every row of the sofa's table, each condition both ways. Items: scissors
 // 006, cloak 016, glass 019, candy 021, lit match 018, nippers 020; the door's
 // puzzle is LogicFlag011.
-const std::vector<std::string> kSofaObjects{"Talk", "Balloon", "Scissors", "Box",   "Cap",
-                                            "Cloak", "Buttons", "Glass",   "Paper", "Candy"};
+const std::vector<std::string> kSofaObjects{"Talk",  "Balloon", "Scissors", "Box",       "Cap",       "Cloak",
+                                            "Buttons", "Glass", "Paper",    "Candy",     "CloakWish", "GlassWish",
+                                            "CandyWish"};
 
 stage_testing::Objects SofaShows(std::initializer_list<const char*> shown) {
   stage_testing::Objects objects;
@@ -96,25 +100,25 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         Display{"fresh", "V01_04_03", {}, "sofa1", SofaShows({"Talk"})},
         Display{"talked", "V01_04_03", {{}, {kTalked}}, "sofa1", SofaShows({"Balloon", "Scissors"})},
-        Display{"scissors", "V01_04_03", {{{I(6), S::Used}}, {kTalked}}, "sofa2", SofaShows({"Box", "Cap"})},
+        Display{"scissors", "V01_04_03", {{{I(6), S::Used}}, {kTalked}}, "sofa2", SofaShows({"Box", "Cap", "CloakWish"})},
         Display{"doorSolved", "V01_04_03", {{{I(6), S::Used}}, {kTalked, kDoorSolved}}, "sofa2",
-                SofaShows({"Box", "Cloak"})},
+                SofaShows({"Box", "Cloak", "CloakWish"})},
         Display{"cloak", "V01_04_03", {{{I(6), S::Used}, {I(16), S::Used}}, {kTalked, kDoorSolved}}, "sofa3",
-                SofaShows({"Box", "Buttons"})},
+                SofaShows({"Box", "Buttons", "GlassWish"})},
         Display{"litMatch", "V01_04_03",
                 {{{I(6), S::Used}, {I(16), S::Used}, {I(18), S::Belonging}}, {kTalked, kDoorSolved}}, "sofa3",
-                SofaShows({"Box", "Glass"})},
+                SofaShows({"Box", "Glass", "GlassWish"})},
         // Obtained, not held: the glass spot stays once the match is burnt.
         Display{"litMatchUsedUp", "V01_04_03",
                 {{{I(6), S::Used}, {I(16), S::Used}, {I(18), S::Used}}, {kTalked, kDoorSolved}}, "sofa3",
-                SofaShows({"Box", "Glass"})},
+                SofaShows({"Box", "Glass", "GlassWish"})},
         Display{"glass", "V01_04_03",
                 {{{I(6), S::Used}, {I(16), S::Used}, {I(18), S::Used}, {I(19), S::Used}}, {kTalked, kDoorSolved}},
-                "sofa5", SofaShows({"Box", "Paper"})},
+                "sofa5", SofaShows({"Box", "Paper", "CandyWish"})},
         Display{"nippers", "V01_04_03",
                 {{{I(6), S::Used}, {I(16), S::Used}, {I(18), S::Used}, {I(19), S::Used}, {I(20), S::Belonging}},
                  {kTalked, kDoorSolved}},
-                "sofa4", SofaShows({"Box", "Candy"})},
+                "sofa4", SofaShows({"Box", "Candy", "CandyWish"})},
         Display{"candy", "V01_04_03",
                 {{{I(6), S::Used}, {I(16), S::Used}, {I(18), S::Used}, {I(19), S::Used}, {I(20), S::Used},
                   {I(21), S::Used}},
@@ -126,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {{{I(6), S::Used}, {I(16), S::Used}, {I(19), S::Used}, {I(20), S::Belonging}}, {kDoorSolved}},
                 "sofa4", SofaShows({"Talk", "Box", "Candy"})},
         Display{"cloakBeforeTheDoor", "V01_04_03", {{{I(6), S::Used}, {I(16), S::Used}}, {kTalked}}, "sofa3",
-                SofaShows({"Box", "Cap", "Buttons"})},
+                SofaShows({"Box", "Cap", "Buttons", "GlassWish"})},
         // Nothing optional set: only the picture follows.
         Display{"bareFresh", "V01_04_03_Bare", {}, "sofa1", {}},
         Display{"bareGlass", "V01_04_03_Bare", {{{I(19), S::Used}}, {}}, "sofa5", {}}),
@@ -234,6 +238,14 @@ TEST_F(FirstAreaTest, GivingTheSugarPlaysTheSugarOrderWhichCanBeReplayedUntilIts
   EXPECT_EQ(ViewPicture("V01_02_02"), "sugar1");
   Wait(1.0f);
   EXPECT_TRUE(Shown(Child("V01_02_02", "SugarReplay")));
+  // The mouse itself replays it too; its teacup wish hides while it plays.
+  EXPECT_TRUE(Shown(Child("V01_02_02", "TeacupWish")));
+  EXPECT_EQ(Tap(Child("V01_02_02", "MouseReplay")), Child("V01_02_02", "MouseReplay"));
+  EXPECT_EQ(ViewPicture("V01_02_02"), "sugar1");
+  EXPECT_FALSE(Shown(Child("V01_02_02", "TeacupWish")));
+  Wait(1.0f);
+  EXPECT_EQ(ViewPicture("V01_02_02"), "table_after");
+  EXPECT_TRUE(Shown(Child("V01_02_02", "TeacupWish")));
 
   SetFlag(F(3), kClear);
   EnterView("Lobby");

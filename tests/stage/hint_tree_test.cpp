@@ -322,6 +322,23 @@ INSTANTIATE_TEST_SUITE_P(
         OddCase{"OffTheChain", 0, {{{I(2), S::Used}, {I(24), S::Used}}, {}}, 2}),
     [](const testing::TestParamInfo<OddCase>& info) { return std::string(info.param.name); });
 
+// A player who has watched the dream is past "talk to the sleeper": the
+// answer takes the hint's place, with no answer button to open.
+TEST_F(HintTreeTest, TheDreamSeenTurnsItsHintIntoItsAnswer) {
+  PassRows(11);
+  ExpectRow(12);
+  SetFlag(LogicFlags::LogicFlag017, kClear);
+  const Row& row = kRows[11];
+  for (const auto& [language, hint] : {std::pair{"ja", row.jAnswer}, std::pair{"en", row.eAnswer}}) {
+    const Seen seen = Reward(language);
+    EXPECT_EQ(seen.hint, hint) << language;
+    EXPECT_EQ(seen.answer, "");
+    EXPECT_FALSE(seen.answerButton);
+  }
+  PassRow(row);
+  ExpectRow(13);
+}
+
 TEST_F(HintTreeTest, EverythingUsedShowsTheLastRowAlsoAfterTheClear) {
   for (int n = 1; n <= 25; ++n) Data().SaveItemStatus(I(n), ItemStatus::Used);
   SetFlag(F(11), kClear);

@@ -65,7 +65,7 @@ class CombinationTest : public ItemDialogTest, public testing::WithParamInterfac
 
 // With the right pair, both leave the bar (Used) and the new item takes the
 // first free slot (Belonging) and the dialog; otherwise nothing changes and
-// only the button's flash tells.
+// only the button tells: faded before the tap, flashing on it.
 TEST_P(CombinationTest, ReplacesBothItemsOrDoesNothing) {
   const Combination& c = GetParam();
   for (int n : c.held) Give(I(n));
@@ -75,6 +75,10 @@ TEST_P(CombinationTest, ReplacesBothItemsOrDoesNothing) {
   const int firstPairSlot = std::min(Items().getItemIndex(I(c.shown)),
                                      c.selected ? Items().getItemIndex(I(c.selected)) : DataManager::SLOT_COUNT);
   const engine::Color buttonRest = Get<engine::Image>(kDialog + "/" + c.button).color;
+  Frames(1);
+  const auto* group = At(kDialog + "/" + c.button).GetComponent<engine::CanvasGroup>();
+  ASSERT_NE(group, nullptr);
+  EXPECT_EQ(group->alpha < 1, c.sound.empty()) << "drawn faded exactly while it cannot act";
 
   EXPECT_EQ(Tap(kDialog + "/" + c.button), kDialog + "/" + c.button);
 
@@ -84,6 +88,11 @@ TEST_P(CombinationTest, ReplacesBothItemsOrDoesNothing) {
     EXPECT_EQ(Dialog().ItemType, I(c.shown));
     EXPECT_EQ(ShownButtons(), std::vector<std::string>{c.button});
     EXPECT_NE(Get<engine::Image>(kDialog + "/" + c.button).color, buttonRest) << "silent, but the button flashes";
+    if (c.selected) {
+      Frames(3);
+      EXPECT_FALSE(At(SlotOf(I(c.selected)) + "/Icon").transform().localRotation.SameRotation(engine::Quat::Identity()))
+          << "and the item tried wiggles in its slot";
+    }
     Wait(0.4f);
     EXPECT_EQ(Get<engine::Image>(kDialog + "/" + c.button).color, buttonRest);
     return;

@@ -206,6 +206,28 @@ TEST_F(OtherAreasTest, TheDreamCanBeReplayedUntilTheDartIsUsed) {
   EXPECT_FALSE(Shown(sleeper));
 }
 
+// Only a dream watched to its end counts as seen; another animation of the
+// view (the tea) stores nothing.
+TEST_F(OtherAreasTest, ADreamSeenToItsEndIsStored) {
+  StartGame();
+  Data().SaveItemStatus(I(9), S::Used);
+  Give(I(14));
+  EnterView("V02_04_02");
+  Select(I(14));
+  Tap(Child("V02_04_02", "Tea"));
+  Wait(1.0f);
+  EXPECT_EQ(Flag(LogicFlags::LogicFlag017), 0) << "the tea is no dream";
+
+  Data().SaveItemStatus(I(9), S::None);
+  EnterView("Lobby");
+  EnterView("V02_04_02");
+  Tap(Child("V02_04_02", "Sleeper"));
+  Wait(0.5f);
+  EXPECT_EQ(Flag(LogicFlags::LogicFlag017), 0) << "still dreaming";
+  Wait(0.6f);
+  EXPECT_EQ(Flag(LogicFlags::LogicFlag017), kClear);
+}
+
 // The balloons go as the gift's animation starts, before any redraw.
 TEST_F(OtherAreasTest, GivingTheTeaHidesTheBalloonForItsAnimation) {
   StartGame();
@@ -225,11 +247,19 @@ TEST_F(OtherAreasTest, GivingTheTeaHidesTheBalloonForItsAnimation) {
 TEST_F(OtherAreasTest, TheLemonComesFirstThenTheLockThenTheTeacup) {
   StartGame();
   EnterView("V03_01");
+  // Under the lemon the lock cannot turn: a tap on it is refused, silently, but seen.
+  const std::string blocked = Child("V03_01", "BlockedLock");
+  EXPECT_EQ(Tap(blocked), blocked);
+  EXPECT_EQ(TakeSounds(), Sounds{});
+  EXPECT_TRUE(Shown(blocked + "/CutOut"));
+  Wait(0.5f);
+  EXPECT_FALSE(Shown(blocked + "/CutOut"));
   EXPECT_EQ(Tap(Child("V03_01", "Lemon")), Child("V03_01", "Lemon"));
   EXPECT_EQ(Status(I(10)), S::Belonging);
   EXPECT_EQ(ViewPicture("V03_01"), "take_lemon");
   Wait(0.5f);
   EXPECT_TRUE(Shown(Child("V03_01", "Lock")));
+  EXPECT_FALSE(Shown(blocked));
   SetFlag(F(12), kClear);
   EnterView("Lobby");
   EnterView("V03_01");

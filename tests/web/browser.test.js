@@ -155,11 +155,17 @@ test('every text of the content, in both languages, breaks into the same lines i
     if (i < texts.length && inPage[i].breaks !== desktop[i].breaks)
       differences.push(`${c.where}: the breaks the layout may take (byte offsets past them):\n` +
         `  desktop ${desktop[i].breaks}\n  page    ${inPage[i].breaks}`);
+    // The phrase marks of content/phrases.json, which the lines prefer to break at.
+    if (i < texts.length && inPage[i].phrases !== desktop[i].phrases)
+      differences.push(`${c.where}: the phrases (byte offsets where one begins):\n` +
+        `  desktop ${desktop[i].phrases}\n  page    ${inPage[i].phrases}`);
     if (JSON.stringify(inPage[i].lines) !== JSON.stringify(desktop[i].lines))
       differences.push(`${c.where} at ${inPage[i].fontSize} px, ${inPage[i].wrapWidth} px wide:\n` +
         `  desktop ${JSON.stringify(desktop[i].lines)}\n  page    ${JSON.stringify(inPage[i].lines)}`);
   });
   assert.deepEqual(differences, [], `${differences.length} differences in ${cases.length} layouts:\n${differences.join('\n')}`);
+  const hint = cases.findIndex((c) => c.where === 'hint row 1 hint (Japanese)');
+  assert.ok(hint >= 0 && inPage[hint].phrases !== '', 'the Japanese hints come with their phrase marks');
   scriptCases.forEach(([text, expected], i) =>
     assert.deepEqual(scriptAnswers[i].map((b) => [b.offset, b.required]), expected, JSON.stringify(text)));
 });

@@ -94,8 +94,9 @@ std::vector<std::pair<std::string, std::string>> Texts() {
   };
   for (const auto& entry : std::filesystem::recursive_directory_iterator(SourcePath("content")))
     if (entry.path().extension() == ".json") walk(nlohmann::json::parse(ReadAll(entry.path()), nullptr, true, true), entry.path());
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(SourcePath("game")))
-    for (const std::string& literal : StringLiterals(ReadAll(entry.path()))) texts.emplace_back(literal, entry.path());
+  for (const char* code : {"game", "engine/ads"})
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(SourcePath(code)))
+      for (const std::string& literal : StringLiterals(ReadAll(entry.path()))) texts.emplace_back(literal, entry.path());
   return texts;
 }
 
