@@ -9,10 +9,6 @@ void VornHintDialog::Register(engine::TypeRegistry& registry) {
 }
 
 void VornHintDialog::showHintMessage() {
-  const DataManager& data = *DataManager::Instance();
-  for (const StageHintRow& row : kStageHintRows) {
-    if (row.passed && row.passed(data)) continue;
-    showText(row.jHint, row.eHint, row.jAnswer, row.eAnswer);
-    return;
-  }
+  const StageHintRow& row = SelectHintRow(*DataManager::Instance());
+  showText(row.jHint, row.eHint, row.jAnswer, row.eAnswer);
 }

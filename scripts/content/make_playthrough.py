@@ -43,6 +43,7 @@ SLOT = "/Game/Items/Bar/Slot%d"
 DIALOG = "/Game/Items/ItemDialog/Panel/"
 HINT = "/Game/HintDialog/"
 STEPS = scenes.load("steps.json")["steps"]
+HINTS = scenes.load("hints.json")["hints"]
 
 
 def q(value):
@@ -210,16 +211,17 @@ class Player:
         self.view = self.house.views[code]["solved"]
         self.expect("/view", "V" + self.view)
 
-    def hint(self, hint, answer=None):
-        """Asks for a hint: the video is watched to its reward, and the row is read."""
+    def hint(self, step):
+        """Asks for a hint: the video is watched to its reward, and the step's row is read (its answer too)."""
+        row = HINTS[step - 1]
         self.tap("/Game/UI/Hint")
         self.tap(HINT + "Confirm/Yes")
         self.out("ad reward")
         self.out("ad close")
-        self.expect_text(HINT + "Hint/HintText", hint)
-        if answer:
+        self.expect_text(HINT + "Hint/HintText", row["hint"]["en"])
+        if "answer" in row:
             self.tap(HINT + "Hint/Buttons/Answer")
-            self.expect_text(HINT + "Hint/AnswerText", answer)
+            self.expect_text(HINT + "Hint/AnswerText", row["answer"]["en"])
         self.tap(HINT + "Hint/Buttons/Close")
         self.expect("/dialogs/hint", False)
 
@@ -250,8 +252,7 @@ def play():
 
 
 def step1(p):
-    p.hint("Examine the cake stand on the table.",
-           "Enter the height of the cake in the top drawer near the entrance.")
+    p.hint(1)
     p.goto("01_02_01")
     p.goto("01_03_03")
     p.zoom("TopLock")
@@ -329,7 +330,7 @@ def step11(p):
     p.goto("01_04_03")
     p.zoom("Box")
     p.goto("02_01_01")
-    p.hint("Check inside the box in front of the sofa.", "Enter the object length in the green chest.")
+    p.hint(11)
     p.zoom("Lock")
     p.solve_code("02_01_01_02")
     p.pick("NailPuller", "Item007")
@@ -363,7 +364,7 @@ def step14(p):
 
 def step15(p):
     p.goto("03_01")
-    p.hint("Check on the wooden box in the small room.")
+    p.hint(15)
     p.pick("Lemon", "Item010")
 
 
@@ -509,8 +510,7 @@ def step38(p):
     p.zoom("Drawing")
     p.goto("02_04_01")
     p.goto("04_01")
-    p.hint("Check the shape of the vase and the picture on the desk.",
-           "Enter the shape of the vase on the ceiling fence.(Check the position of the flowers in the picture.)")
+    p.hint(38)
     puzzle = scenes.PUZZLES["04_01"]
     for dial, answer in zip(puzzle["dials"], puzzle["answers"]):
         for _ in range(answer):
