@@ -17,8 +17,8 @@ views.json), and writes:
     content/scenes/moonbay/dialogs.json the item, hint, clear and review dialogs
     content/scenes/moonbay/area0N.json  the views of each area
 
-Every file it writes starts with a comment naming this script (the scene
-reader skips comments). `python3 scripts/content/make_scenes.py OUT` writes
+Every file it writes opens with a "generated" key naming this script (the
+scene reader skips it; an included list stands beside it as "objects"). `python3 scripts/content/make_scenes.py OUT` writes
 under OUT/content instead (the generated-files test compares that with the
 committed files).
 
@@ -49,7 +49,7 @@ SELECT_SCENE = 1
 
 
 STAGE = os.path.join(ROOT, "content", "stage")   # the data folder: read from the repository, wherever the output goes
-MARK = "// Written by scripts/content/make_scenes.py from content/stage/: edit those, then run it again.\n"
+MARK = "Written by scripts/content/make_scenes.py from content/stage/: edit those, then run it again."
 
 
 def load(name):
@@ -1105,9 +1105,11 @@ def check_items():
 def write(rel, data):
     path = os.path.join(CONTENT, rel)
     os.makedirs(os.path.dirname(path), exist_ok=True)
+    # The mark is a key the reader skips, so the file stays plain JSON; an
+    # included list goes under "objects" beside it.
+    marked = {"generated": MARK, **data} if isinstance(data, dict) else {"generated": MARK, "objects": data}
     with open(path, "w", encoding="utf-8") as f:
-        f.write(MARK)
-        f.write(json.dumps(data, indent=1, ensure_ascii=False))
+        f.write(json.dumps(marked, indent=1, ensure_ascii=False))
         f.write("\n")
 
 

@@ -41,9 +41,10 @@ class SpoiledStage : public ::testing::Test {
   json Read(const std::string& file) { return json::parse(ReadAll(content / "scenes" / file), nullptr, true, true); }
   void Write(const std::string& file, const json& doc) { std::ofstream(content / "scenes" / file) << doc.dump(1); }
 
-  // The object at `path` (names from a root of the file) and its component `type`.
+  // The object at `path` (names from a root of the file, whose objects may
+  // stand beside a "generated" note) and its component `type`.
   static json& Object(json& list, std::initializer_list<std::string> path) {
-    json* at = &list;
+    json* at = list.is_object() && list.contains("objects") ? &list["objects"] : &list;
     for (const auto& name : path) {
       json* next = nullptr;
       for (auto& o : (at->is_array() ? *at : (*at)["children"]))
