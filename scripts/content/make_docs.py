@@ -12,6 +12,10 @@ import json
 import os
 import sys
 
+sys.dont_write_bytecode = True   # no __pycache__ beside the scripts
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import make_scenes as scenes  # noqa: E402
+
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 STAGE = os.path.join(ROOT, "content", "stage")
 DOC = os.path.join("docs", "puzzles.md")
@@ -22,11 +26,18 @@ def load(name):
         return json.load(f)
 
 
+# Where each item is found and used and each flag set and read, as the built scenes have them.
+GOT, USED, FLAG_USES = scenes.derived_tables()
+DIALOG = "item dialog"   # an item no view gives or takes is made or used by the item dialog's recipes (its code)
+
+
 def flags():
     data = load("flags.json")
     rows = ["| flag | set in | read in (scene data) | use |", "|---|---|---|---|"]
-    rows += ["| %s | %s | %s | %s |" % (f["flag"], ", ".join(f["set"]) or "code", ", ".join(f["read"]) or "code", f["use"])
-             for f in data["flags"]]
+    for f in data["flags"]:
+        uses = FLAG_USES.get(f["flag"], {"set": set(), "read": set()})
+        rows.append("| %s | %s | %s | %s |" % (f["flag"], ", ".join(sorted(uses["set"])) or "code",
+                                              ", ".join(sorted(uses["read"])) or "code", f["use"]))
     return "\n".join(rows) + "\n\n" + data["unused"] + "\n"
 
 
@@ -56,7 +67,8 @@ def items():
         cells += ["%s %s" % (right["item"], right["name"]), right["icon"]] if right else ["", ""]
         rows.append("|" + "|".join(" %s " % c if c else " " for c in cells) + "|")
     rows += ["", "| item | found in | used in |", "|---|---|---|"]
-    rows += ["| %s %s | %s | %s |" % (it["item"], it["name"], ", ".join(it["found"]) or "—", ", ".join(it["used"]) or "—")
+    rows += ["| %s %s | %s | %s |" % (it["item"], it["name"], ", ".join(sorted(GOT.get(it["item"], ()))) or DIALOG,
+                                      ", ".join(sorted(USED.get(it["item"], ()))) or DIALOG)
              for it in listed]
     return "\n".join(rows) + "\n"
 
@@ -75,11 +87,13 @@ def spots():
     data = load("spots.json")
     for view in sorted(data):
         out.append("\n**%s**\n" % view)
-        out.append("| spot | x, y, w, h (canvas) | what it is |")
-        out.append("|---|---|---|")
+        out.append("| spot | x, y, w, h (canvas) | what it is | gives, takes, sets (controller field: item or flag) |")
+        out.append("|---|---|---|---|")
         for s in data[view]:
             x, y, w, h = s["rect"]
-            out.append("| %s | %d, %d, %d, %d | %s |" % (s["name"], x, y, w, h, s["note"]))
+            wiring = "; ".join("%s %s" % (key, ", ".join("%s: %s" % kv for kv in s[key].items()))
+                               for key in ("gives", "takes", "sets") if key in s)
+            out.append("| %s | %d, %d, %d, %d | %s | %s |" % (s["name"], x, y, w, h, s["note"], wiring))
     return "\n".join(out) + "\n"
 
 
