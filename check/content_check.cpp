@@ -1,4 +1,4 @@
-#include "app/content_check.h"
+#include "check/content_check.h"
 
 #include <array>
 #include <cmath>
@@ -9,14 +9,14 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/view_art_check.h"
+#include "check/view_art_check.h"
 #include "engine/data/content_rules.h"
 #include "engine/data/scene_loader.h"
 #include "game/puzzles/order_button_types.h"
 #include "game/stage/stage_content_rules.h"
 #include "game/state/types.h"
 
-namespace app {
+namespace check {
 namespace {
 
 using Node = engine::ContentNode;
@@ -404,4 +404,4 @@ std::vector<std::string> CheckContent(const engine::TypeRegistry& types, const e
   return problems;
 }
 
-}  // namespace app
+}  // namespace check

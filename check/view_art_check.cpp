@@ -1,4 +1,4 @@
-#include "app/view_art_check.h"
+#include "check/view_art_check.h"
 
 #include <algorithm>
 #include <cctype>
@@ -11,7 +11,7 @@
 #include <set>
 #include <sstream>
 
-namespace app {
+namespace check {
 namespace {
 
 using engine::Json;
@@ -514,4 +514,4 @@ std::vector<std::string> CheckViewArt(const engine::ContentDoc& doc, const std::
   return art.problems;
 }
 
-}  // namespace app
+}  // namespace check

@@ -5,7 +5,7 @@
 
 #include "engine/data/content_rules.h"
 
-namespace app {
+namespace check {
 
 // What the views' pictures must show, read from a scene's objects and the
 // SVG files of the content folder:
@@ -26,4 +26,4 @@ namespace app {
 // Problems read "file: /Object/Path: what is wrong", like the content check's.
 std::vector<std::string> CheckViewArt(const engine::ContentDoc& doc, const std::filesystem::path& contentDir);
 
-}  // namespace app
+}  // namespace check
