@@ -39,20 +39,11 @@ def load(name):
 
 
 def check_spots(data):
-    """The data folder owns the tap rects; the drawing only names the spots it draws a thing for."""
-    problems, moved = [], []
-    for view in sorted(set(reg.SPOTS) | set(data)):
-        drawn = {s["name"]: s["rect"] for s in reg.SPOTS.get(view, [])}
-        listed = {s["name"]: s["rect"] for s in data.get(view, [])}
-        for name in sorted(set(drawn) - set(listed)):
-            problems.append("%s/%s is drawn but not in spots.json (add it: rect %s)" % (view, name, drawn[name]))
-        for name in sorted(set(listed) - set(drawn)):
-            problems.append("%s/%s is in spots.json but no drawing shows it" % (view, name))
-        moved += ["%s/%s" % (view, n) for n in sorted(set(drawn) & set(listed)) if drawn[n] != listed[n]]
+    """Every spot of spots.json is shown by its view's drawing (which takes its rect from there)."""
+    problems = ["%s/%s is in spots.json but no drawing shows it" % (view, s["name"])
+                for view in sorted(data) for s in data[view] if s["name"] not in reg.SPOTS.get(view, [])]
     if problems:
         raise SystemExit("content/stage/spots.json:\n  " + "\n  ".join(problems))
-    if moved:
-        print("spots whose tap rect in spots.json differs from where the drawing puts the thing: " + ", ".join(moved))
 
 
 def check_states(data):

@@ -1,10 +1,13 @@
 """The registry of pictures and tap spots that the art scripts fill in."""
+import json
+import os
 import re
 
 from lib import svg, P, rect, circle, INK, shade, line, closeup_frame, flatten
 
 FILES = {}     # path relative to content/art -> svg text
-SPOTS = {}     # view code -> list of spot dicts (rects in view coordinates 720 x 960)
+STAGE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content", "stage")
+SPOTS = {}     # view code -> the names of the spots its drawing shows
 FINISH = {}    # picture name (views/vNAME.svg) -> what it ends with over everything (a close-up's frame, a wall's night shade)
 STATES = {}    # view code -> pictures drawn over the view while a state holds (content/stage/states.json lists them)
 VIEW_Y = 100   # the view's picture starts at this canvas y
@@ -68,18 +71,46 @@ def state_picture(view, name, box, shapes, flag=None, flag_set=True, item=None, 
     STATES.setdefault(view, []).append(entry)
 
 
-def spot(view, name, x, y, w, h, note=""):
-    """Records a tappable thing of a view (view coordinates); the doc lists it in canvas coordinates."""
+def _load(name):
+    with open(os.path.join(STAGE, name), encoding="utf-8") as f:
+        return json.load(f)
+
+
+# The stage's data, which the drawings follow: a spot's rect, the item a spot gives, an item's icon,
+# a puzzle's dials and answers are written there only.
+LISTED = _load("spots.json")
+ITEMS = _load("items.json")["items"]
+PUZZLES = {p["view"]: p for p in _load("puzzles.json")["puzzles"]}
+
+
+def gives(view, name, param="getParam"):
+    """The number of the item (Item003: 3) that spot `name` of the view gives, from spots.json."""
+    for s in LISTED.get(view, []):
+        if s["name"] == name and param in s.get("gives", {}):
+            return int(s["gives"][param][len("Item"):])
+    raise SystemExit("content/stage/spots.json: %s/%s gives nothing as %s, and its drawing shows an item there"
+                     % (view, name, param))
+
+
+def spot(view, name):
+    """Declares that the view's drawing shows the thing of spot `name`, and returns the spot's rect from
+    spots.json in view coordinates (x, y, w, h), for drawings that place things by it."""
+    rects = [s["rect"] for s in LISTED.get(view, []) if s["name"] == name]
+    if not rects:
+        raise SystemExit("content/stage/spots.json: %s has no spot %s, which the drawing shows" % (view, name))
+    x, y, w, h = rects[0]
+    y -= VIEW_Y
     # keep spots out of the arrow zones
     def overlaps(ax, ay, aw, ah):
         return x < ax + aw and ax < x + w and y < ay + ah and ay < y + h
     for zx, zy, zw, zh, zname in ((0, 440, 80, 80, "left arrow"), (640, 440, 80, 80, "right arrow"),
                                   (310, 880, 100, 80, "down arrow")):
         if overlaps(zx, zy, zw, zh):
-            raise ValueError("%s/%s overlaps the %s" % (view, name, zname))
+            raise SystemExit("content/stage/spots.json: %s/%s overlaps the %s" % (view, name, zname))
     if x < 0 or y < 0 or x + w > 720 or y + h > 960:
-        raise ValueError("%s/%s leaves the view" % (view, name))
-    SPOTS.setdefault(view, []).append({"name": name, "rect": [int(round(v)) for v in (x, y + VIEW_Y, w, h)], "note": note})
+        raise SystemExit("content/stage/spots.json: %s/%s leaves the view" % (view, name))
+    SPOTS.setdefault(view, []).append(name)
+    return x, y, w, h
 
 
 # ---------------------------------------------------------------- shared puzzle furniture

@@ -2,7 +2,7 @@
 from lib import *
 from items import draw_item, CLOAK_BUTTONS
 import items as it
-from reg import save, spot, state_picture, panel_bg, dial_window, check_socket, dots_label, night
+from reg import save, spot, gives, state_picture, panel_bg, dial_window, check_socket, dots_label, night
 
 # ------------------------------------------------------------------ puzzle data (also used by docs)
 CAKE_HEIGHT = 14                                   # cm, read off the ruler of the cake stand
@@ -106,8 +106,8 @@ def v01_01():
     save("views/v01_01.svg", o)
     gear_states("01_01", model_hatch(130, 470, 170, 230))
     drawer_states("01_01", [chest_drawer(400, 500, 230, 200, 2, i) for i in range(2)], FIRST_CHEST)
-    spot("01_01", "model", 110, 330, 210, 390, "zoom 01_01_01")
-    spot("01_01", "chest", 390, 470, 250, 260, "zoom 01_01_02")
+    spot("01_01", "model")
+    spot("01_01", "chest")
 
 
 def opening_frames():
@@ -158,8 +158,8 @@ def v01_01_01():
     o += [rect(540, 300, 60, 50, P["metald"], rx=8), circle(570, 300, 22, P["red"], sw=4)]
     save("views/v01_01_01.svg", o)
     gear_states("01_01_01", MODEL_CLOSE_HATCH)
-    spot("01_01_01", "top", 140, 110, 470, 250, "zoom 01_01_01_01 (the switch and the chick)")
-    spot("01_01_01", "gears", 190, 500, 340, 290, "zoom 01_01_01_02 (the gear slots)")
+    spot("01_01_01", "top")
+    spot("01_01_01", "gears")
 
 
 def switch_view(raised=None, pressed=False, lamp_on=False, ng=False):
@@ -186,7 +186,7 @@ def switch_view(raised=None, pressed=False, lamp_on=False, ng=False):
 
 def v01_01_01_01():
     save("views/v01_01_01_01.svg", switch_view())
-    spot("01_01_01_01", "switch", 260, 700, 200, 150, "switchButton; click sound \"switch\"")
+    spot("01_01_01_01", "switch")
     save("anim/switch_ok_1.svg", switch_view(pressed=True, lamp_on=True))
     for i, kind in enumerate(FLAG_ORDER):
         save("anim/switch_ok_%d.svg" % (i + 2), switch_view(raised=kind, lamp_on=True))
@@ -215,8 +215,8 @@ def v01_01_01_02():
     save("views/v01_01_01_02_g1.svg", gear_panel(True, False))
     save("views/v01_01_01_02_g2.svg", gear_panel(False, True))
     save("views/v01_01_01_02_on.svg", gear_panel(True, True))
-    spot("01_01_01_02", "slot1", 160, 350, 220, 220, "useGear1Param: Item003 (copper gear), click sound \"gear\"")
-    spot("01_01_01_02", "slot2", 390, 420, 160, 160, "useGear2Param: Item004 (silver gear), click sound \"gear\"")
+    spot("01_01_01_02", "slot1")
+    spot("01_01_01_02", "slot2")
 
 
 # The chests' drawers, top to bottom: (the flag of its lock, or the key whose use opens it; the item inside).
@@ -283,10 +283,8 @@ def v01_01_02():
     o.append(teacup(200, 230, 0.55, tea=P["tea"]))
     save("views/v01_01_02.svg", o)
     drawer_states("01_01_02", rects, FIRST_CHEST)
-    x, y, w, h = rects[0]
-    spot("01_01_02", "top_drawer", x, y, w, h, "zoomTopBeforeButton -> 01_01_02_01 (sugar lock); zoomTopAfterButton -> 01_01_02_02 (same rect)")
-    x, y, w, h = rects[1]
-    spot("01_01_02", "bottom_drawer", x, y, w, h, "zoomBtmBeforeButton -> 01_01_02_03 (window lock); zoomBtmAfterButton -> 01_01_02_04 (same rect)")
+    spot("01_01_02", "top_drawer")
+    spot("01_01_02", "bottom_drawer")
 
 
 SUGAR_DIAL_X = [141, 287, 433, 579]   # dial centres
@@ -301,8 +299,8 @@ def v01_01_02_01():
     o += check_socket(360, 720)
     save("views/v01_01_02_01.svg", o)
     for i, x in enumerate(SUGAR_DIAL_X):
-        spot("01_01_02_01", "dial%d" % (i + 1), x - 55, 325, 110, 110, "ImageLogicButton, values dials/sugar_*.svg")
-    spot("01_01_02_01", "check", 296, 656, 128, 128, "LogicCheckBaseButton (LogicFlag003), picture ui/btn_check.svg")
+        spot("01_01_02_01", "dial%d" % (i + 1))
+    spot("01_01_02_01", "check")
 
 
 def drawer_open(items_draw, tint=None, bg=None):
@@ -315,13 +313,14 @@ def drawer_open(items_draw, tint=None, bg=None):
     return o
 
 
-def get_view(code, name, item_n, cx, cy, s, spot_rect, extra=None, tint=None, click="item", bg=None):
-    """A drawer or box whose item is picked up: before and after pictures."""
+def get_view(code, name, cx, cy, s, extra=None, tint=None, bg=None):
+    """A drawer or box whose item (the one its spot gives) is picked up: before and after pictures."""
+    item_n = gives(code, name)
     before = drawer_open((extra or []) + draw_item(item_n, cx, cy, s), tint, bg)
     after = drawer_open(extra or [], tint, bg)
     save("views/v%s_before.svg" % code, before)
     save("views/v%s_after.svg" % code, after)
-    spot(code, name, *spot_rect, note="getParam: Item%03d (%s), click sound \"%s\"" % (item_n, it.ITEM_NAMES[item_n], click))
+    spot(code, name)
 
 
 WIN_DIALS = {"top": (360, 250), "right": (530, 420), "bottom": (360, 590), "left": (190, 420)}
@@ -337,13 +336,13 @@ def v01_01_02_03():
     save("views/v01_01_02_03.svg", o)
     for where in ("top", "right", "bottom", "left"):
         x, y = WIN_DIALS[where]
-        spot("01_01_02_03", "dial_" + where, x - 65, y - 65, 130, 130, "ImageLogicButton, values dials/window_*.svg")
-    spot("01_01_02_03", "check", 296, 716, 128, 128, "LogicCheckBaseButton (LogicFlag004)")
+        spot("01_01_02_03", "dial_" + where)
+    spot("01_01_02_03", "check")
 
 
 def v01_01_02_opened():
-    get_view("01_01_02_02", "gear", 3, 360, 560, 1.5, (220, 420, 280, 280))
-    get_view("01_01_02_04", "scissors", 6, 360, 560, 1.5, (220, 440, 280, 240))
+    get_view("01_01_02_02", "gear", 360, 560, 1.5)
+    get_view("01_01_02_04", "scissors", 360, 560, 1.5)
 
 
 # ================================================================== 01_02: the table, the cake stand and the shelf
@@ -414,9 +413,9 @@ def v01_02():
                   [mouse(330, 600, 0.75, eyes="happy", mouth="smile", body=TABLE_MOUSE, arms="front"), table(90, 560, 340, 140),
                    teacup(330, 540, 0.35, tea=P["tea"])], item="Item001", statuses=["Used"])
     shelf_box_states("01_02", 470, 200, 160, 490)
-    spot("01_02", "cake_stand", 100, 430, 130, 130, "zoom 01_02_01")
-    spot("01_02", "table_mouse", 250, 330, 170, 228, "zoom 01_02_02")
-    spot("01_02", "shelf", 460, 180, 170, 520, "zoom 01_02_03")
+    spot("01_02", "cake_stand")
+    spot("01_02", "table_mouse")
+    spot("01_02", "shelf")
 
 
 RULER_X = 480
@@ -471,9 +470,9 @@ def v01_02_02():
     for i, kind in enumerate(SUGAR_ORDER):
         save("anim/sugar_%d.svg" % (i + 1), table_mouse_view(sugar=kind))
     save("anim/sugar_5.svg", table_mouse_view(happy=True, splash=True))
-    spot("01_02_02", "mouse", 240, 250, 210, 300, "talkButton (talk sound \"talk\"), then useParam: Item001 sugar (sound \"drop\")")
-    spot("01_02_02", "cup", 160, 560, 170, 130, "inputSugerButton: replays the sugar order (sound \"click\")")
-    spot("01_02_02", "teapot", 460, 500, 170, 170, "useTeacupParam: Item011 teacup -> Item013 (sound \"water\")")
+    spot("01_02_02", "mouse")
+    spot("01_02_02", "cup")
+    spot("01_02_02", "teapot")
 
 
 def v01_02_03():
@@ -481,7 +480,7 @@ def v01_02_03():
     o += shelf_unit(90, 60, 540, 860)
     save("views/v01_02_03.svg", o)
     shelf_box_states("01_02_03", 90, 60, 540, 860)
-    spot("01_02_03", "box", 180, 690, 360, 180, "zoom 01_02_03_01 (the box on the shelf)")
+    spot("01_02_03", "box")
 
 
 def shelf_box_states(view, x, y, w, h):
@@ -515,8 +514,8 @@ def v01_02_03_01():
     save("views/v01_02_03_01_closed.svg", shelf_box("closed"))
     save("views/v01_02_03_01_open.svg", shelf_box("open"))
     save("views/v01_02_03_01_empty.svg", shelf_box("empty"))
-    spot("01_02_03_01", "lock", 200, 400, 320, 190, "zoomLogicArea -> 01_02_03_01_01 (pin lock)")
-    spot("01_02_03_01", "glass", 240, 400, 240, 230, "getParam: Item019 magnifying glass")
+    spot("01_02_03_01", "lock")
+    spot("01_02_03_01", "glass")
 
 
 PIN_DIAL_X = [190, 360, 530]
@@ -532,8 +531,8 @@ def v01_02_03_01_01():
     o += check_socket(360, 720)
     save("views/v01_02_03_01_01.svg", o)
     for i, x in enumerate(PIN_DIAL_X):
-        spot("01_02_03_01_01", "dial_" + PIN_MARKS[i], x - 65, 375, 130, 130, "ImageLogicButton, values dials/pin_*.svg")
-    spot("01_02_03_01_01", "check", 296, 656, 128, 128, "LogicCheckBaseButton (LogicFlag015)")
+        spot("01_02_03_01_01", "dial_" + PIN_MARKS[i])
+    spot("01_02_03_01_01", "check")
 
 
 # ================================================================== 01_03: the entrance
@@ -578,8 +577,8 @@ def v01_03():
                   door(130, 200, 210, 500, P["woodd"], open_=True, beyond=P["wall2"]), item="Item005", statuses=["Used"])
     drawer_states("01_03", [chest_drawer(*ENTRANCE_CHEST_AT, 3, i) for i in range(3)], ENTRANCE_CHEST,
                   extras={1: small_box_inside})
-    spot("01_03", "door", 110, 180, 250, 520, "zoom 01_03_01 (the door to the fireplace room)")
-    spot("01_03", "chest", 420, 395, 220, 325, "zoom 01_03_03 (the chest near the entrance)")
+    spot("01_03", "door")
+    spot("01_03", "chest")
 
 
 def v01_03_01():
@@ -598,8 +597,8 @@ def v01_03_01():
                        poly([(170, 90), (470, 70), (470, 890), (170, 870)], P["woodd"])]
     save("anim/door1_1.svg", o3)
     save("anim/door1_2.svg", o2 + [shade(0, 0, 720, 960, 0.15, P["lamp"])])
-    spot("01_03_01", "keyhole", 400, 430, 160, 210, "useParam: Item005 key (sound \"door\")")
-    spot("01_03_01", "open_door", 170, 90, 380, 780, "openButton inside afterInputUI (sound \"door\"); under the keyhole spot")
+    spot("01_03_01", "keyhole")
+    spot("01_03_01", "open_door")
 
 
 CHEST3 = [(108, 186, 504, 205), (108, 401, 504, 205), (108, 616, 504, 205)]
@@ -627,9 +626,9 @@ def v01_03_03():
     o, rects = chest_closeup(3, [mark_digits, mark_keyhole, mark_vine])
     save("views/v01_03_03.svg", o)
     drawer_states("01_03_03", rects, ENTRANCE_CHEST, extras={1: small_box_inside})
-    spot("01_03_03", "top_drawer", *rects[0], note="zoomTopBeforeButton -> 01_03_03_01 (cake lock); zoomTopAfterButton -> 01_03_03_02")
-    spot("01_03_03", "middle_drawer", *rects[1], note="zoomKeyButton -> 01_03_03_03 (keyhole); openButton -> 01_03_03_04 (opened drawer)")
-    spot("01_03_03", "bottom_drawer", *rects[2], note="zoomBtmBeforeButton -> 01_03_03_05 (vine lock); zoomBtmAfterButton -> 01_03_03_06")
+    spot("01_03_03", "top_drawer")
+    spot("01_03_03", "middle_drawer")
+    spot("01_03_03", "bottom_drawer")
 
 
 def v01_03_03_01():
@@ -641,9 +640,9 @@ def v01_03_03_01():
         o += [rect(x - 87, 337, 174, 206, P["woodd"], rx=16, sw=4), rect(x - 75, 350, 150, 180, P["white"], rx=12, sw=3)]
     o += check_socket(360, 720)
     save("views/v01_03_03_01.svg", o)
-    spot("01_03_03_01", "dial_tens", 195, 350, 150, 180, "LetterLogicButton: a Text (black, about 140 px) centred here; values \"0\"..\"9\"")
-    spot("01_03_03_01", "dial_units", 375, 350, 150, 180, "LetterLogicButton: a Text centred here; values \"0\"..\"9\"")
-    spot("01_03_03_01", "check", 296, 656, 128, 128, "LogicCheckBaseButton (LogicFlag001)")
+    spot("01_03_03_01", "dial_tens")
+    spot("01_03_03_01", "dial_units")
+    spot("01_03_03_01", "check")
 
 
 def keyhole_view(color, key_n=None, bg=None):
@@ -658,7 +657,7 @@ def keyhole_view(color, key_n=None, bg=None):
 def v01_03_03_03():
     save("views/v01_03_03_03.svg", keyhole_view(P["gold"]))
     save("anim/key1.svg", keyhole_view(P["gold"], 2))
-    spot("01_03_03_03", "keyhole", 230, 270, 260, 380, "useParam: Item002 key (sound \"key\"); MoveAfterUseRoomManager -> 01_03_03_04")
+    spot("01_03_03_03", "keyhole")
 
 
 def small_box_drawn():
@@ -677,8 +676,8 @@ def v01_03_03_04():
     for state, cond in (("open", {"flag": "LogicFlag010"}), ("empty", {"item": "Item017", "statuses": ["Belonging", "Used"]})):
         shapes, box = fitted_box(small_box_view(state)[4:], (110, 200, 500, 510), 390, 590, 220)
         state_picture("01_03_03_04", "small_box_" + state, box, [shapes], **cond)
-    spot("01_03_03_04", "sugar", 150, 420, 180, 200, "getParam: Item001 sugar")
-    spot("01_03_03_04", "small_box", 380, 390, 240, 220, "zoom 01_03_03_04_01 (the small box, step 24)")
+    spot("01_03_03_04", "sugar")
+    spot("01_03_03_04", "small_box")
 
 
 def small_box_view(state):
@@ -701,8 +700,8 @@ def v01_03_03_04_01():
     save("views/v01_03_03_04_01_closed.svg", small_box_view("closed"))
     save("views/v01_03_03_04_01_open.svg", small_box_view("open"))
     save("views/v01_03_03_04_01_empty.svg", small_box_view("empty"))
-    spot("01_03_03_04_01", "lock", 220, 400, 280, 290, "zoomLogicArea -> 01_03_03_04_01_01 (button lock)")
-    spot("01_03_03_04_01", "match", 240, 430, 240, 240, "getParam: Item017 match")
+    spot("01_03_03_04_01", "lock")
+    spot("01_03_03_04_01", "match")
 
 
 BUTTON_GRID = [(270, 250), (450, 250), (270, 420), (450, 420), (270, 590), (450, 590)]
@@ -716,9 +715,8 @@ def v01_03_03_04_01_01():
     o += check_socket(360, 800, 56)
     save("views/v01_03_03_04_01_01.svg", o)
     for i, (x, y) in enumerate(BUTTON_GRID):
-        spot("01_03_03_04_01_01", "button%d" % (i + 1), x - 60, y - 60, 120, 120,
-             "ColorLogicButton on dials/cloak_button.svg; colours light then dark")
-    spot("01_03_03_04_01_01", "check", 304, 744, 112, 112, "LogicCheckBaseButton (LogicFlag010)")
+        spot("01_03_03_04_01_01", "button%d" % (i + 1))
+    spot("01_03_03_04_01_01", "check")
 
 
 VINE_DIAL_X = [185, 360, 535]
@@ -733,13 +731,13 @@ def v01_03_03_05():
     o += check_socket(360, 720)
     save("views/v01_03_03_05.svg", o)
     for i, x in enumerate(VINE_DIAL_X):
-        spot("01_03_03_05", "disc%d" % (i + 1), x - 70, 330, 140, 140, "RoundLogicButton on dials/vine_%s.svg" % VINE_TILES[i][0])
-    spot("01_03_03_05", "check", 296, 656, 128, 128, "LogicCheckBaseButton (LogicFlag002)")
+        spot("01_03_03_05", "disc%d" % (i + 1))
+    spot("01_03_03_05", "check")
 
 
 def v01_03_03_opened():
-    get_view("01_03_03_02", "key", 2, 360, 560, 1.5, (200, 460, 320, 200))
-    get_view("01_03_03_06", "gear", 4, 360, 560, 1.6, (240, 440, 240, 240))
+    get_view("01_03_03_02", "key", 360, 560, 1.5)
+    get_view("01_03_03_06", "gear", 360, 560, 1.6)
 
 
 # ================================================================== 01_04: the sofa wall
@@ -789,9 +787,9 @@ def v01_04():
     drawer_states("01_04", [chest_drawer(*SOFA_LEFT_CHEST, 2, 0)], [("LogicFlag005", None, 5)])
     drawer_states("01_04", [chest_drawer(*SOFA_RIGHT_CHEST, 2, 0)], [("LogicFlag006", None, 9)], face=P["greenl"],
                   dark=P["greend"], names="right_drawer")
-    spot("01_04", "left_chest", 85, 490, 130, 240, "zoom 01_04_01 (chest left of the sofa)")
-    spot("01_04", "sofa_mouse", 220, 330, 280, 440, "zoom 01_04_03 (the sofa mouse)")
-    spot("01_04", "right_chest", 505, 490, 130, 240, "zoom 01_04_04 (chest right of the sofa)")
+    spot("01_04", "left_chest")
+    spot("01_04", "sofa_mouse")
+    spot("01_04", "right_chest")
 
 
 def locked_chest(state, lock_draw, item_n=None, color=None, dark=None, item_pos=(360, 560), item_s=1.4):
@@ -828,8 +826,8 @@ def v01_04_01():
     save("views/v01_04_01_closed.svg", locked_chest("closed", flag_lock_mark()))
     save("views/v01_04_01_open.svg", locked_chest("open", [], 5))
     save("views/v01_04_01_empty.svg", locked_chest("empty", []))
-    spot("01_04_01", "lock", 190, 370, 340, 220, "zoomLogicArea -> 01_04_01_01 (flag order lock)")
-    spot("01_04_01", "key", 220, 460, 280, 200, "getParam: Item005 key")
+    spot("01_04_01", "lock")
+    spot("01_04_01", "key")
 
 
 ORDER_CIRCLES_X = [210, 310, 410, 510]
@@ -847,10 +845,10 @@ def v01_04_01_01():
     o += check_socket(360, 740)
     save("views/v01_04_01_01.svg", o)
     for i, x in enumerate(ORDER_CIRCLES_X):
-        spot("01_04_01_01", "circle%d" % (i + 1), x - 24, 156, 48, 48, "circleImages[%d]: ui/circle.svg, tinted (not a tap target)" % i)
+        spot("01_04_01_01", "circle%d" % (i + 1))
     for i, kind in enumerate(FLAG_BUTTONS):
-        spot("01_04_01_01", "flag_" + kind, FLAG_BTN_X[i] - 62, 330, 124, 230, "OrderLogicButton OrderButton%d (sound \"flag\")" % (i + 1))
-    spot("01_04_01_01", "answer", 296, 676, 128, 128, "orderAnswerButton, picture ui/btn_check.svg")
+        spot("01_04_01_01", "flag_" + kind)
+    spot("01_04_01_01", "answer")
 
 
 def sofa_mouse_view(state):
@@ -885,11 +883,11 @@ def sofa_mouse_view(state):
 def v01_04_03():
     for st in ("no1", "no2", "no3", "no4", "no5"):
         save("views/v01_04_03_%s.svg" % st, sofa_mouse_view(st))
-    spot("01_04_03", "mouse", 250, 380, 220, 320, "talkButton (sound \"talk\"); useScissors Item006 (\"sickle\"); useCloak Item016; useGlass Item019; useCandy Item021 -> Item022 (each sound \"item\")")
-    spot("01_04_03", "hat", 245, 300, 230, 100, "capZoomButton -> 01_04_03_02 (the hat); lies on the mouse spot, above it")
-    spot("01_04_03", "box", 240, 720, 240, 150, "boxZoomButton -> 01_04_03_01 (the box in front of the sofa)")
-    spot("01_04_03", "buttons", 300, 540, 120, 150, "buttonZoomButton -> 01_04_03_03 (the cloak's buttons); lies on the mouse spot, above it")
-    spot("01_04_03", "paper", 460, 400, 170, 220, "buttonPaperButton -> 01_04_03_04 (the paper)")
+    spot("01_04_03", "mouse")
+    spot("01_04_03", "hat")
+    spot("01_04_03", "box")
+    spot("01_04_03", "buttons")
+    spot("01_04_03", "paper")
 
 
 BOX_X0, BOX_Y0, UNIT = 180, 720, 50
@@ -990,8 +988,8 @@ def v01_04_04():
     save("views/v01_04_04_closed.svg", locked_chest("closed", book_lock_mark(), color=P["green"], dark=P["greend"]))
     save("views/v01_04_04_open.svg", locked_chest("open", [], 9, color=P["green"], dark=P["greend"]))
     save("views/v01_04_04_empty.svg", locked_chest("empty", [], color=P["green"], dark=P["greend"]))
-    spot("01_04_04", "lock", 230, 320, 260, 340, "zoomLogicArea -> 01_04_04_01 (book cover lock)")
-    spot("01_04_04", "dart", 220, 440, 280, 260, "getParam: Item009 dart")
+    spot("01_04_04", "lock")
+    spot("01_04_04", "dart")
 
 
 BOOK_DIAL_Y = [210, 390, 570]
@@ -1006,8 +1004,8 @@ def v01_04_04_01():
     o += check_socket(360, 790)
     save("views/v01_04_04_01.svg", o)
     for i, y in enumerate(BOOK_DIAL_Y):
-        spot("01_04_04_01", "emblem%d" % (i + 1), 320, y - 65, 130, 130, "ImageLogicButton, values dials/emblem_*.svg")
-    spot("01_04_04_01", "check", 296, 726, 128, 128, "LogicCheckBaseButton (LogicFlag006)")
+        spot("01_04_04_01", "emblem%d" % (i + 1))
+    spot("01_04_04_01", "check")
 
 
 def build():

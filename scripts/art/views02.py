@@ -63,8 +63,8 @@ def v02_01():
     x, y, w, h = GREEN_CHEST_AT
     drawer_states("02_01", [(x + 14, y + h * 0.3, w - 28, h * 0.6)], [("LogicFlag008", None, 7)], face=P["greenl"],
                   dark=P["greend"])
-    spot("02_01", "doorway", 110, 190, 220, 510, "move to 01_03 (back to the first room)")
-    spot("02_01", "green_chest", 390, 380, 250, 340, "zoom 02_01_01 (the green chest)")
+    spot("02_01", "doorway")
+    spot("02_01", "green_chest")
 
 
 def green_chest_view(state):
@@ -95,9 +95,9 @@ def v02_01_01():
     state_picture("02_01_01", "knife_handle", (470, 250, 80, 40),
                   [rect(486, 262, 54, 16, P["woodd"], rx=6, sw=3), circle(530, 270, 3, P["metal"], stroke=None)],
                   item="Item008", statuses=["None"])
-    spot("02_01_01", "tray", 210, 180, 300, 160, "zoom 02_01_01_01 (the tray on top)")
-    spot("02_01_01", "lock", 200, 460, 320, 190, "zoomLogicButton -> 02_01_01_02 (length lock)")
-    spot("02_01_01", "nail_puller", 220, 700, 280, 170, "getParam: Item007 nail puller")
+    spot("02_01_01", "tray")
+    spot("02_01_01", "lock")
+    spot("02_01_01", "nail_puller")
 
 
 def tray_view(state):
@@ -117,8 +117,8 @@ def v02_01_01_01():
     save("views/v02_01_01_01_closed.svg", tray_view("closed"))
     save("views/v02_01_01_01_open.svg", tray_view("open"))
     save("views/v02_01_01_01_empty.svg", tray_view("empty"))
-    spot("02_01_01_01", "lid", 110, 330, 500, 330, "openButton: the lid (sound \"open\")")
-    spot("02_01_01_01", "knife", 200, 440, 320, 170, "getParam: Item008 knife")
+    spot("02_01_01_01", "lid")
+    spot("02_01_01_01", "knife")
 
 
 H_TRACK = (180, 710, 440, 60)   # view rect of the horizontal track
@@ -143,9 +143,9 @@ def v02_01_01_02():
     o += [rect(vx + 4, hy + 4, 56, 56, P["cream"], rx=8, sw=3)]
     o += check_socket(450, 460)
     save("views/v02_01_01_02.svg", o)
-    spot("02_01_01_02", "length_knob", hx, hy, hw, hh, "MoveLogicButton: knob dials/knob.svg (60 x 60) inside the horizontal track")
-    spot("02_01_01_02", "width_knob", vx, vy, vw, vh, "MoveLogicButton: knob dials/knob.svg inside the vertical track")
-    spot("02_01_01_02", "check", 386, 396, 128, 128, "LogicCheckBaseButton (LogicFlag008)")
+    spot("02_01_01_02", "length_knob")
+    spot("02_01_01_02", "width_knob")
+    spot("02_01_01_02", "check")
 
 
 # ================================================================== 02_02: the navy blue door, the photos, the chest
@@ -191,8 +191,8 @@ def v02_02():
     save("views/v02_02.svg", o)
     drawer_states("02_02", [chest_drawer(*NAVY_CHEST_AT, 3, i) for i in range(3)], NAVY_CHEST)
     door_solved("02_02", 120, 190, 200, 510, (250, 420, 54, 40))
-    spot("02_02", "navy_door", 100, 180, 240, 520, "zoom 02_02_01 (the navy blue door)")
-    spot("02_02", "photos_and_chest", 400, 130, 240, 590, "zoom 02_02_02 (the wall photos and the chest)")
+    spot("02_02", "navy_door")
+    spot("02_02", "photos_and_chest")
 
 
 def mark_erasers(cx, cy, dh):
@@ -223,8 +223,8 @@ def v02_02_02():
     o += chest(*NAVY_CHEST_CLOSE, 3, lock=NAVY_LOCKS, legs=False)
     save("views/v02_02_02.svg", o)
     drawer_states("02_02_02", [chest_drawer(*NAVY_CHEST_CLOSE, 3, i) for i in range(3)], NAVY_CHEST)
-    spot("02_02_02", "photos", 120, 60, 480, 310, "zoom 02_02_02_01 (the photos)")
-    spot("02_02_02", "chest", 130, 420, 460, 450, "zoom 02_02_02_02 (the chest's drawers)")
+    spot("02_02_02", "photos")
+    spot("02_02_02", "chest")
 
 
 def v02_02_02_01():
@@ -238,9 +238,9 @@ def v02_02_02_02():
     o[0:2] = closeup2()
     save("views/v02_02_02_02.svg", o)
     drawer_states("02_02_02_02", rects, NAVY_CHEST)
-    spot("02_02_02_02", "top_drawer", *rects[0], note="zoomTopBeforeButton -> 02_02_02_02_01 (eraser lock); zoomTopAfterButton -> 02_02_02_02_02")
-    spot("02_02_02_02", "middle_drawer", *rects[1], note="zoomKeyButton -> 02_02_02_02_03 (keyhole); openButton -> 02_02_02_02_04")
-    spot("02_02_02_02", "bottom_drawer", *rects[2], note="zoomBtmBeforeButton -> 02_02_02_02_05 (pole lock); zoomBtmAfterButton -> 02_02_02_02_06")
+    spot("02_02_02_02", "top_drawer")
+    spot("02_02_02_02", "middle_drawer")
+    spot("02_02_02_02", "bottom_drawer")
 
 
 NAVY_LOCKS = {0: (mark_erasers, 213), 1: (mark_keyhole_heart, 213), 2: (mark_poles, 213)}
@@ -257,9 +257,8 @@ def v02_02_02_02_01():
     o += check_socket(360, 760)
     save("views/v02_02_02_02_01.svg", o)
     for i, x in enumerate(LOCK3_X):
-        spot("02_02_02_02_01", "eraser_" + ERASER_LOCK[i], x - 74, 378, 148, 84,
-             "ScaleLogicButton on dials/eraser_%s.svg (140 x 70)" % ERASER_LOCK[i])
-    spot("02_02_02_02_01", "check", 296, 696, 128, 128, "LogicCheckBaseButton (LogicFlag013)")
+        spot("02_02_02_02_01", "eraser_" + ERASER_LOCK[i])
+    spot("02_02_02_02_01", "check")
 
 
 def v02_02_02_02_05():
@@ -273,20 +272,20 @@ def v02_02_02_02_05():
     save("views/v02_02_02_02_05.svg", o)
     for i, x in enumerate(LOCK3_X):
         kind = ("ball", "star", "flag")[i]
-        spot("02_02_02_02_05", "pole_" + kind, x - 70, 350, 140, 140, "RoundLogicButton on dials/pole_%s.svg" % kind)
-    spot("02_02_02_02_05", "check", 296, 656, 128, 128, "LogicCheckBaseButton (LogicFlag014)")
+        spot("02_02_02_02_05", "pole_" + kind)
+    spot("02_02_02_02_05", "check")
 
 
 def v02_02_02_02_keys():
     save("views/v02_02_02_02_03.svg", keyhole_view(P["metal"], bg=closeup2))
     save("anim/key2.svg", keyhole_view(P["metal"], 22, bg=closeup2))
-    spot("02_02_02_02_03", "keyhole", 230, 270, 260, 380, "useParam: Item022 key (sound \"key\"); MoveAfterUseRoomManager -> 02_02_02_02_04")
+    spot("02_02_02_02_03", "keyhole")
 
 
 def v02_02_02_02_opened():
-    get_view("02_02_02_02_02", "cloak", 16, 360, 560, 1.5, (210, 400, 300, 300), bg=closeup2)
-    get_view("02_02_02_02_04", "screwdriver", 23, 360, 560, 1.5, (220, 420, 280, 280), bg=closeup2)
-    get_view("02_02_02_02_06", "nippers", 20, 360, 560, 1.5, (220, 420, 280, 280), bg=closeup2)
+    get_view("02_02_02_02_02", "cloak", 360, 560, 1.5, bg=closeup2)
+    get_view("02_02_02_02_04", "screwdriver", 360, 560, 1.5, bg=closeup2)
+    get_view("02_02_02_02_06", "nippers", 360, 560, 1.5, bg=closeup2)
 
 
 def navy_door_view(opening=0):
@@ -309,8 +308,8 @@ def v02_02_01():
     door_solved("02_02_01", 170, 90, 380, 780, (420, 430, 110, 90))
     save("anim/door2_1.svg", navy_door_view(1))
     save("anim/door2_2.svg", navy_door_view(2))
-    spot("02_02_01", "lock", 400, 410, 150, 130, "logicButton -> 02_02_01_01 (photo order lock)")
-    spot("02_02_01", "door", 170, 90, 380, 780, "openButton (sound \"door\"), shown once LogicFlag011 is Clear")
+    spot("02_02_01", "lock")
+    spot("02_02_01", "door")
 
 
 ORDER_GRID = [(185, 380), (360, 380), (535, 380), (185, 560), (360, 560), (535, 560)]
@@ -327,10 +326,10 @@ def v02_02_01_01():
     o += check_socket(360, 790)
     save("views/v02_02_01_01.svg", o)
     for i, x in enumerate(ORDER_CIRCLES):
-        spot("02_02_01_01", "circle%d" % (i + 1), x - 24, 156, 48, 48, "circleImages[%d]: ui/circle.svg, tinted (not a tap target)" % i)
+        spot("02_02_01_01", "circle%d" % (i + 1))
     for i, (x, y) in enumerate(ORDER_GRID):
-        spot("02_02_01_01", "frame%d" % (i + 1), x - 78, y - 70, 156, 140, "OrderLogicButton OrderButton%d (row %d, column %d)" % (i + 1, i // 3 + 1, i % 3 + 1))
-    spot("02_02_01_01", "answer", 296, 726, 128, 128, "orderAnswerButton, picture ui/btn_check.svg")
+        spot("02_02_01_01", "frame%d" % (i + 1))
+    spot("02_02_01_01", "answer")
 
 
 # ================================================================== 02_03: the fireplace and the map
@@ -377,8 +376,8 @@ def v02_03():
     o.append(night(0.12))
     save("views/v02_03.svg", o)
     fire_states("02_03", FIREPLACE_AT, 0.8)
-    spot("02_03", "map", 85, 125, 230, 190, "zoom 02_03_01 (the wall map)")
-    spot("02_03", "fireplace", 190, 320, 340, 390, "zoom 02_03_03 (the fireplace)")
+    spot("02_03", "map")
+    spot("02_03", "fireplace")
 
 
 def v02_03_01():
@@ -448,9 +447,9 @@ def v02_03_03():
     state_picture("02_03_03", "fence_open", (230, 286, 280, 134), fence_open_in_fireplace(True), item="Item023", statuses=["Used"])
     state_picture("02_03_03", "fence_empty", (230, 286, 280, 134), fence_open_in_fireplace(False), item="Item024",
                   statuses=["Belonging", "Used"])
-    spot("02_03_03", "hearth", 190, 540, 340, 170, "useWoodsParam: Item015 firewood (sound \"item\"); then useMatchParam: Item018 lit match (sound \"fire\")")
-    spot("02_03_03", "fence", 230, 290, 260, 130, "zoom 02_03_03_02 (the fence above the fire)")
-    spot("02_03_03", "floor", 250, 724, 220, 150, "zoomFloorButton -> 02_03_03_01 (the tiled square of the floor), shown after the match")
+    spot("02_03_03", "hearth")
+    spot("02_03_03", "fence")
+    spot("02_03_03", "floor")
 
 
 def fire_frames():
@@ -518,9 +517,9 @@ def v02_03_03_02():
     save("views/v02_03_03_02_closed.svg", chimney("closed"))
     save("views/v02_03_03_02_open.svg", chimney("open"))
     save("views/v02_03_03_02_empty.svg", chimney("empty"))
-    spot("02_03_03_02", "fence", 130, 160, 460, 560, "useParam: Item023 screwdriver (sound \"open\")")
-    spot("02_03_03_02", "pencil", 280, 420, 160, 180, "getParam: Item024 pencil")
-    spot("02_03_03_02", "up", 250, 20, 220, 160, "outButton -> 04_01 (climb to the ceiling; sound \"click\")")
+    spot("02_03_03_02", "fence")
+    spot("02_03_03_02", "pencil")
+    spot("02_03_03_02", "up")
 
 
 # ================================================================== 02_04: the desk mouse and the vases
@@ -554,8 +553,8 @@ def v02_04():
                   [rect(370, 504, 76, 14, P["paper"], sw=2)] + [circle(380 + i * 19, 511, 4, c, sw=1.5)
                                                               for i, c in enumerate((P["yellow"], P["pink"], P["red"], P["purple"]))],
                   item="Item024", statuses=["Used"])
-    spot("02_04", "vases", 85, 380, 210, 330, "zoom 02_04_01 (the vases)")
-    spot("02_04", "desk_mouse", 320, 250, 320, 460, "zoom 02_04_02 (the desk mouse)")
+    spot("02_04", "vases")
+    spot("02_04", "desk_mouse")
 
 
 def v02_04_01():
@@ -631,10 +630,10 @@ def v02_04_02():
     save("anim/dream_1.svg", desk_view("no1", 1))
     save("anim/dream_2.svg", desk_view("no1", 2))
     save("anim/dream_3.svg", desk_view("no1", 1) + [ellipse(470, 320, 250, 290, P["white"])] + dream_cover(470, 320, 260, 420))
-    spot("02_04_02", "balloon", 480, 140, 160, 180, "zoomBalloon -> 02_04_02_01 (the balloon)")
-    spot("02_04_02", "mouse", 210, 250, 260, 360, "sleepAnimeButton (sound \"dream\"); tea spot useTeaParam Item014; pencil spot usePenParam Item024 (sound \"item\")")
-    spot("02_04_02", "erasers", 80, 612, 250, 60, "eraserZoomButton -> 02_04_02_02 (the erasers)")
-    spot("02_04_02", "drawing", 380, 612, 200, 60, "hintZoomButton -> 02_04_02_03 (the drawing)")
+    spot("02_04_02", "balloon")
+    spot("02_04_02", "mouse")
+    spot("02_04_02", "erasers")
+    spot("02_04_02", "drawing")
 
 
 def balloon_view(state):
@@ -661,7 +660,7 @@ def v02_04_02_01():
     save("views/v02_04_02_01_after.svg", balloon_view("burst"))
     save("anim/balloon_1.svg", balloon_view("dart"))
     save("anim/balloon_2.svg", balloon_view("pop"))
-    spot("02_04_02_01", "balloon", 170, 170, 380, 400, "useParam: Item009 dart (sound \"pop\")")
+    spot("02_04_02_01", "balloon")
 
 
 def v02_04_02_02():
