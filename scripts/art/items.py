@@ -213,7 +213,7 @@ def bag(cx, cy, s=1.0):
         star(cx, cy + k(24), k(24), P["pink"], sw=k(3) + 1)]
 
 
-CLOAK_BUTTONS = [1, 0, 0, 1, 1, 1]   # row by row, left then right: 0 light (cream), 1 dark (navy)
+from answers import CLOAK_BUTTONS  # noqa: E402  (the cloak draws the button lock's answer)
 
 
 def draw_item(n, cx=100, cy=100, s=1.0):

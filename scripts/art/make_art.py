@@ -4,11 +4,12 @@
     python3 scripts/art/make_art.py          # writes content/art/**
     python3 scripts/art/make_art.py OUT      # writes OUT/content/art/** instead (the generated-files test)
 
-It reads the stage's data folder, content/stage/, and fails when the drawings and the data disagree:
-a spot the drawing places that spots.json does not list (or the other way round), a picture drawn
-over a view while a state holds that states.json does not list in the same place for the same state
-(or the other way round), or a puzzle whose clue, as drawn, gives another answer than puzzles.json. Each picture starts with a comment naming this
-script. Standard library only. The output is committed; the build never runs this.
+It draws from the stage's data folder, content/stage/: each spot's rect and the item it gives, the items'
+icon files, and every clue's values (the puzzles' answers, scripts/art/answers.py). It fails when the
+drawings and the data disagree: a spot of spots.json no drawing shows, or a picture drawn over a view
+while a state holds that states.json does not list in the same place for the same state (or the other
+way round). Each picture starts with a comment naming this script. Standard library only. The output is
+committed; the build never runs this.
 """
 import json
 import os
@@ -22,7 +23,6 @@ ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 
 import reg  # noqa: E402
 import views01  # noqa: E402
-import puzzles  # noqa: E402
 
 MODULES = [views01]
 for name in ("views02", "views34", "anims", "dials", "ui"):
@@ -74,7 +74,6 @@ def main():
         m.build()
     check_spots(load("spots.json"))
     check_states(load("states.json"))
-    puzzles.check(load("puzzles.json")["puzzles"])
     art = os.path.join(out, "content", "art")
     for rel, text in sorted(reg.FILES.items()):
         try:

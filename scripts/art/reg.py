@@ -92,14 +92,18 @@ def gives(view, name, param="getParam"):
                      % (view, name, param))
 
 
-def spot(view, name):
-    """Declares that the view's drawing shows the thing of spot `name`, and returns the spot's rect from
-    spots.json in view coordinates (x, y, w, h), for drawings that place things by it."""
+def spot_rect(view, name):
+    """Spot `name`'s rect from spots.json in view coordinates (x, y, w, h)."""
     rects = [s["rect"] for s in LISTED.get(view, []) if s["name"] == name]
     if not rects:
         raise SystemExit("content/stage/spots.json: %s has no spot %s, which the drawing shows" % (view, name))
     x, y, w, h = rects[0]
-    y -= VIEW_Y
+    return x, y - VIEW_Y, w, h
+
+
+def spot(view, name):
+    """Declares that the view's drawing shows the thing of spot `name`, and returns its rect (spot_rect)."""
+    x, y, w, h = spot_rect(view, name)
     # keep spots out of the arrow zones
     def overlaps(ax, ay, aw, ah):
         return x < ax + aw and ax < x + w and y < ay + ah and ay < y + h

@@ -1,28 +1,22 @@
 """Area 01: the first room with the entrance."""
 from lib import *
-from items import draw_item, CLOAK_BUTTONS
+from items import draw_item
 import items as it
 from reg import save, spot, gives, state_picture, panel_bg, dial_window, check_socket, dots_label, night
 
-# ------------------------------------------------------------------ puzzle data (also used by docs)
-CAKE_HEIGHT = 14                                   # cm, read off the ruler of the cake stand
-SUGAR_VALUES = ["cube", "heart", "star", "moon"]   # dial values of the sugar-order lock
-SUGAR_ORDER = ["star", "cube", "moon", "heart"]    # the order the table mouse drops them in
-VINE_TILES = [("shell", 90), ("star", 180), ("moon", 270)]   # shelf tiles left to right: motif, vine angle (clockwise from top)
-FLAG_ORDER = ["yellow", "red", "green", "blue"]    # the order the chick raises its flags
-FLAG_BUTTONS = ["red", "blue", "yellow", "green"]  # order buttons 1..4 of the chest left of the sofa
+# ------------------------------------------------------------------ the clues' values (content/stage/puzzles.json)
+from answers import (CAKE_HEIGHT, SUGAR_VALUES, SUGAR_ORDER, VINE_TILES, FLAG_ORDER, FLAG_BUTTONS,  # noqa: F401
+                     WINDOW_VALUES, WINDOW_AT, BOOK_VALUES, BOOK_COVER, PHOTO_ORDER, FOAM, POLES, CLOAK_BUTTONS,
+                     PIN_MARKS)
 FLAG_X = {"red": 120, "blue": 220, "yellow": 460, "green": 560}
-WINDOW_VALUES = ["round", "arch", "square", "diamond"]
-# window shape per view and where its bee sits
-WINDOWS = {"01_02": ("round", "left"), "01_04": ("arch", "top"), "02_01": ("square", "bottom"), "02_04": ("diamond", "right")}
-BOOK_VALUES = ["star", "moon", "fish", "shell"]
-BOOK_COVER = ["moon", "fish", "star"]              # the dreamt book's emblems, top to bottom
-HAT_TAGS = ["lighthouse", "boat", "fish", "moon"]  # tags 1..4 of the sofa mouse's hat
-FOAM = (6, 3)                                      # length and width of the foam piece, in ruler units
-POLES = [("ball", 45), ("star", 270), ("flag", 135)]  # the paper's poles: ornament, angle clockwise from up
+# where each window's bee sits, wall by wall; the frame there is the window lock's answer for that side
+WINDOW_BEES = {"01_02": "left", "01_04": "top", "02_01": "bottom", "02_04": "right"}
+WINDOWS = {wall: (WINDOW_AT[side], side) for wall, side in WINDOW_BEES.items()}
+PHOTO_GRID = ["moon", "shell", "boat", "fish", "lighthouse", "crab"]   # the wall photos, row by row (2 rows of 3)
+HAT_TAGS = [PHOTO_GRID[n - 1] for n in PHOTO_ORDER]                    # tags 1..4 of the sofa mouse's hat
 
 TABLE_MOUSE = "#dcc7ae"
-WINDOW_DIALS = ["top", "right", "bottom", "left"]   # the window lock's dials, in order
+WINDOW_DIALS = list(WINDOW_AT)   # the window lock's dials, in order
 
 
 def window_clue(kind, where, shapes):
@@ -519,7 +513,6 @@ def v01_02_03_01():
 
 
 PIN_DIAL_X = [190, 360, 530]
-PIN_MARKS = ["wave", "shell", "leaf"]
 
 
 def v01_02_03_01_01():

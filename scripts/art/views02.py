@@ -3,21 +3,20 @@ import math
 from lib import *
 from items import draw_item
 import items as it
-from reg import save, spot, state_picture, panel_bg, dial_window, check_socket, dots_label, night
-from views01 import WINDOWS, PIN_MARKS, window_clue, drawer_open, get_view, chest_closeup, CHEST3, keyhole_view, BOOK_COVER, door, drawer_states
+from reg import save, spot, spot_rect, state_picture, panel_bg, dial_window, check_socket, dots_label, night
+from answers import PIN_AT_MARK, ERASER_LOCK, ERASER_SCALES, ERASER_SIZE, VASE_ORDER
+from views01 import PHOTO_GRID, WINDOWS, PIN_MARKS, window_clue, drawer_open, get_view, chest_closeup, CHEST3, keyhole_view, BOOK_COVER, door, drawer_states
 
 NAVY_CHEST = [("LogicFlag013", None, 16), (None, "Item022", 23), ("LogicFlag014", None, 20)]
 
-PHOTO_GRID = ["moon", "shell", "boat", "fish", "lighthouse", "crab"]   # the wall photos, row by row (2 rows of 3)
 PIN_GRID = [["red", "blue", "yellow", "green"],                       # the map's pins, 3 rows of 4
             ["green", "yellow", "red", "blue"],
             ["blue", "red", "green", "yellow"]]
-FLOOR_MARKS = {"wave": (0, 2), "shell": (1, 0), "leaf": (2, 1)}         # mark -> (row, column) on the fireplace floor
-ERASER_DESK = [("dots", 0.6), ("star", 0.8), ("stripes", 1.0)]        # the erasers on the desk, left to right, and their size
-ERASER_LOCK = ["stripes", "dots", "star"]                              # the erasers of the lock, left to right
-ERASER_SCALES = [0.6, 0.8, 1.0]
+# mark -> (row, column) on the fireplace floor: mark i lies in row i, over the pin of its answer's colour
+FLOOR_MARKS = {m: (i, PIN_GRID[i].index(c)) for i, (m, c) in enumerate(zip(PIN_MARKS, PIN_AT_MARK))}
+ERASER_DESK = sorted(ERASER_SIZE.items(), key=lambda e: e[1])          # the erasers on the desk, smallest first
 VASE_ROOM = [("round", "sunflower"), ("jug", "bell"), ("slim", "tulip"), ("square", "rose")]  # the room's vases, left to right
-DRAWING = ["sunflower", "rose", "tulip", "bell"]                       # the desk mouse's drawing, left to right
+DRAWING = [dict(VASE_ROOM)[v] for v in VASE_ORDER]                     # the desk mouse's drawing, left to right
 DESK_MOUSE = "#ebe7f0"
 PIN_COLOURS = {"red": P["red"], "blue": P["blue"], "yellow": P["yellow"], "green": P["greenp"]}
 
@@ -121,8 +120,8 @@ def v02_01_01_01():
     spot("02_01_01_01", "knife")
 
 
-H_TRACK = (180, 710, 440, 60)   # view rect of the horizontal track
-V_TRACK = (110, 240, 60, 440)   # view rect of the vertical track
+H_TRACK = spot_rect("02_01_01_02", "length_knob")   # the tracks are their knobs' spots
+V_TRACK = spot_rect("02_01_01_02", "width_knob")
 
 
 def v02_01_01_02():

@@ -6,10 +6,8 @@ from reg import save, spot, state_picture, panel_bg, dial_window, check_socket, 
 from views02 import VASE_ROOM
 
 # the armours, left to right: helmet pattern and the shape of the hole in the breastplate
-ARMOURS = [("zigzag", "star"), ("dots", "circle"), ("stripes", "triangle")]
-ARMOUR_LOCK = ["dots", "stripes", "zigzag"]          # the helmet patterns printed over the lock's dials, left to right
-HOLE_VALUES = ["circle", "triangle", "square", "star"]
-VASE_VALUES = ["slim", "round", "square", "jug"]
+from answers import ARMOUR_LOCK, HOLE_VALUES, HOLE_OF, VASE_VALUES  # noqa: E402,F401
+ARMOURS = [(pattern, HOLE_OF[pattern]) for pattern in ("zigzag", "dots", "stripes")]
 
 
 def room3_wall():
