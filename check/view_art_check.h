@@ -7,8 +7,9 @@
 
 namespace check {
 
-// What the views' pictures must show, read from a scene's objects and the
-// SVG files of the content folder:
+// What the views' pictures must show, read from a scene's objects and the art
+// manifest (art/manifest.json: what each picture draws, written beside the
+// pictures by the script that draws them):
 //
 // - a wide view follows its close-ups: for every item or flag by which a
 //   close-up's picture changes (a pick-up, use or flag record whose two
@@ -20,7 +21,7 @@ namespace check {
 //   background, not a bare line of the floor or the wall);
 // - a clue draws its answer: for each puzzle of the stage's design data
 //   (stage/puzzles.json) that names its clue pictures, the shapes those pictures
-//   mark as "clue-N-SYMBOL" name, for every dial N, exactly the symbol of the
+//   mark (the manifest's clues) name, for every dial N, exactly the symbol of the
 //   scene's answer (a dial picture's name after its kind, or a letter).
 //
 // Problems read "file: /Object/Path: what is wrong", like the content check's.

@@ -8,7 +8,9 @@ It draws from the stage's data folder, content/stage/: each spot's rect and the 
 icon files, and every clue's values (the puzzles' answers, scripts/art/answers.py). It fails when the
 drawings and the data disagree: a spot of spots.json no drawing shows, or a picture drawn over a view
 while a state holds that states.json does not list in the same place for the same state (or the other
-way round). Each picture starts with a comment naming this script. Standard library only. The output is
+way round). Each picture starts with a comment naming this script. Beside the pictures it writes
+content/art/manifest.json (scripts/art/manifest.py): the drawn shapes' boxes and the clue marks, which
+the content check reads. Standard library only. The output is
 committed; the build never runs this.
 """
 import json
@@ -21,6 +23,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 
+import manifest  # noqa: E402
 import reg  # noqa: E402
 import views01  # noqa: E402
 
@@ -86,6 +89,9 @@ def main():
         os.makedirs(os.path.dirname(full), exist_ok=True)
         with open(full, "w") as fh:
             fh.write(MARK + text)
+    with open(os.path.join(art, "manifest.json"), "w") as fh:
+        fh.write(manifest.write(reg.FILES, "Written by scripts/art/make_art.py: edit the drawing scripts or "
+                                           "content/stage/, then run it again."))
     # remove pictures that the script no longer draws
     known = set(reg.FILES)
     for dirpath, _, files in os.walk(art):

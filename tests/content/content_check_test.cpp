@@ -211,4 +211,34 @@ TEST_F(SpoiledStage, ViewsThatDoNotShowTheirCloseUpsOrHideTheirSpotsAreNamed) {
   });
 }
 
+// The pictures are checked by what the art manifest says they draw: without
+// the manifest, or with an entry it cannot read, the check says so.
+TEST_F(SpoiledStage, AMissingOrBrokenArtManifestIsNamed) {
+  const auto from = std::filesystem::path(SourcePath("content/art"));
+  std::filesystem::remove(content / "art");
+  std::filesystem::create_directory(content / "art");
+  for (const char* folder : {"anim", "dials", "items", "ui", "views"})
+    std::filesystem::create_directory_symlink(from / folder, content / "art" / folder);
+  const std::string manifest = (content / "art/manifest.json").string();
+  const struct {
+    const char* what;
+    const char* text;  // none: no manifest
+    std::string message;
+  } cases[] = {
+      {"no manifest", nullptr, manifest + ": missing: the views' pictures are checked by what it says they draw"},
+      {"a shape of three numbers", R"({"pictures": {"views/v01_01.svg": {"shapes": [[1, 2, 3]]}}})",
+       manifest + ": /pictures/views/v01_01.svg: expected {\"viewBox\": [x, y, w, h]"},
+      {"no pictures", R"({"generated": "by hand"})", manifest + ": expected {\"pictures\": "},
+      {"not JSON", "{", manifest + ":1:2: malformed JSON"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(manifest);
+    if (c.text) std::ofstream(manifest) << c.text;
+    auto run = RunMoonbay({"--check", "--content", content.string()}, "", work);
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_NE(run.out.find(c.message), std::string::npos) << run.out;
+  }
+}
+
 }  // namespace
