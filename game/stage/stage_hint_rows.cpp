@@ -1,29 +1,18 @@
 #include "game/stage/stage_hint_rows.h"
 
+#include <algorithm>
+
 #include "game/state/data_manager.h"
 
 bool HintRowPassed(const StageHintRow& row, const DataManager& data) {
-  bool any = false;
-  for (const StageHintPass& pass : row.passes) {
-    switch (pass.kind) {
-      case StageHintPass::Kind::None: continue;
-      case StageHintPass::Kind::Got:
-        if (!data.GotItem(pass.item)) return false;
-        break;
-      case StageHintPass::Kind::Used:
-        if (!data.UsedItem(pass.item)) return false;
-        break;
-      case StageHintPass::Kind::Cleared:
-        if (!data.IsClearFlag(pass.flag)) return false;
-        break;
-    }
-    any = true;
-  }
-  return any;
+  if (row.got.empty() && row.used.empty() && row.cleared.empty()) return false;
+  return std::all_of(row.got.begin(), row.got.end(), [&](ItemTypes i) { return data.GotItem(i); }) &&
+         std::all_of(row.used.begin(), row.used.end(), [&](ItemTypes i) { return data.UsedItem(i); }) &&
+         std::all_of(row.cleared.begin(), row.cleared.end(), [&](LogicFlags f) { return data.IsClearFlag(f); });
 }
 
-const StageHintRow& SelectHintRow(const DataManager& data) {
-  for (const StageHintRow& row : kStageHintRows)
-    if (!HintRowPassed(row, data)) return row;
-  return kStageHintRows.back();
+const StageHintRow* SelectHintRow(const std::vector<StageHintRow>& rows, const DataManager& data) {
+  for (const StageHintRow& row : rows)
+    if (!HintRowPassed(row, data)) return &row;
+  return rows.empty() ? nullptr : &rows.back();
 }

@@ -1,34 +1,28 @@
 #pragma once
-#include <array>
-#include <optional>
+#include <string>
+#include <vector>
 
 #include "game/state/types.h"
 
 class DataManager;
 
-// What takes the player past one row of the hint tree. A row holds up to two;
-// every one present must hold. Unused entries have kind None.
-struct StageHintPass {
-  enum class Kind { None, Got, Used, Cleared } kind = Kind::None;
-  ItemTypes item = ItemTypes::None;    // Got (held or used) and Used
-  LogicFlags flag = LogicFlags::None;  // Cleared
-};
-
-// One step of the stage's chain as the hint tree shows it. A row without an
-// answer has "" for both answers; the last row has no pass, so nothing passes it.
+// One step of the stage's chain as the hint tree shows it, as the scene data
+// holds it (written from content/stage/hints.json). The row is passed once
+// every item of `got` was picked up (held or used), every item of `used` used
+// and every flag of `cleared` is Clear; a row with none of them is never
+// passed. A row without an answer has "" for both answers.
 struct StageHintRow {
-  std::array<StageHintPass, 2> passes;
-  const char* jHint;
-  const char* eHint;
-  const char* jAnswer;
-  const char* eAnswer;
+  std::vector<ItemTypes> got;
+  std::vector<ItemTypes> used;
+  std::vector<LogicFlags> cleared;
+  std::string jHint;
+  std::string eHint;
+  std::string jAnswer;
+  std::string eAnswer;
 };
-
-// The chain's steps in the order the tree tests them, written from
-// content/stage/hints.json by scripts/content/make_hints.py.
-extern const std::array<StageHintRow, 38> kStageHintRows;
 
 bool HintRowPassed(const StageHintRow& row, const DataManager& data);
 
-// The row the hint dialog shows: the first one not passed.
-const StageHintRow& SelectHintRow(const DataManager& data);
+// The row the hint dialog shows: the first one not passed, or the last once
+// all are; null when there are no rows.
+const StageHintRow* SelectHintRow(const std::vector<StageHintRow>& rows, const DataManager& data);

@@ -1,14 +1,21 @@
 #include "game/stage/vorn_hint_dialog.h"
 
 #include "engine/data/type_registry.h"
-#include "game/stage/stage_hint_rows.h"
 #include "game/state/data_manager.h"
 
 void VornHintDialog::Register(engine::TypeRegistry& registry) {
-  registry.Add<VornHintDialog>("VornHintDialog", "HintDialog");
+  registry.AddRecord<StageHintRow>("StageHintRow")
+      .Field("got", &StageHintRow::got)
+      .Field("used", &StageHintRow::used)
+      .Field("cleared", &StageHintRow::cleared)
+      .Field("jHint", &StageHintRow::jHint)
+      .Field("eHint", &StageHintRow::eHint)
+      .Field("jAnswer", &StageHintRow::jAnswer)
+      .Field("eAnswer", &StageHintRow::eAnswer);
+  registry.Add<VornHintDialog>("VornHintDialog", "HintDialog").Field("rows", &VornHintDialog::rows);
 }
 
 void VornHintDialog::showHintMessage() {
-  const StageHintRow& row = SelectHintRow(*DataManager::Instance());
-  showText(row.jHint, row.eHint, row.jAnswer, row.eAnswer);
+  if (const StageHintRow* row = SelectHintRow(rows, *DataManager::Instance()))
+    showText(row->jHint, row->eHint, row->jAnswer, row->eAnswer);
 }

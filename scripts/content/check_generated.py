@@ -15,8 +15,7 @@ import tempfile
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 GENERATORS = ["scripts/content/make_scenes.py", "scripts/art/make_art.py", "scripts/content/make_playthrough.py",
-              "scripts/content/make_hints.py",
-              "scripts/content/make_docs.py"]
+              "scripts/content/make_fixtures.py", "scripts/content/make_docs.py"]
 # Folders whose files of these kinds are all generated: anything there that the run did not write is stale.
 OWNED = [("content/scenes", ".json"), ("content/art", ".svg")]
 

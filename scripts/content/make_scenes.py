@@ -8,7 +8,7 @@ view in spots.json, with what each spot gives, takes and sets, keyed by the
 controller field it fills; the dials, values and answers of every code and
 order puzzle in puzzles.json, whose flag is also the one its lock reads; the
 items and their icons in items.json; every view's links and zoom spots in
-views.json), and writes:
+views.json; the hint tree's rows in hints.json), and writes:
 
     content/scenes.json                 the scene list: 0 loading, 1 stage select, 2 the stage
     content/scenes/loading.json
@@ -64,6 +64,7 @@ ITEMS = load("items.json")["items"]
 FLAGS = load("flags.json")["flags"]
 VIEWS = load("views.json")   # code -> its links ("left", "right", "down") and zoom spots ("zooms": {spot: view})
 STATES = load("states.json")  # code -> the pictures drawn over it while a state holds (state_pictures.py)
+HINTS = load("hints.json")    # the hint tree's rows: what passes each, its hint and answer in both languages
 GOT, USED = {}, {}       # item -> views whose records give it / take it, as the areas build them
 
 
@@ -980,8 +981,53 @@ def hint_dialog():
     return obj("HintDialog", None, [
         {"type": "VornHintDialog", "confirmHintUI": h + "/Confirm", "hintUI": h + "/Hint",
          "hintText": h + "/Hint/HintText", "answerText": h + "/Hint/AnswerText",
-         "answerButton": h + "/Hint/Buttons/Answer", "closeButton": h + "/Hint/Buttons/Close"},
+         "answerButton": h + "/Hint/Buttons/Answer", "closeButton": h + "/Hint/Buttons/Close",
+         "rows": hint_rows()},
         image("art/ui/dim.svg")], [confirm, hint], active=False, fill=True)
+
+
+PASSES = ("got", "used", "cleared")   # what passes a hint row: items picked up, items used, flags cleared
+
+
+def hint_rows():
+    """The hint tree's rows (VornHintDialog.rows) from content/stage/hints.json, refusing a row that names
+    an item or flag the stage does not have, lacks a language, or breaks the rule that only the last row
+    is never passed."""
+    rows, problems = [], []
+    hints = HINTS["hints"]
+    known = {"got": {i["item"] for i in ITEMS}, "used": {i["item"] for i in ITEMS}, "cleared": {f["flag"] for f in FLAGS}}
+    for n, row in enumerate(hints, 1):
+        where = "content/stage/hints.json: row %d" % n
+        if row.get("step") != n:
+            problems.append("%s: step is %r; rows are numbered 1, 2, ... in order" % (where, row.get("step")))
+        passes = row.get("passedWhen", {})
+        for key, names in passes.items():
+            if key not in PASSES:
+                problems.append("%s: passedWhen has %r; it takes %s" % (where, key, ", ".join(PASSES)))
+                continue
+            problems += ["%s: %s names %s, which the stage does not list" % (where, key, name)
+                         for name in names if name not in known[key]]
+        last = n == len(hints)
+        if last and passes:
+            problems.append("%s: the last row is shown once all before it pass, so it has no passedWhen" % where)
+        if not last and not any(passes.get(k) for k in PASSES):
+            problems.append("%s: no passedWhen; only the last row is never passed" % where)
+        texts = {}
+        for part, required in (("hint", True), ("answer", False)):
+            value = row.get(part)
+            if value is None and not required:
+                value = {"ja": "", "en": ""}
+            elif not isinstance(value, dict) or not (value.get("ja") and value.get("en")):
+                problems.append("%s: %s needs both \"ja\" and \"en\"" % (where, part))
+                value = {"ja": "", "en": ""}
+            texts[part] = value
+        out = {k: list(passes[k]) for k in PASSES if passes.get(k)}
+        out.update(jHint=texts["hint"]["ja"], eHint=texts["hint"]["en"],
+                   jAnswer=texts["answer"]["ja"], eAnswer=texts["answer"]["en"])
+        rows.append(out)
+    if problems:
+        raise SystemExit("\n".join(problems))
+    return rows
 
 
 def clear_dialog():

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "game/services/hint_buttons.h"
-#include "game/stage/stage_hint_rows.h"
+#include "game/stage/vorn_hint_dialog.h"
 #include "tests/stage/stage_test_support.h"
 
 namespace {
@@ -23,22 +23,20 @@ class HintTreeTest : public stage_testing::StageTest {
     StartGame();
   }
 
+  // The rows the dialog holds: the stage's (the fixture's dialog is written
+  // from content/stage/hints.json).
+  const std::vector<StageHintRow>& Rows() { return Get<VornHintDialog>("/Game/HintDialog").Rows(); }
+
   // Makes the save hold what the row's data says passes it, as a player's
   // progress would: a got item is held unless already used.
   void PassRow(const StageHintRow& row) {
-    for (const StageHintPass& pass : row.passes) {
-      switch (pass.kind) {
-        case StageHintPass::Kind::Got:
-          if (Status(pass.item) == ItemStatus::None) Data().SaveItemStatus(pass.item, ItemStatus::Belonging);
-          break;
-        case StageHintPass::Kind::Used: Data().SaveItemStatus(pass.item, ItemStatus::Used); break;
-        case StageHintPass::Kind::Cleared: SetFlag(pass.flag, kClear); break;
-        case StageHintPass::Kind::None: break;
-      }
-    }
+    for (ItemTypes item : row.got)
+      if (Status(item) == ItemStatus::None) Data().SaveItemStatus(item, ItemStatus::Belonging);
+    for (ItemTypes item : row.used) Data().SaveItemStatus(item, ItemStatus::Used);
+    for (LogicFlags flag : row.cleared) SetFlag(flag, kClear);
   }
   void PassRows(int count) {
-    for (int i = 0; i < count; ++i) PassRow(kStageHintRows[i]);
+    for (int i = 0; i < count; ++i) PassRow(Rows()[i]);
   }
 
   struct Seen {
@@ -62,8 +60,9 @@ class HintTreeTest : public stage_testing::StageTest {
   // The row's four texts, each in its language; the answer button and the
   // close button follow the Japanese answer in every language.
   void ExpectRow(int number) {
-    const StageHintRow& row = kStageHintRows[number - 1];
-    const bool hasAnswer = *row.jAnswer != '\0';
+    ASSERT_LE(number, static_cast<int>(Rows().size()));
+    const StageHintRow row = Rows()[number - 1];
+    const bool hasAnswer = !row.jAnswer.empty();
     const Seen japanese = Reward("ja");
     EXPECT_EQ(japanese.hint, row.jHint);
     EXPECT_EQ(japanese.answer, row.jAnswer);
@@ -79,10 +78,11 @@ class HintTreeTest : public stage_testing::StageTest {
 // Walking the chain: with every row before it passed, each row is the first
 // one that fails and shows its own texts.
 TEST_F(HintTreeTest, EachRowIsShownOnceTheRowsBeforeItArePassed) {
-  for (int number = 1; number <= static_cast<int>(kStageHintRows.size()); ++number) {
+  ASSERT_EQ(Rows().size(), 38u) << "one row a step of the chain";
+  for (int number = 1; number <= static_cast<int>(Rows().size()); ++number) {
     SCOPED_TRACE("row " + std::to_string(number));
     ExpectRow(number);
-    PassRow(kStageHintRows[number - 1]);
+    PassRow(Rows()[number - 1]);
   }
 }
 
