@@ -3,19 +3,20 @@
 
     python3 scripts/content/check_generated.py
 
-Runs the scene, art, playthrough and docs generators into a temporary folder and compares every
+Runs the generators (scripts/content/regenerate.py) into a temporary folder and compares every
 file they write with the committed one; a committed file that no generator writes any more (a
 picture or scene left behind) counts too. Prints the first difference and exits 1, or prints one
 line and exits 0. Standard library only.
 """
 import os
-import subprocess
 import sys
 import tempfile
 
+sys.dont_write_bytecode = True   # no __pycache__ beside the scripts
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import regenerate  # noqa: E402
+
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
-GENERATORS = ["scripts/content/make_scenes.py", "scripts/art/make_art.py", "scripts/content/make_playthrough.py",
-              "scripts/content/make_fixtures.py", "scripts/content/make_docs.py"]
 # Folders whose files of these kinds are all generated: anything there that the run did not write is stale.
 OWNED = [("content/scenes", ".json"), ("content/art", ".svg")]
 
@@ -52,12 +53,10 @@ def first_difference(rel, committed, regenerated):
 
 def main():
     with tempfile.TemporaryDirectory(prefix="moonbay-generated-") as out:
-        for script in GENERATORS:
-            run = subprocess.run([sys.executable, os.path.join(ROOT, script), out], cwd=ROOT,
-                                 stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
-            if run.returncode != 0:
-                print("%s failed (status %d):\n%s" % (script, run.returncode, run.stdout.rstrip()))
-                return 1
+        status, message = regenerate.run(out)
+        if status:
+            print(message)
+            return 1
         written = set()
         for dirpath, _, names in os.walk(out):
             for name in names:
