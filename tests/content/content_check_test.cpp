@@ -241,4 +241,20 @@ TEST_F(SpoiledStage, AMissingOrBrokenArtManifestIsNamed) {
   }
 }
 
+// The stage's items are those its design data lists: each must be given
+// somewhere, and the item manager needs a picture for each.
+TEST_F(SpoiledStage, AnItemTheDataListsAndNoViewGivesIsNamed) {
+  std::filesystem::remove(content / "stage");
+  std::filesystem::copy(SourcePath("content/stage"), content / "stage", std::filesystem::copy_options::recursive);
+  json items = json::parse(ReadAll(content / "stage/items.json"));
+  items["items"].push_back({{"item", "Item026"}, {"name", "a shell"}, {"icon", "items/item26.svg"}});
+  std::ofstream(content / "stage/items.json") << items.dump(1);
+  auto run = RunMoonbay({"--check", "--content", content.string()}, "", work);
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_NE(run.out.find("/Managers/Items: Item026 is given nowhere: the stage cannot be finished"), std::string::npos)
+      << run.out;
+  EXPECT_NE(run.out.find("ItemManager.itemImages: needs a picture for each of the 26 stage items"), std::string::npos)
+      << run.out;
+}
+
 }  // namespace
