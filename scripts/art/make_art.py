@@ -7,8 +7,8 @@
 It draws from the stage's data folder, content/stage/: each spot's rect and the item it gives, the items'
 icon files, and every clue's values (the puzzles' answers, scripts/art/answers.py). It fails when the
 drawings and the data disagree: a spot of spots.json no drawing shows, or a picture drawn over a view
-while a state holds that states.json does not list in the same place for the same state (or the other
-way round). Each picture starts with a comment naming this script. Beside the pictures it writes
+that states.json does not list in the same place (or the other way round); when such a picture shows
+is written in states.json only. Each picture starts with a comment naming this script. Beside the pictures it writes
 content/art/manifest.json (scripts/art/manifest.py): the drawn shapes' boxes and the clue marks, which
 the content check reads. Standard library only. The output is
 committed; the build never runs this.
@@ -50,21 +50,20 @@ def check_spots(data):
 
 
 def check_states(data):
-    """The data folder lists the pictures drawn over views while a state holds, and when; the drawing
-    must draw exactly those, where listed, for the same state."""
+    """states.json lists the pictures drawn over views, each where the drawing draws it, in the order
+    drawn (later ones cover earlier ones); when each shows is written there only."""
     problems = []
     for view in sorted(set(reg.STATES) | set(data)):
-        drawn = {s["name"]: s for s in reg.STATES.get(view, [])}
-        listed = {s["name"]: s for s in data.get(view, [])}
+        drawn = {s["name"]: s["rect"] for s in reg.STATES.get(view, [])}
+        listed = {s["name"]: s["rect"] for s in data.get(view, [])}
         for name in sorted(set(drawn) - set(listed)):
-            problems.append("%s/%s is drawn but not in states.json (add it: %s)"
-                            % (view, name, json.dumps(drawn[name], sort_keys=True)))
+            problems.append("%s/%s is drawn but not in states.json (add it: rect %s and the state it waits for)"
+                            % (view, name, drawn[name]))
         for name in sorted(set(listed) - set(drawn)):
             problems.append("%s/%s is in states.json but no drawing shows it" % (view, name))
         for name in sorted(set(drawn) & set(listed)):
             if drawn[name] != listed[name]:
-                problems.append("%s/%s is drawn as %s, states.json has %s" % (
-                    view, name, json.dumps(drawn[name], sort_keys=True), json.dumps(listed[name], sort_keys=True)))
+                problems.append("%s/%s is drawn at %s, states.json has %s" % (view, name, drawn[name], listed[name]))
         if [s["name"] for s in reg.STATES.get(view, [])] != [s["name"] for s in data.get(view, [])] and not problems:
             problems.append("%s: states.json lists its pictures in another order than they are drawn" % view)
     if problems:

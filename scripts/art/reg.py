@@ -9,7 +9,7 @@ FILES = {}     # path relative to content/art -> svg text
 STAGE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content", "stage")
 SPOTS = {}     # view code -> the names of the spots its drawing shows
 FINISH = {}    # picture name (views/vNAME.svg) -> what it ends with over everything (a close-up's frame, a wall's night shade)
-STATES = {}    # view code -> pictures drawn over the view while a state holds (content/stage/states.json lists them)
+STATES = {}    # view code -> pictures drawn over the view, name and rect (content/stage/states.json says when each shows)
 VIEW_Y = 100   # the view's picture starts at this canvas y
 
 
@@ -43,10 +43,9 @@ def finish_of(view):
     return []
 
 
-def state_picture(view, name, box, shapes, flag=None, flag_set=True, item=None, statuses=None):
-    """A cut-out of the view's picture, drawn over it while a state holds: `flag` set (or not, with
-    flag_set=False) and `item`'s status one of `statuses` ("None", "Belonging", "Used"). `box` is the
-    cut-out's rect in view coordinates; `shapes` are drawn in view coordinates."""
+def state_picture(view, name, box, shapes):
+    """A cut-out of the view's picture, drawn over it while the state that states.json gives it holds.
+    `box` is the cut-out's rect in view coordinates; `shapes` are drawn in view coordinates."""
     x0, y0 = max(0, int(box[0])), max(0, int(box[1]))   # cut to the view
     x1, y1 = min(720, int(box[0] + box[2] + 0.999)), min(960, int(box[1] + box[3] + 0.999))
     x, y, w, h = x0, y0, x1 - x0, y1 - y0
@@ -60,15 +59,7 @@ def state_picture(view, name, box, shapes, flag=None, flag_set=True, item=None, 
         # the cut-out's own colours are shaded instead.
         text = shaded_colours(text, float(finish[0].split('fill-opacity="')[1].split('"')[0]))
     FILES[rel] = text
-    entry = {"name": name, "rect": [x, y + VIEW_Y, w, h]}   # canvas coordinates, as spots.json has them
-    if flag:
-        entry["logicFlag"] = flag
-        if not flag_set:
-            entry["flagSet"] = False
-    if item:
-        entry["itemType"] = item
-        entry["itemStatuses"] = list(statuses)
-    STATES.setdefault(view, []).append(entry)
+    STATES.setdefault(view, []).append({"name": name, "rect": [x, y + VIEW_Y, w, h]})   # canvas coordinates
 
 
 def _load(name):
@@ -81,6 +72,14 @@ def _load(name):
 LISTED = _load("spots.json")
 ITEMS = _load("items.json")["items"]
 PUZZLES = {p["view"]: p for p in _load("puzzles.json")["puzzles"]}
+
+
+def gives_in(view):
+    """The number of the item that the view's one pick-up spot gives (getParam), from spots.json."""
+    items = [s["gives"]["getParam"] for s in LISTED.get(view, []) if "getParam" in s.get("gives", {})]
+    if len(items) != 1:
+        raise SystemExit("content/stage/spots.json: %s gives %d items as getParam; its drawer draws one" % (view, len(items)))
+    return int(items[0][len("Item"):])
 
 
 def gives(view, name, param="getParam"):

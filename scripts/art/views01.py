@@ -2,7 +2,7 @@
 from lib import *
 from items import draw_item
 import items as it
-from reg import save, spot, gives, state_picture, panel_bg, dial_window, check_socket, dots_label, night
+from reg import save, spot, gives, gives_in, state_picture, panel_bg, dial_window, check_socket, dots_label, night
 
 # ------------------------------------------------------------------ the clues' values (content/stage/puzzles.json)
 from answers import (CAKE_HEIGHT, SUGAR_VALUES, SUGAR_ORDER, VINE_TILES, FLAG_ORDER, FLAG_BUTTONS,  # noqa: F401
@@ -62,12 +62,11 @@ def gear_states(view, hatch):
     """The gears as the slots of 01_01_01_02 hold them, drawn over `view` once each is placed."""
     x, y, w, h = hatch
     _, places = gear_hatch(x, y, w, h)
-    for n, (item, draw) in enumerate((("Item003", it.gear_big), ("Item004", it.gear_small))):
+    for n, draw in enumerate((it.gear_big, it.gear_small)):
         cx, cy, s = places[n]
         r = (120 if n == 0 else 90) * s
         state_picture(view, "gear%d" % (n + 1), (cx - r - 4, cy - r - 4, 2 * r + 8, 2 * r + 8),
-                      draw(cx, cy, s) + [circle(cx, cy, max(2.5, 15 * s), P["metal"], sw=2)],
-                      item=item, statuses=["Used"])
+                      draw(cx, cy, s) + [circle(cx, cy, max(2.5, 15 * s), P["metal"], sw=2)])
 
 
 def model_pedestal(x, y, w, h, s=1.0):
@@ -213,18 +212,17 @@ def v01_01_01_02():
     spot("01_01_01_02", "slot2")
 
 
-# The chests' drawers, top to bottom: (the flag of its lock, or the key whose use opens it; the item inside).
-FIRST_CHEST = [("LogicFlag003", None, 3), ("LogicFlag004", None, 6)]
-ENTRANCE_CHEST = [("LogicFlag001", None, 2), (None, "Item002", 1), ("LogicFlag002", None, 4)]
+# The chests' drawers, top to bottom: the item inside, the one the opened drawer's view gives.
+FIRST_CHEST = [gives_in("01_01_02_02"), gives_in("01_01_02_04")]
+ENTRANCE_CHEST = [gives_in("01_03_03_02"), gives_in("01_03_03_04"), gives_in("01_03_03_06")]
 
 
-def drawer_states(view, fronts, chest_spec, face=None, dark=None, extras=None, names="drawer"):
-    """The drawers of a chest drawn over `view` as they open: pulled out with their item once the lock
-    is solved (or the key used), and empty once the item is taken (items are had nowhere else, so
-    that picture, drawn later, covers the first). `extras[i]` draws what stays in drawer i."""
+def drawer_states(view, fronts, items, face=None, dark=None, extras=None, names="drawer"):
+    """The drawers of a chest drawn over `view` as they open: pulled out with their item (`items[i]`)
+    once opened, and empty once the item is taken (states.json says when). `extras[i]` draws what stays
+    in drawer i."""
     face = face or P["woodl"]
-    for i, (front, (flag_, key_, item_n)) in enumerate(zip(fronts, chest_spec)):
-        opened = {"flag": flag_} if flag_ else {"item": key_, "statuses": ["Used"]}
+    for i, (front, item_n) in enumerate(zip(fronts, items)):
         s = front[3] / 270.0
         for state in ("open", "empty"):
             def inside(cx, cy):
@@ -233,8 +231,7 @@ def drawer_states(view, fronts, chest_spec, face=None, dark=None, extras=None, n
             _, (cx, cy), _ = drawer_pulled(front, face)
             centre = (cx, cy - front[3] * 0.06)
             shapes, _, box = drawer_pulled(front, face, inside(*centre), dark)
-            cond = opened if state == "open" else {"item": "Item%03d" % item_n, "statuses": ["Belonging", "Used"]}
-            state_picture(view, "%s%d_%s" % (names, i + 1, state), box, shapes, **cond)
+            state_picture(view, "%s%d_%s" % (names, i + 1, state), box, shapes)
 
 
 def chest_closeup(drawers, marks, color=None, dark=None, top=None):
@@ -405,7 +402,7 @@ def v01_02():
     save("views/v01_02.svg", o)
     state_picture("01_02", "mouse_happy", (255, 420, 150, 150),
                   [mouse(330, 600, 0.75, eyes="happy", mouth="smile", body=TABLE_MOUSE, arms="front"), table(90, 560, 340, 140),
-                   teacup(330, 540, 0.35, tea=P["tea"])], item="Item001", statuses=["Used"])
+                   teacup(330, 540, 0.35, tea=P["tea"])])
     shelf_box_states("01_02", 470, 200, 160, 490)
     spot("01_02", "cake_stand")
     spot("01_02", "table_mouse")
@@ -481,9 +478,9 @@ def shelf_box_states(view, x, y, w, h):
     """The box on shelf_unit(x, y, w, h) as its close-up shows it once opened, and once emptied."""
     rows1 = y + h * 0.66
     bh = (y + h - rows1) * 0.55
-    for state, cond in (("open", {"flag": "LogicFlag015"}), ("empty", {"item": "Item019", "statuses": ["Belonging", "Used"]})):
+    for state in ("open", "empty"):
         shapes, box = fitted_box(shelf_box(state)[4:], (110, 190, 500, 470), x + w * 0.2, y + h - 14, w * 0.6)
-        state_picture(view, "box_" + state, box, [shapes], **cond)
+        state_picture(view, "box_" + state, box, [shapes])
 
 
 def shelf_box(state):
@@ -567,7 +564,7 @@ def v01_03():
     o.append(night(0.12))
     save("views/v01_03.svg", o)
     state_picture("01_03", "door_open", (114, 184, 242, 516),
-                  door(130, 200, 210, 500, P["woodd"], open_=True, beyond=P["wall2"]), item="Item005", statuses=["Used"])
+                  door(130, 200, 210, 500, P["woodd"], open_=True, beyond=P["wall2"]))
     drawer_states("01_03", [chest_drawer(*ENTRANCE_CHEST_AT, 3, i) for i in range(3)], ENTRANCE_CHEST,
                   extras={1: small_box_inside})
     spot("01_03", "door")
@@ -666,9 +663,9 @@ def v01_03_03_04():
     small_box = small_box_drawn()
     save("views/v01_03_03_04_before.svg", drawer_open(small_box + it.sugar_jar(240, 520, 1.0)))
     save("views/v01_03_03_04_after.svg", drawer_open(small_box))
-    for state, cond in (("open", {"flag": "LogicFlag010"}), ("empty", {"item": "Item017", "statuses": ["Belonging", "Used"]})):
+    for state in ("open", "empty"):
         shapes, box = fitted_box(small_box_view(state)[4:], (110, 200, 500, 510), 390, 590, 220)
-        state_picture("01_03_03_04", "small_box_" + state, box, [shapes], **cond)
+        state_picture("01_03_03_04", "small_box_" + state, box, [shapes])
     spot("01_03_03_04", "sugar")
     spot("01_03_03_04", "small_box")
 
@@ -773,12 +770,11 @@ def v01_04():
     save("views/v01_04.svg", o)
     # the sofa as its close-up shows it, state by state. The close-up picks "no4" only with the glass
     # given, and the nippers are had only after the paper the glass brings, so "no4" follows the nippers.
-    for state, item, statuses in (("no2", "Item006", ["Used"]), ("no3", "Item016", ["Used"]), ("no5", "Item019", ["Used"]),
-                                  ("no4", "Item020", ["Belonging", "Used"])):
+    for state in ("no2", "no3", "no5", "no4"):
         shapes, box = sofa_from_closeup(state)
-        state_picture("01_04", "sofa_" + state, box, [shapes], item=item, statuses=statuses)
-    drawer_states("01_04", [chest_drawer(*SOFA_LEFT_CHEST, 2, 0)], [("LogicFlag005", None, 5)])
-    drawer_states("01_04", [chest_drawer(*SOFA_RIGHT_CHEST, 2, 0)], [("LogicFlag006", None, 9)], face=P["greenl"],
+        state_picture("01_04", "sofa_" + state, box, [shapes])
+    drawer_states("01_04", [chest_drawer(*SOFA_LEFT_CHEST, 2, 0)], [gives_in("01_04_01")])
+    drawer_states("01_04", [chest_drawer(*SOFA_RIGHT_CHEST, 2, 0)], [gives_in("01_04_04")], face=P["greenl"],
                   dark=P["greend"], names="right_drawer")
     spot("01_04", "left_chest")
     spot("01_04", "sofa_mouse")

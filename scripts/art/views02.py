@@ -3,11 +3,11 @@ import math
 from lib import *
 from items import draw_item
 import items as it
-from reg import save, spot, spot_rect, state_picture, panel_bg, dial_window, check_socket, dots_label, night
+from reg import save, spot, spot_rect, gives_in, state_picture, panel_bg, dial_window, check_socket, dots_label, night
 from answers import PIN_AT_MARK, ERASER_LOCK, ERASER_SCALES, ERASER_SIZE, VASE_ORDER
 from views01 import PHOTO_GRID, WINDOWS, PIN_MARKS, window_clue, drawer_open, get_view, chest_closeup, CHEST3, keyhole_view, BOOK_COVER, door, drawer_states
 
-NAVY_CHEST = [("LogicFlag013", None, 16), (None, "Item022", 23), ("LogicFlag014", None, 20)]
+NAVY_CHEST = [gives_in("02_02_02_02_02"), gives_in("02_02_02_02_04"), gives_in("02_02_02_02_06")]   # the drawers' items
 
 PIN_GRID = [["red", "blue", "yellow", "green"],                       # the map's pins, 3 rows of 4
             ["green", "yellow", "red", "blue"],
@@ -60,7 +60,7 @@ def v02_01():
     o.append(night(0.12))
     save("views/v02_01.svg", o)
     x, y, w, h = GREEN_CHEST_AT
-    drawer_states("02_01", [(x + 14, y + h * 0.3, w - 28, h * 0.6)], [("LogicFlag008", None, 7)], face=P["greenl"],
+    drawer_states("02_01", [(x + 14, y + h * 0.3, w - 28, h * 0.6)], [gives_in("02_01_01")], face=P["greenl"],
                   dark=P["greend"])
     spot("02_01", "doorway")
     spot("02_01", "green_chest")
@@ -92,8 +92,7 @@ def v02_01_01():
     save("views/v02_01_01_empty.svg", green_chest_view("empty"))
     # the knife's handle shows under the tray's lid until the knife is taken
     state_picture("02_01_01", "knife_handle", (470, 250, 80, 40),
-                  [rect(486, 262, 54, 16, P["woodd"], rx=6, sw=3), circle(530, 270, 3, P["metal"], stroke=None)],
-                  item="Item008", statuses=["None"])
+                  [rect(486, 262, 54, 16, P["woodd"], rx=6, sw=3), circle(530, 270, 3, P["metal"], stroke=None)])
     spot("02_01_01", "tray")
     spot("02_01_01", "lock")
     spot("02_01_01", "nail_puller")
@@ -176,8 +175,7 @@ def door_solved(view, x, y, w, h, panel):
     o = navy_lock_panel(px, py, pw, ph)
     o += [rect(px + 3, py + 3, pw - 6, ph - 6, P["greenp"], rx=3, stroke=None, extra='fill-opacity="0.55"')]
     o += [rect(x + w - max(5, w * 0.03), y + 4, max(5, w * 0.03), h - 8, P["lamp"], sw=2)]
-    state_picture(view, "door_solved", (min(x + w - 12, px) - 4, y - 4, max(x + w, px + pw) - min(x + w - 12, px) + 8, h + 8), o,
-                  flag="LogicFlag011")
+    state_picture(view, "door_solved", (min(x + w - 12, px) - 4, y - 4, max(x + w, px + pw) - min(x + w - 12, px) + 8, h + 8), o)
 
 
 def v02_02():
@@ -359,8 +357,8 @@ def fire_states(view, at, s):
     x, y, w, h = at
     box = (x + w * 0.16 - 2, y + h * 0.22 - 2, w * 0.68 + 4, h * 0.78 + 4)
     inner = lambda state: [g(fireplace(x, y, w, h, state, s)[2:])]
-    state_picture(view, "wood", box, inner("wood"), item="Item015", statuses=["Used"])
-    state_picture(view, "fire", box, inner("lit"), item="Item018", statuses=["Used"])
+    state_picture(view, "wood", box, inner("wood"))
+    state_picture(view, "fire", box, inner("lit"))
 
 
 def v02_03():
@@ -443,9 +441,8 @@ def v02_03_03():
     save("views/v02_03_03_empty.svg", fireplace_view("empty"))
     save("views/v02_03_03_wood.svg", fireplace_view("wood"))
     save("views/v02_03_03_lit.svg", fireplace_view("lit"))
-    state_picture("02_03_03", "fence_open", (230, 286, 280, 134), fence_open_in_fireplace(True), item="Item023", statuses=["Used"])
-    state_picture("02_03_03", "fence_empty", (230, 286, 280, 134), fence_open_in_fireplace(False), item="Item024",
-                  statuses=["Belonging", "Used"])
+    state_picture("02_03_03", "fence_open", (230, 286, 280, 134), fence_open_in_fireplace(True))
+    state_picture("02_03_03", "fence_empty", (230, 286, 280, 134), fence_open_in_fireplace(False))
     spot("02_03_03", "hearth")
     spot("02_03_03", "fence")
     spot("02_03_03", "floor")
@@ -545,13 +542,11 @@ def v02_04():
     # the desk mouse's close-up, seen from the room: the balloon popped, the tea on the desk, the drawing
     state_picture("02_04", "balloon_popped", (560, 270, 80, 250),
                   [rect(560, 270, 80, 250, P["wall2"], stroke=None), path("M 600 470 Q 612 440 596 420", None, sw=2),
-                   poly([(590, 420), (604, 412), (602, 428)], P["red"], sw=2)], item="Item009", statuses=["Used"])
-    state_picture("02_04", "tea", (440, 470, 60, 52), [teacup(470, 500, 0.3, tea=P["teal"], lemon=True, steam=True)],
-                  item="Item014", statuses=["Used"])
+                   poly([(590, 420), (604, 412), (602, 428)], P["red"], sw=2)])
+    state_picture("02_04", "tea", (440, 470, 60, 52), [teacup(470, 500, 0.3, tea=P["teal"], lemon=True, steam=True)])
     state_picture("02_04", "drawing", (366, 500, 84, 22),
                   [rect(370, 504, 76, 14, P["paper"], sw=2)] + [circle(380 + i * 19, 511, 4, c, sw=1.5)
-                                                              for i, c in enumerate((P["yellow"], P["pink"], P["red"], P["purple"]))],
-                  item="Item024", statuses=["Used"])
+                                                              for i, c in enumerate((P["yellow"], P["pink"], P["red"], P["purple"]))])
     spot("02_04", "vases")
     spot("02_04", "desk_mouse")
 

@@ -76,14 +76,13 @@ NAILED_BOX_AT = (430, 765, 150, 100)
 
 def box_states():
     """The two boxes of the small room drawn open, as their close-ups show them, with what lies inside."""
-    for name, (x, y, w, h), opened, item_n, draw in (
-            ("wooden_box", WOODEN_BOX_AT, {"flag": "LogicFlag012"}, 11, lambda cx, cy, s: it.teacup_icon(cx, cy, s * 1.7)),
-            ("nailed_box", NAILED_BOX_AT, {"item": "Item007", "statuses": ["Used"]}, 15, lambda cx, cy, s: it.firewood(cx, cy, s * 1.3))):
+    for name, (x, y, w, h), draw in (
+            ("wooden_box", WOODEN_BOX_AT, lambda cx, cy, s: it.teacup_icon(cx, cy, s * 1.7)),
+            ("nailed_box", NAILED_BOX_AT, lambda cx, cy, s: it.firewood(cx, cy, s * 1.3))):
         box = (x - 8, y - h * 0.55 - 4, w + 16, h * 1.55 + 8)
         s = w / 480.0
-        state_picture("03", name + "_open", box, wooden_box_open(x, y, w, h, draw(x + w / 2.0, y + h * 0.4, s)), **opened)
-        state_picture("03", name + "_empty", box, wooden_box_open(x, y, w, h, []), item="Item%03d" % item_n,
-                      statuses=["Belonging", "Used"])
+        state_picture("03", name + "_open", box, wooden_box_open(x, y, w, h, draw(x + w / 2.0, y + h * 0.4, s)))
+        state_picture("03", name + "_empty", box, wooden_box_open(x, y, w, h, []))
 
 
 def room3(lemon, bag):
@@ -104,8 +103,7 @@ def v03():
     save("views/v03_nolemon.svg", room3(False, "tied"))
     # the nippers cut the wire: the bag lies loose under the statues until it is taken
     save("views/v03_nobag.svg", room3(False, "cut"))
-    state_picture("03", "bag_taken", (470, 560, 190, 150), room3(False, "gone")[:-1], item="Item025",
-                  statuses=["Belonging", "Used"])
+    state_picture("03", "bag_taken", (470, 560, 190, 150), room3(False, "gone")[:-1])
     box_states()
     spot("03", "armours")
     spot("03", "wooden_box")
