@@ -67,7 +67,7 @@ class Checker : public engine::ContentRules {
     Flags(doc);
     House(doc);
     Screens(doc);
-    for (std::string& problem : CheckViewArt(doc, contentDir)) problems.push_back(std::move(problem));
+    for (std::string& problem : CheckViewArt(types, doc, contentDir)) problems.push_back(std::move(problem));
   }
 
  private:

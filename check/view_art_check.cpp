@@ -16,24 +16,6 @@ namespace {
 using engine::Json;
 using SceneObjectData = engine::ContentNode;
 
-// The pictures a stage controller chooses by items or flags its code names
-// rather than by records with two pictures: the records whose item it
-// follows, and the items and flags it reads by name.
-struct PicturesFollow {
-  std::vector<std::string> records;
-  std::vector<std::string> named;
-};
-const std::map<std::string, PicturesFollow>& StageControllerPictures() {
-  static const std::map<std::string, PicturesFollow> kFollow = {
-      {"Vorn_01_01_01_02_Manager", {{"useGear1Param", "useGear2Param"}, {}}},
-      {"Vorn_01_04_03_Manager", {{"useScissors", "useCloak", "useGlass"}, {"Item020"}}},
-      {"Vorn_02_01_01_Manager", {{}, {"LogicFlag008"}}},
-      {"Vorn_02_04_02_Manager", {{"useTeaParam", "usePenParam"}, {"Item009"}}},
-      {"Vorn_03_01_Manager", {{}, {"LogicFlag012"}}},
-  };
-  return kFollow;
-}
-
 std::string Str(const Json& object, const char* key) {
   auto it = object.find(key);
   return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
@@ -139,8 +121,9 @@ std::map<std::string, DrawnPicture> ReadManifest(const Json& doc, const std::str
 
 class ViewArt {
  public:
-  ViewArt(const std::vector<const SceneObjectData*>& objects, const std::filesystem::path& contentDir)
-      : objects(objects), contentDir(contentDir) {
+  ViewArt(const engine::TypeRegistry& types, const std::vector<const SceneObjectData*>& objects,
+          const std::filesystem::path& contentDir)
+      : types(types), objects(objects), contentDir(contentDir) {
     for (const SceneObjectData* o : objects) byPath[o->path] = o;
     const std::filesystem::path file = contentDir / kManifest;
     Json doc;
@@ -179,17 +162,24 @@ class ViewArt {
   void Problem(const SceneObjectData& o, const std::string& what) { problems.push_back(o.file + ": " + o.path + ": " + what); }
 
   // -- a wide view follows its close-ups
+  // What a component's type declares its pictures follow (its registration's
+  // PicturesFollow): the items of its record fields, and states by name.
+  template <typename Visit>
+  void DeclaredPictures(const Json& component, const Visit& visit) const {
+    for (const engine::TypeInfo* t = types.Find(Str(component, "type")); t; t = t->base) {
+      for (const std::string& field : t->pictureRecords)
+        if (component.contains(field) && component[field].is_object()) visit(Str(component[field], "ItemType"));
+      for (const std::string& state : t->pictureStates) visit(state);
+    }
+  }
+
   std::set<std::string> PictureStates(const SceneObjectData& view) const {
     std::set<std::string> out;
     for (const Json& c : Components(view)) {
       if (!c.is_object()) continue;
       for (const auto& [key, value] : c.items())
         if (auto state = RecordState(value)) out.insert(*state);
-      auto stage = StageControllerPictures().find(Str(c, "type"));
-      if (stage == StageControllerPictures().end()) continue;
-      for (const std::string& field : stage->second.records)
-        if (c.contains(field) && c[field].is_object()) out.insert(Str(c[field], "ItemType"));
-      out.insert(stage->second.named.begin(), stage->second.named.end());
+      DeclaredPictures(c, [&](const std::string& state) { out.insert(state); });
     }
     out.erase("");
     return out;
@@ -200,8 +190,8 @@ class ViewArt {
     for (const Json& c : Components(view)) {
       if (!c.is_object()) continue;
       NamedStates(c, out);
-      if (auto stage = StageControllerPictures().find(Str(c, "type")); stage != StageControllerPictures().end())
-        out.insert(stage->second.named.begin(), stage->second.named.end());
+      for (const engine::TypeInfo* t = types.Find(Str(c, "type")); t; t = t->base)
+        out.insert(t->pictureStates.begin(), t->pictureStates.end());
     }
     for (const SceneObjectData* o : Inside(view))
       if (const Json* shown = Component(*o, "StateShown")) {
@@ -381,6 +371,7 @@ class ViewArt {
   static inline const std::string kPuzzleData = "stage/puzzles.json";
   static inline const std::string kManifest = "art/manifest.json";
 
+  const engine::TypeRegistry& types;
   const std::vector<const SceneObjectData*>& objects;
   std::filesystem::path contentDir;
   std::map<std::string, const SceneObjectData*> byPath;
@@ -391,10 +382,11 @@ class ViewArt {
 
 }  // namespace
 
-std::vector<std::string> CheckViewArt(const engine::ContentDoc& doc, const std::filesystem::path& contentDir) {
+std::vector<std::string> CheckViewArt(const engine::TypeRegistry& types, const engine::ContentDoc& doc,
+                                      const std::filesystem::path& contentDir) {
   std::vector<const SceneObjectData*> objects;
   for (const auto& n : doc.Nodes()) objects.push_back(n.get());
-  ViewArt art(objects, contentDir);
+  ViewArt art(types, objects, contentDir);
   art.Run();
   return art.problems;
 }

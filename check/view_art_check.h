@@ -13,9 +13,10 @@ namespace check {
 //
 // - a wide view follows its close-ups: for every item or flag by which a
 //   close-up's picture changes (a pick-up, use or flag record whose two
-//   pictures differ, or the items a stage controller's pictures follow), the
-//   view that zooms into it names the same item or flag, in its controller or
-//   in a StateShown picture, so it can draw the change small;
+//   pictures differ, or what its controller's registration declares with
+//   PicturesFollow), the view that zooms into it names the same item or flag,
+//   in its controller or in a StateShown picture, so it can draw the change
+//   small;
 // - a spot shows a thing: the rect of every invisible tap spot of a view
 //   covers most of a drawn shape of one of the view's pictures (not its
 //   background, not a bare line of the floor or the wall);
@@ -25,6 +26,7 @@ namespace check {
 //   scene's answer (a dial picture's name after its kind, or a letter).
 //
 // Problems read "file: /Object/Path: what is wrong", like the content check's.
-std::vector<std::string> CheckViewArt(const engine::ContentDoc& doc, const std::filesystem::path& contentDir);
+std::vector<std::string> CheckViewArt(const engine::TypeRegistry& types, const engine::ContentDoc& doc,
+                                      const std::filesystem::path& contentDir);
 
 }  // namespace check

@@ -197,6 +197,11 @@ TEST_F(SpoiledStage, ViewsThatDoNotShowTheirCloseUpsOrHideTheirSpotsAreNamed) {
       {"the door's picture following another item", area01,
        [](json& d) { Component(Object(d, {"V01_03", "State_door_open"}), "StateShown")["itemType"] = "Item006"; },
        doorChange},
+      // The sofa mouse's code picks its picture by the nippers (its registration says so).
+      {"the sofa's last picture missing from the room", area01,
+       [&](json& d) { without(children(d, {"V01_04"}), "State_sofa_no4"); },
+       "area01.json: /Game/Rooms/V01_04: its close-up /Game/Rooms/V01_04_03 changes its picture with Item020, and "
+       "nothing of this view follows Item020"},
       {"a spot on the bare wall", area01, [](json& d) { Object(d, {"V01_03", "Chest"})["rect"] = {450, 60, 120, 100}; },
        "area01.json: /Game/Rooms/V01_03/Chest: the spot covers no drawn thing of the view's pictures"},
       {"a spot on the bare floor", area01, [](json& d) { Object(d, {"V01_03", "Chest"})["rect"] = {420, 760, 200, 120}; },
