@@ -66,6 +66,19 @@ VIEWS = load("views.json")   # code -> its links ("left", "right", "down") and z
 STATES = load("states.json")  # code -> the pictures drawn over it while a state holds (state_pictures.py)
 HINTS = load("hints.json")    # the hint tree's rows: what passes each, its hint and answer in both languages
 GOT, USED = {}, {}       # item -> views whose records give it / take it, as the areas build them
+SPOT_ITEMS = {}          # spot path -> {"gives": item, "takes": item} as its records have it (for the playthrough)
+
+
+def note_get(button_path, item):
+    GOT.setdefault(item, set()).add(code_of(button_path))
+    SPOT_ITEMS.setdefault(button_path, {})["gives"] = item
+
+
+def note_use(button_path, item, got=None):
+    USED.setdefault(item, set()).add(code_of(button_path))
+    SPOT_ITEMS.setdefault(button_path, {})["takes"] = item
+    if got:
+        note_get(button_path, got)
 
 
 # ---------------------------------------------------------------- basics
@@ -296,7 +309,7 @@ def get_view(code, spot_name, name, sound="item", before=None, after=None, extra
     b.children.extend(extra_children(b) if extra_children else [])
     before = before or vpic(code + "_before")
     after = after or vpic(code + "_after")
-    GOT.setdefault(item, set()).add(code)
+    note_get(b.path(name), item)
     ctrl = {"type": "GetRoomManager", "getParam": {"ItemType": item, "BeforeSprite": before, "AfterSprite": after,
                                                    "GetButton": b.path(name), "AnimeParamList": []}}
     return make_view(b, ctrl, before)
@@ -308,7 +321,7 @@ def get_after_flag_view(code, lock_dest, item_spot, item_name, sound="item"):
     b = ViewBuilder(code)
     b.children.append(b.zoom("Lock", spot(code, "lock"), lock_dest, always=False))
     b.children.append(b.event(item_name, spot(code, item_spot), sound))
-    GOT.setdefault(item, set()).add(code)
+    note_get(b.path(item_name), item)
     ctrl = {"type": "GetAfterFlagRoomManager",
             "flagParam": {"LogicFlag": flag, "BeforeSprite": vpic(code + "_closed")},
             "getParam": {"ItemType": item, "BeforeSprite": vpic(code + "_open"), "AfterSprite": vpic(code + "_empty"),
@@ -437,7 +450,7 @@ def keyhole_view(code, dest, anime):
     item = wired(code, "takes", "useParam")
     b = ViewBuilder(code)
     b.children.append(b.event("Keyhole", spot(code, "keyhole"), "key"))
-    USED.setdefault(item, set()).add(code)
+    note_use(b.path("Keyhole"), item)
     ctrl = {"type": "MoveAfterUseRoomManager", "destinationRoom": view_path(dest),
             "useParam": {"ItemType": item, "BeforeSprite": vpic(code), "AfterSprite": vpic(code),
                          "UseButton": b.path("Keyhole"), "RemoveItem": True, "AnimeParamList": anime}}
@@ -453,9 +466,7 @@ def use_param(param, button_path, before=None, after=None, anime=()):
     """The controller field `param` of a use spot: the item its spot takes, and the one it gives back, if any."""
     code = code_of(button_path)
     item, got = wired(code, "takes", param), wired(code, "gives", param, required=False)
-    USED.setdefault(item, set()).add(code)
-    if got:
-        GOT.setdefault(got, set()).add(code_of(button_path))
+    note_use(button_path, item, got)
     p = {"ItemType": item}
     if before:
         p["BeforeSprite"] = before
@@ -473,7 +484,7 @@ def get_param(code, param, button_path, before=None, after=None):
     """The controller field `param` of a get spot (`button_path` None: a picture that follows the item)."""
     item = wired(code, "gives", param)
     if button_path:
-        GOT.setdefault(item, set()).add(code_of(button_path))
+        note_get(button_path, item)
     p = {"ItemType": item}
     if before:
         p["BeforeSprite"] = before
