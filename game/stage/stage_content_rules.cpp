@@ -146,6 +146,31 @@ class StageContentRules::Rules : public engine::ContentRules {
     });
 
     Items(doc);
+    HintRows(doc);
+  }
+
+  // The hint tree shows the first row not passed: every row but the last
+  // needs a pass, and the last none, or the rows after it could never show.
+  void HintRows(const SceneDoc& doc) {
+    EachComponent(doc, "VornHintDialog", [&](const Node& n, const Json& c) {
+      const Json* rows = FieldOf(c, "rows");
+      if (!rows || !rows->is_array() || rows->empty()) {
+        Problem(n, "VornHintDialog", "rows", "has no rows: the hint dialog would show nothing");
+        return;
+      }
+      for (std::size_t i = 0; i < rows->size(); ++i) {
+        const Json& row = (*rows)[i];
+        bool passes = false;
+        for (const char* kind : {"got", "used", "cleared"})
+          if (const Json* list = FieldOf(row, kind); list && list->is_array() && !list->empty()) passes = true;
+        const bool last = i + 1 == rows->size();
+        const std::string where = "rows[" + std::to_string(i) + "]";
+        if (!last && !passes)
+          Problem(n, "VornHintDialog", where, "has nothing that passes it (got, used, cleared): no later row would show");
+        if (last && passes)
+          Problem(n, "VornHintDialog", where, "is the last row and can be passed: once it is, no hint shows");
+      }
+    });
   }
 
   // The flag set by the puzzle of the view that a zoom spot leads to.

@@ -156,6 +156,9 @@ TEST_F(SpoiledStage, EachFaultIsNamedWithItsFileObjectAndField) {
       {"a use spot that keeps its item", "moonbay/area03.json",
        [](json& d) { Component(Object(d, {"V03_04"}), "GetAfterUseRoomManager")["useParam"]["RemoveItem"] = false; },
        "GetAfterUseRoomManager.useParam.RemoveItem: is false"},
+      {"a hint row that nothing passes", "moonbay/dialogs.json",
+       [](json& d) { Component(Object(d, {"HintDialog"}), "VornHintDialog")["rows"][3].erase("got"); },
+       "dialogs.json: /Game/HintDialog/VornHintDialog.rows[3]: has nothing that passes it (got, used, cleared)"},
       {"a door open before its key", "moonbay/area01.json",
        [](json& d) {
          Component(Object(d, {"V01_03_01"}), "DoorAfterUseRoomManager")["openButton"] = "/Game/Rooms/V01_03_01/Keyhole";
