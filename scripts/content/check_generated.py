@@ -5,9 +5,10 @@
 
 Runs the generators (scripts/content/regenerate.py) into a temporary folder and compares every
 file they write with the committed one; a committed file that no generator writes any more (a
-picture or scene left behind) counts too. Prints the first difference and exits 1, or prints one
+picture or scene left behind) counts too, and so does a JSON file under content/ that is not plain JSON. Prints the first difference and exits 1, or prints one
 line and exits 0. Standard library only.
 """
+import json
 import os
 import sys
 import tempfile
@@ -51,7 +52,22 @@ def first_difference(rel, committed, regenerated):
     return "%s:%d: only the %s file goes on: %s" % (rel, n, longer, extra[:80])
 
 
+def first_json_fault(folder):
+    """Every JSON file under `folder` is plain JSON (what jq, editors and json.tool read), or the first that is not."""
+    for rel in sorted(files_under(ROOT, folder, ".json")):
+        try:
+            with open(os.path.join(ROOT, rel), encoding="utf-8") as f:
+                json.load(f)
+        except ValueError as e:
+            return "%s: not plain JSON (%s)" % (rel, e)
+    return None
+
+
 def main():
+    fault = first_json_fault("content")
+    if fault:
+        print(fault)
+        return 1
     with tempfile.TemporaryDirectory(prefix="moonbay-generated-") as out:
         status, message = regenerate.run(out)
         if status:
