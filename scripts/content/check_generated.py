@@ -5,8 +5,8 @@
 
 Runs the generators (scripts/content/regenerate.py) into a temporary folder and compares every
 file they write with the committed one; a committed file that no generator writes any more (a
-picture or scene left behind) counts too, and so does a JSON file under content/ that is not plain JSON. Prints the first difference and exits 1, or prints one
-line and exits 0. Standard library only.
+picture or scene left behind) counts too, and so does a JSON file under content/ that is not plain
+JSON. Prints the first difference and exits 1, or prints one line and exits 0. Standard library only.
 """
 import json
 import os
