@@ -3,7 +3,7 @@
 #include <fstream>
 #include <iostream>
 
-#include "app/content_check.h"
+#include "check/content_check.h"
 #include "app/game_state.h"
 #include "app/layout_command.h"
 #include "app/shown_texts.h"
@@ -91,7 +91,7 @@ int RunCheck(const Options& options, std::ostream& out) {
     if (!built.errors.empty()) ++failed;
     builds.push_back(built.errors.empty());
   }
-  const auto problems = CheckContent(Types(), loader, builds);
+  const auto problems = check::CheckContent(Types(), loader, builds);
   for (const auto& p : problems) out << p << "\n";
   out << "checked " << loader.SceneCount() << " scenes: ";
   if (failed) out << failed << " with errors" << (problems.empty() ? "" : ", ");

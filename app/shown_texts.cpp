@@ -13,7 +13,7 @@
 #include "game/frontend/localize_text.h"
 #include "game/services/hint_dialog.h"
 #include "game/services/save_notice.h"
-#include "game/stage/stage_hint_rows.h"
+#include "game/stage/vorn_hint_dialog.h"
 
 namespace app {
 namespace {
@@ -56,6 +56,7 @@ std::vector<ShownText> ShownTexts(const engine::TypeRegistry& types, const std::
     if (!text.empty()) out.push_back({where, text, font, label.fontSize, label.wrap, label.width});
   };
   std::optional<Label> hint, answer;
+  std::vector<StageHintRow> rows;
   for (int i = 0; i < loader.SceneCount(); ++i) {
     const engine::BuiltScene scene = loader.Build(runtime, i);
     if (!scene.errors.empty()) {
@@ -67,6 +68,7 @@ std::vector<ShownText> ShownTexts(const engine::TypeRegistry& types, const std::
         if (const auto* dialog = object.GetComponent<HintDialog>(); dialog && dialog->HintLabel() && dialog->AnswerLabel()) {
           hint = LabelOf(dialog->HintLabel()->gameObject(), *dialog->HintLabel());
           answer = LabelOf(dialog->AnswerLabel()->gameObject(), *dialog->AnswerLabel());
+          if (const auto* tree = object.GetComponent<VornHintDialog>()) rows = tree->Rows();
         }
         const auto* text = object.GetComponent<engine::Text>();
         if (!text) return;
@@ -86,7 +88,7 @@ std::vector<ShownText> ShownTexts(const engine::TypeRegistry& types, const std::
     return {};
   }
   int row = 0;
-  for (const StageHintRow& r : kStageHintRows) {
+  for (const StageHintRow& r : rows) {
     const std::string where = "hint row " + std::to_string(++row);
     add(*hint, where + " hint (Japanese)", hint->font, r.jHint);
     add(*hint, where + " hint (English)", hint->font, r.eHint);

@@ -54,6 +54,8 @@ mkdir -p "$out/stage"
 cp -r "$root/content" "$stage"
 # The stage's design data is what the scene generator reads; the game reads the scenes made from it.
 rm -rf "$stage/stage"
+# The art manifest is what the content check reads of the pictures; the game draws the pictures.
+rm -f "$stage/art/manifest.json"
 mkdir -p "$stage/fonts"
 if [ -x "$root/scripts/web-font" ]; then
   "$root/scripts/web-font" "$stage/fonts/japanese.ttf"

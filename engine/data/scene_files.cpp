@@ -25,6 +25,17 @@ std::string Mebibytes(std::uintmax_t bytes) { return std::to_string(bytes >> 20)
 
 enum class IncludeFault { None, NotRelative, LeavesContent };
 
+// The object list of an included file: the file is the list, or an object
+// holding it as "objects" beside a "generated" note (the mark a generator
+// leaves, so that the file stays plain JSON). Null for anything else.
+const Json* IncludedList(const Json& doc) {
+  if (doc.is_array()) return &doc;
+  if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array()) return nullptr;
+  for (const auto& [key, value] : doc.items())
+    if (key != "objects" && !(key == "generated" && value.is_string())) return nullptr;
+  return &doc["objects"];
+}
+
 // The included file's name inside the content folder, from the including
 // file's name and the include as written.
 IncludeFault JoinInclude(const std::string& from, const std::string& include, std::string& out) {
@@ -139,7 +150,8 @@ void SceneFileReader::ReadAheadList(const Json& list, const std::string& file, i
         documents.contains(included))
       continue;
     std::string error;
-    if (const Json* doc = Read(included, error)) ReadAheadList(*doc, included, depth + 1);
+    if (const Json* doc = Read(included, error); doc && IncludedList(*doc))
+      ReadAheadList(*IncludedList(*doc), included, depth + 1);
   }
 }
 
@@ -185,12 +197,14 @@ void SceneFileReader::EachObject(const Json& list, const std::string& file, cons
       Problem(Display(file), where, error);
       continue;
     }
-    if (!doc->is_array()) {
-      Problem(Display(included), "/", "an included file holds an array of objects");
+    const Json* objects = IncludedList(*doc);
+    if (!objects) {
+      Problem(Display(included), "/",
+              "an included file holds an array of objects, or {\"generated\": \"...\", \"objects\": [...]}");
       continue;
     }
     including.push_back(included);
-    EachObject(*doc, included, base, visit);
+    EachObject(*objects, included, base, visit);
     including.pop_back();
   }
 }

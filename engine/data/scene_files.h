@@ -24,7 +24,7 @@ constexpr int kMaxObjectDepth = 256;
 bool ReadContentFile(const std::filesystem::path& path, const std::string& displayName, std::string& text,
                      std::string& error);
 
-// Reads a JSON file (comments allowed: generated files start with one); on
+// Reads a JSON file (comments allowed, as hand-written scenes may hold them); on
 // failure returns the message with line and column.
 bool ReadJsonFile(const std::filesystem::path& path, const std::string& displayName, nlohmann::json& out,
                   std::string& error);
@@ -33,7 +33,7 @@ bool ReadJsonFile(const std::filesystem::path& path, const std::string& displayN
 // content check and the prefetch manifest. File names are relative to the
 // content folder; an include is {"include": "area.json"}, relative to the file
 // that holds it, and must stay inside the content folder; included files hold
-// an array of objects and may nest includes kMaxIncludeDepth deep, never in a
+// an array of objects (or {"generated": "...", "objects": [...]}) and may nest includes kMaxIncludeDepth deep, never in a
 // cycle. The documents it read live as long as the reader, and a file is
 // parsed once however often it is read or included.
 class SceneFileReader {

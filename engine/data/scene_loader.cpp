@@ -36,7 +36,8 @@ class SceneBuild {
       ctx.Error("/", "a scene file holds an object with \"name\" and \"objects\"");
     } else {
       for (const auto& [key, value] : doc.items())
-        if (key != "name" && key != "objects") ctx.Error("/" + key, "unknown scene key");
+        if (key != "name" && key != "objects" && !(key == "generated" && value.is_string()))
+          ctx.Error("/" + key, "unknown scene key");
       if (doc.contains("name") && doc["name"].is_string()) result.name = doc["name"].get<std::string>();
       if (!doc.contains("objects") || !doc["objects"].is_array())
         ctx.Error("/objects", "missing the array of objects");

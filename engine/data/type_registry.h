@@ -68,6 +68,12 @@ struct TypeInfo {
   std::vector<MethodInfo> methods;
   std::vector<ExpectedValue> expected;
   std::vector<CodeRead> reads;
+  // What the type's pictures change with beyond records with two pictures of
+  // their own: the items of these record fields, and these items and flags
+  // its code reads by name. The content check holds the wide view that zooms
+  // into such a view to follow them too.
+  std::vector<std::string> pictureRecords;
+  std::vector<std::string> pictureStates;
 
   const FieldInfo* FindField(std::string_view fieldName, const TypeInfo** declaredBy = nullptr) const;
   const MethodInfo* FindMethod(std::string_view methodName, const TypeInfo** declaredBy = nullptr) const;
@@ -98,6 +104,18 @@ class TypeBuilder {
   // scene provides through the object that field `through` names.
   template <typename E>
   TypeBuilder& Reads(E value, std::string through);
+  // Declares that the type's pictures change with the item of record field `record`.
+  TypeBuilder& PicturesFollow(std::string record) {
+    info.pictureRecords.push_back(std::move(record));
+    return *this;
+  }
+  // Declares that the type's pictures change with `value` (an item or a flag), which its code reads by name.
+  template <typename E>
+    requires std::is_enum_v<E>
+  TypeBuilder& PicturesFollow(E value) {
+    info.pictureStates.push_back(EnumName(value));
+    return *this;
+  }
 
  private:
   TypeRegistry& registry;

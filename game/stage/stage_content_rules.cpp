@@ -3,6 +3,7 @@
 #include <set>
 
 #include "game/stage/vorn_04_01_manager.h"
+#include "game/stage/vorn_item_dialog.h"
 #include "game/state/types.h"
 
 namespace {
@@ -14,13 +15,12 @@ using engine::FieldOf;
 using engine::Json;
 using engine::StringOf;
 
-constexpr int kStageItems = 25;  // Item001 to Item025
-
 }  // namespace
 
 class StageContentRules::Rules : public engine::ContentRules {
  public:
-  using ContentRules::ContentRules;
+  Rules(const engine::TypeRegistry& types, std::vector<std::string> stageItems, std::vector<std::string>& problems)
+      : ContentRules(types, problems), stageItems(std::move(stageItems)) {}
 
   // Stage entries of the stage select name the stage by the key it saves.
   void StageEntries(const std::vector<std::unique_ptr<SceneDoc>>& scenes) {
@@ -146,6 +146,31 @@ class StageContentRules::Rules : public engine::ContentRules {
     });
 
     Items(doc);
+    HintRows(doc);
+  }
+
+  // The hint tree shows the first row not passed: every row but the last
+  // needs a pass, and the last none, or the rows after it could never show.
+  void HintRows(const SceneDoc& doc) {
+    EachComponent(doc, "VornHintDialog", [&](const Node& n, const Json& c) {
+      const Json* rows = FieldOf(c, "rows");
+      if (!rows || !rows->is_array() || rows->empty()) {
+        Problem(n, "VornHintDialog", "rows", "has no rows: the hint dialog would show nothing");
+        return;
+      }
+      for (std::size_t i = 0; i < rows->size(); ++i) {
+        const Json& row = (*rows)[i];
+        bool passes = false;
+        for (const char* kind : {"got", "used", "cleared"})
+          if (const Json* list = FieldOf(row, kind); list && list->is_array() && !list->empty()) passes = true;
+        const bool last = i + 1 == rows->size();
+        const std::string where = "rows[" + std::to_string(i) + "]";
+        if (!last && !passes)
+          Problem(n, "VornHintDialog", where, "has nothing that passes it (got, used, cleared): no later row would show");
+        if (last && passes)
+          Problem(n, "VornHintDialog", where, "is the last row and can be passed: once it is, no hint shows");
+      }
+    });
   }
 
   // The flag set by the puzzle of the view that a zoom spot leads to.
@@ -184,23 +209,23 @@ class StageContentRules::Rules : public engine::ContentRules {
           });
       }
     if (itemDialog)
-      for (ItemTypes made : {ItemTypes::Item012, ItemTypes::Item014, ItemTypes::Item018, ItemTypes::Item021})
-        given.insert(engine::EnumName(made));
+      for (const VornItemDialog::Recipe& recipe : VornItemDialog::kRecipes) given.insert(engine::EnumName(recipe.result));
     EachComponent(doc, "ItemManager", [&](const Node& n, const Json& c) {
-      for (int i = 0; i < kStageItems; ++i) {
-        const std::string item = engine::EnumName(static_cast<ItemTypes>(i));
+      for (const std::string& item : stageItems)
         if (!given.count(item)) Problem(n, "", "", item + " is given nowhere: the stage cannot be finished");
-      }
       const Json* images = FieldOf(c, "itemImages");
-      if (!images || !images->is_array() || images->size() < static_cast<std::size_t>(kStageItems))
+      if (!images || !images->is_array() || images->size() < stageItems.size())
         Problem(n, "ItemManager", "itemImages",
-                "needs a picture for each of the " + std::to_string(kStageItems) + " stage items");
+                "needs a picture for each of the " + std::to_string(stageItems.size()) + " stage items");
     });
   }
+
+  std::vector<std::string> stageItems;
 };
 
-StageContentRules::StageContentRules(const engine::TypeRegistry& types, std::vector<std::string>& problems)
-    : rules(std::make_unique<Rules>(types, problems)) {}
+StageContentRules::StageContentRules(const engine::TypeRegistry& types, std::vector<std::string> stageItems,
+                                     std::vector<std::string>& problems)
+    : rules(std::make_unique<Rules>(types, std::move(stageItems), problems)) {}
 
 StageContentRules::~StageContentRules() = default;
 

@@ -14,7 +14,10 @@
 // rules) and values reached through a zoom spot (Reads, followed here).
 class StageContentRules {
  public:
-  StageContentRules(const engine::TypeRegistry& types, std::vector<std::string>& problems);
+  // `stageItems` are the stage's items as its design data lists them
+  // (Item001, ...): each must be given somewhere and have its picture.
+  StageContentRules(const engine::TypeRegistry& types, std::vector<std::string> stageItems,
+                    std::vector<std::string>& problems);
   ~StageContentRules();
 
   void Scene(const engine::ContentDoc& doc);

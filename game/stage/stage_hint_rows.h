@@ -1,20 +1,35 @@
 #pragma once
-#include <array>
+#include <string>
+#include <vector>
+
+#include "game/state/types.h"
 
 class DataManager;
 
-// One step of the stage's chain as the hint tree shows it. A row without an
-// answer has "" for both answers.
+// One step of the stage's chain as the hint tree shows it, as the scene data
+// holds it (written from content/stage/hints.json). The row is passed once
+// every item of `got` was picked up (held or used), every item of `used` used
+// and every flag of `cleared` is Clear; a row with none of them is never
+// passed. A row without an answer has "" for both answers.
 struct StageHintRow {
-  bool (*passed)(const DataManager&);  // null on the last row, which nothing passes
-  const char* jHint;
-  const char* eHint;
-  const char* jAnswer;
-  const char* eAnswer;
-  // Null, or true once the player has done what the hint says (seen the
-  // clue it points to): the answer then takes the hint's place.
-  bool (*acted)(const DataManager&) = nullptr;
+  std::vector<ItemTypes> got;
+  std::vector<ItemTypes> used;
+  std::vector<LogicFlags> cleared;
+  std::string jHint;
+  std::string eHint;
+  std::string jAnswer;
+  std::string eAnswer;
+  // Once every flag here is Clear (the player has seen the clue the hint
+  // points to), the answer takes the hint's place; empty for most rows.
+  std::vector<LogicFlags> answerOnceCleared;
 };
 
-// The chain's steps in the order the tree tests them.
-extern const std::array<StageHintRow, 38> kStageHintRows;
+bool HintRowPassed(const StageHintRow& row, const DataManager& data);
+
+// Whether the player has already done what the row's hint says, so that
+// repeating the hint would not help.
+bool HintRowActedOn(const StageHintRow& row, const DataManager& data);
+
+// The row the hint dialog shows: the first one not passed, or the last once
+// all are; null when there are no rows.
+const StageHintRow* SelectHintRow(const std::vector<StageHintRow>& rows, const DataManager& data);

@@ -12,7 +12,10 @@ void Vorn_01_01_01_02_Manager::Register(engine::TypeRegistry& registry) {
       .Field("useGear2Param", &Vorn_01_01_01_02_Manager::useGear2Param)
       // The items and flags its code and the hints test by name; the content check holds scenes to them.
       .Expects("useGear1Param.ItemType", ItemTypes::Item003)
-      .Expects("useGear2Param.ItemType", ItemTypes::Item004);
+      .Expects("useGear2Param.ItemType", ItemTypes::Item004)
+      // Its one picture shows which gears are set.
+      .PicturesFollow("useGear1Param")
+      .PicturesFollow("useGear2Param");
 }
 
 void Vorn_01_01_01_02_Manager::OnEnable() {

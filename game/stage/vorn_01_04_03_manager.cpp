@@ -30,7 +30,12 @@ void Vorn_01_04_03_Manager::Register(engine::TypeRegistry& registry) {
       .Expects("useCloak.ItemType", ItemTypes::Item016)
       .Expects("useGlass.ItemType", ItemTypes::Item019)
       .Expects("useCandy.ItemType", ItemTypes::Item021)
-      .Expects("useCandy.ItemGotAfterUsed", ItemTypes::Item022);
+      .Expects("useCandy.ItemGotAfterUsed", ItemTypes::Item022)
+      // The sofa's pictures no1..no5 follow the gifts and the nippers.
+      .PicturesFollow("useScissors")
+      .PicturesFollow("useCloak")
+      .PicturesFollow("useGlass")
+      .PicturesFollow(ItemTypes::Item020);
 }
 
 void Vorn_01_04_03_Manager::OnEnable() {

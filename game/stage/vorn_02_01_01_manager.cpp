@@ -9,7 +9,8 @@ void Vorn_02_01_01_Manager::Register(engine::TypeRegistry& registry) {
       // The items and flags its code and the hints test by name: the content check holds scenes to the
       // values of its fields, and follows its lock to the puzzle that sets the flag it reads.
       .Expects("getParam.ItemType", ItemTypes::Item007)
-      .Reads(LogicFlags::LogicFlag008, "zoomLogicButton");
+      .Reads(LogicFlags::LogicFlag008, "zoomLogicButton")
+      .PicturesFollow(LogicFlags::LogicFlag008);
 }
 
 void Vorn_02_01_01_Manager::UpdateScreen() {

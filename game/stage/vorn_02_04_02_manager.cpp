@@ -21,7 +21,11 @@ void Vorn_02_04_02_Manager::Register(engine::TypeRegistry& registry) {
       .Field("hintZoomButton", &M::hintZoomButton)
       // The items and flags its code and the hints test by name; the content check holds scenes to them.
       .Expects("useTeaParam.ItemType", ItemTypes::Item014)
-      .Expects("usePenParam.ItemType", ItemTypes::Item024);
+      .Expects("usePenParam.ItemType", ItemTypes::Item024)
+      // The desk mouse's pictures follow the tea, the pencil and the balloon's dart.
+      .PicturesFollow("useTeaParam")
+      .PicturesFollow("usePenParam")
+      .PicturesFollow(ItemTypes::Item009);
 }
 
 void Vorn_02_04_02_Manager::OnEnable() {

@@ -12,7 +12,8 @@ void Vorn_03_01_Manager::Register(engine::TypeRegistry& registry) {
       // values of its fields, and follows its lock to the puzzle that sets the flag it reads.
       .Expects("getLemonParam.ItemType", ItemTypes::Item010)
       .Expects("getTeaCupParam.ItemType", ItemTypes::Item011)
-      .Reads(LogicFlags::LogicFlag012, "logicButton");
+      .Reads(LogicFlags::LogicFlag012, "logicButton")
+      .PicturesFollow(LogicFlags::LogicFlag012);
 }
 
 void Vorn_03_01_Manager::OnEnable() {

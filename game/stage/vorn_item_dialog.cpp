@@ -35,10 +35,10 @@ void VornItemDialog::Awake() {
 
 void VornItemDialog::UpdateScreen() {
   ItemDialog::UpdateScreen();
-  SetShown(lemonButton, ItemType == ItemTypes::Item010);
-  SetShown(teacupButton, ItemType == ItemTypes::Item013);
-  SetShown(matchButton, ItemType == ItemTypes::Item017);
-  SetShown(candyBagButton, ItemType == ItemTypes::Item025);
+  SetShown(lemonButton, ItemType == kCutLemon.shown);
+  SetShown(teacupButton, ItemType == kPutLemon.shown);
+  SetShown(matchButton, ItemType == kFireMatch.shown);
+  SetShown(candyBagButton, ItemType == kOpenBag.shown);
 }
 
 void VornItemDialog::Update() {
@@ -59,22 +59,22 @@ void VornItemDialog::DrawUsable(const engine::Ref<engine::GameObject>& button, b
 }
 
 void VornItemDialog::CutLemon() {
-  Combine(ItemTypes::Item008, ItemTypes::Item010, "sickle", ItemTypes::Item012, lemonButton);
+  Combine(kCutLemon.selected, kCutLemon.shown, "sickle", kCutLemon.result, lemonButton);
 }
 
 void VornItemDialog::PutLemon() {
-  Combine(ItemTypes::Item012, ItemTypes::Item013, "water", ItemTypes::Item014, teacupButton);
+  Combine(kPutLemon.selected, kPutLemon.shown, "water", kPutLemon.result, teacupButton);
 }
 
 // Its sounds are those of the frames.
 void VornItemDialog::FireMatch() {
-  Replace(ItemTypes::Item017, ItemTypes::Item018);
+  Replace(kFireMatch.shown, kFireMatch.result);
   StartRoutine(animeItem(fireAnimeList));
 }
 
 void VornItemDialog::OpenBag() {
   RestartSound("item");
-  Replace(ItemTypes::Item025, ItemTypes::Item021);
+  Replace(kOpenBag.shown, kOpenBag.result);
   UpdateScreen();
 }
 

@@ -1,4 +1,6 @@
 #pragma once
+#include <array>
+
 #include "engine/core/routine.h"
 #include "engine/ui/ui.h"
 #include "game/inventory/item_dialog.h"
@@ -21,6 +23,20 @@ class VornItemDialog : public ItemDialog {
  public:
   VornItemDialog() { WantUpdate(); }
   static void Register(engine::TypeRegistry& registry);
+
+  // What an action makes: `shown` (the dialog's item) becomes `result`, with
+  // `selected` selected in the bar when that is not None (and then used up).
+  struct Recipe {
+    ItemTypes selected;
+    ItemTypes shown;
+    ItemTypes result;
+  };
+  static constexpr Recipe kCutLemon{ItemTypes::Item008, ItemTypes::Item010, ItemTypes::Item012};
+  static constexpr Recipe kPutLemon{ItemTypes::Item012, ItemTypes::Item013, ItemTypes::Item014};
+  static constexpr Recipe kFireMatch{ItemTypes::None, ItemTypes::Item017, ItemTypes::Item018};
+  static constexpr Recipe kOpenBag{ItemTypes::None, ItemTypes::Item025, ItemTypes::Item021};
+  // Every action's, for the content check's account of what the stage gives.
+  static constexpr std::array<Recipe, 4> kRecipes{kCutLemon, kPutLemon, kFireMatch, kOpenBag};
 
   // The base redraw, then each action button shown exactly for its item.
   void UpdateScreen() override;

@@ -1,7 +1,7 @@
 """Dial value pictures, the moving lock pieces, the item icons and the small animation frames."""
 from lib import *
 import items as it
-from reg import save
+from reg import save, ITEMS
 from views01 import SUGAR_VALUES, WINDOW_VALUES, BOOK_VALUES, VINE_TILES
 from views02 import emblem
 from views34 import HOLE_VALUES, VASE_VALUES
@@ -34,8 +34,8 @@ def build():
     for kind in VASE_VALUES:
         save("dials/vase_%s.svg" % kind, tile(110) + [vase(kind, 55, 100, 0.44 if kind == "slim" else 0.52)], 110, 110)
 
-    for n in range(1, 26):
-        save("items/item%02d.svg" % n, it.draw_item(n, 100, 100, 1.0), 200, 200)
+    for n, item in enumerate(ITEMS, 1):   # the icons where items.json names them
+        save(item["icon"], it.draw_item(n, 100, 100, 1.0), 200, 200)
 
     # the match being lit, shown on the item dialog's picture
     save("anim/match_1.svg", it.match(100, 100, 1.0) + [star(152, 48, 22, P["fire2"], n=6, inner=0.4, sw=3)], 200, 200)

@@ -213,7 +213,7 @@ def bag(cx, cy, s=1.0):
         star(cx, cy + k(24), k(24), P["pink"], sw=k(3) + 1)]
 
 
-CLOAK_BUTTONS = [1, 0, 0, 1, 1, 1]   # row by row, left then right: 0 light (cream), 1 dark (navy)
+from answers import CLOAK_BUTTONS  # noqa: E402  (the cloak draws the button lock's answer)
 
 
 def draw_item(n, cx=100, cy=100, s=1.0):
@@ -246,11 +246,3 @@ def draw_item(n, cx=100, cy=100, s=1.0):
         25: lambda: bag(cx, cy, s),
     }
     return table[n]()
-
-
-ITEM_NAMES = {1: "sugar", 2: "key (gold, round bow): chest near the entrance", 3: "gear (copper, 8 teeth)",
-              4: "gear (silver, 6 teeth)", 5: "key (iron, square bow): door to the fireplace room", 6: "scissors",
-              7: "nail puller", 8: "knife", 9: "dart", 10: "lemon", 11: "teacup", 12: "cut lemon", 13: "cup of tea",
-              14: "lemon tea", 15: "firewood", 16: "cloak", 17: "match", 18: "lit match", 19: "magnifying glass",
-              20: "nippers", 21: "candy", 22: "key (silver, heart bow): fireplace room's chest", 23: "screwdriver",
-              24: "pencil", 25: "bag"}

@@ -4,11 +4,14 @@
     python3 scripts/art/make_art.py          # writes content/art/**
     python3 scripts/art/make_art.py OUT      # writes OUT/content/art/** instead (the generated-files test)
 
-It reads the stage's data folder, content/stage/, and fails when the drawings and the data disagree:
-a spot the drawing places that spots.json does not list (or the other way round), a picture drawn
-over a view while a state holds that states.json does not list in the same place for the same state
-(or the other way round), or a puzzle whose clue, as drawn, gives another answer than puzzles.json. Each picture starts with a comment naming this
-script. Standard library only. The output is committed; the build never runs this.
+It draws from the stage's data folder, content/stage/: each spot's rect and the item it gives, the items'
+icon files, and every clue's values (the puzzles' answers, scripts/art/answers.py). It fails when the
+drawings and the data disagree: a spot of spots.json no drawing shows, or a picture drawn over a view
+that states.json does not list in the same place (or the other way round); when such a picture shows
+is written in states.json only. Each picture starts with a comment naming this script. Beside the pictures it writes
+content/art/manifest.json (scripts/art/manifest.py): the drawn shapes' boxes and the clue marks, which
+the content check reads. Standard library only. The output is
+committed; the build never runs this.
 """
 import json
 import os
@@ -20,9 +23,9 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 
+import manifest  # noqa: E402
 import reg  # noqa: E402
 import views01  # noqa: E402
-import puzzles  # noqa: E402
 
 MODULES = [views01]
 for name in ("views02", "views34", "anims", "dials", "ui"):
@@ -39,38 +42,28 @@ def load(name):
 
 
 def check_spots(data):
-    """The data folder owns the tap rects; the drawing only names the spots it draws a thing for."""
-    problems, moved = [], []
-    for view in sorted(set(reg.SPOTS) | set(data)):
-        drawn = {s["name"]: s["rect"] for s in reg.SPOTS.get(view, [])}
-        listed = {s["name"]: s["rect"] for s in data.get(view, [])}
-        for name in sorted(set(drawn) - set(listed)):
-            problems.append("%s/%s is drawn but not in spots.json (add it: rect %s)" % (view, name, drawn[name]))
-        for name in sorted(set(listed) - set(drawn)):
-            problems.append("%s/%s is in spots.json but no drawing shows it" % (view, name))
-        moved += ["%s/%s" % (view, n) for n in sorted(set(drawn) & set(listed)) if drawn[n] != listed[n]]
+    """Every spot of spots.json is shown by its view's drawing (which takes its rect from there)."""
+    problems = ["%s/%s is in spots.json but no drawing shows it" % (view, s["name"])
+                for view in sorted(data) for s in data[view] if s["name"] not in reg.SPOTS.get(view, [])]
     if problems:
         raise SystemExit("content/stage/spots.json:\n  " + "\n  ".join(problems))
-    if moved:
-        print("spots whose tap rect in spots.json differs from where the drawing puts the thing: " + ", ".join(moved))
 
 
 def check_states(data):
-    """The data folder lists the pictures drawn over views while a state holds, and when; the drawing
-    must draw exactly those, where listed, for the same state."""
+    """states.json lists the pictures drawn over views, each where the drawing draws it, in the order
+    drawn (later ones cover earlier ones); when each shows is written there only."""
     problems = []
     for view in sorted(set(reg.STATES) | set(data)):
-        drawn = {s["name"]: s for s in reg.STATES.get(view, [])}
-        listed = {s["name"]: s for s in data.get(view, [])}
+        drawn = {s["name"]: s["rect"] for s in reg.STATES.get(view, [])}
+        listed = {s["name"]: s["rect"] for s in data.get(view, [])}
         for name in sorted(set(drawn) - set(listed)):
-            problems.append("%s/%s is drawn but not in states.json (add it: %s)"
-                            % (view, name, json.dumps(drawn[name], sort_keys=True)))
+            problems.append("%s/%s is drawn but not in states.json (add it: rect %s and the state it waits for)"
+                            % (view, name, drawn[name]))
         for name in sorted(set(listed) - set(drawn)):
             problems.append("%s/%s is in states.json but no drawing shows it" % (view, name))
         for name in sorted(set(drawn) & set(listed)):
             if drawn[name] != listed[name]:
-                problems.append("%s/%s is drawn as %s, states.json has %s" % (
-                    view, name, json.dumps(drawn[name], sort_keys=True), json.dumps(listed[name], sort_keys=True)))
+                problems.append("%s/%s is drawn at %s, states.json has %s" % (view, name, drawn[name], listed[name]))
         if [s["name"] for s in reg.STATES.get(view, [])] != [s["name"] for s in data.get(view, [])] and not problems:
             problems.append("%s: states.json lists its pictures in another order than they are drawn" % view)
     if problems:
@@ -83,7 +76,6 @@ def main():
         m.build()
     check_spots(load("spots.json"))
     check_states(load("states.json"))
-    puzzles.check(load("puzzles.json")["puzzles"])
     art = os.path.join(out, "content", "art")
     for rel, text in sorted(reg.FILES.items()):
         try:
@@ -96,6 +88,9 @@ def main():
         os.makedirs(os.path.dirname(full), exist_ok=True)
         with open(full, "w") as fh:
             fh.write(MARK + text)
+    with open(os.path.join(art, "manifest.json"), "w") as fh:
+        fh.write(manifest.write(reg.FILES, "Written by scripts/art/make_art.py: edit the drawing scripts or "
+                                           "content/stage/, then run it again."))
     # remove pictures that the script no longer draws
     known = set(reg.FILES)
     for dirpath, _, files in os.walk(art):

@@ -1,12 +1,15 @@
 """The registry of pictures and tap spots that the art scripts fill in."""
+import json
+import os
 import re
 
 from lib import svg, P, rect, circle, INK, shade, line, closeup_frame, flatten
 
 FILES = {}     # path relative to content/art -> svg text
-SPOTS = {}     # view code -> list of spot dicts (rects in view coordinates 720 x 960)
+STAGE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content", "stage")
+SPOTS = {}     # view code -> the names of the spots its drawing shows
 FINISH = {}    # picture name (views/vNAME.svg) -> what it ends with over everything (a close-up's frame, a wall's night shade)
-STATES = {}    # view code -> pictures drawn over the view while a state holds (content/stage/states.json lists them)
+STATES = {}    # view code -> pictures drawn over the view, name and rect (content/stage/states.json says when each shows)
 VIEW_Y = 100   # the view's picture starts at this canvas y
 
 
@@ -40,10 +43,9 @@ def finish_of(view):
     return []
 
 
-def state_picture(view, name, box, shapes, flag=None, flag_set=True, item=None, statuses=None):
-    """A cut-out of the view's picture, drawn over it while a state holds: `flag` set (or not, with
-    flag_set=False) and `item`'s status one of `statuses` ("None", "Belonging", "Used"). `box` is the
-    cut-out's rect in view coordinates; `shapes` are drawn in view coordinates."""
+def state_picture(view, name, box, shapes):
+    """A cut-out of the view's picture, drawn over it while the state that states.json gives it holds.
+    `box` is the cut-out's rect in view coordinates; `shapes` are drawn in view coordinates."""
     x0, y0 = max(0, int(box[0])), max(0, int(box[1]))   # cut to the view
     x1, y1 = min(720, int(box[0] + box[2] + 0.999)), min(960, int(box[1] + box[3] + 0.999))
     x, y, w, h = x0, y0, x1 - x0, y1 - y0
@@ -57,29 +59,61 @@ def state_picture(view, name, box, shapes, flag=None, flag_set=True, item=None, 
         # the cut-out's own colours are shaded instead.
         text = shaded_colours(text, float(finish[0].split('fill-opacity="')[1].split('"')[0]))
     FILES[rel] = text
-    entry = {"name": name, "rect": [x, y + VIEW_Y, w, h]}   # canvas coordinates, as spots.json has them
-    if flag:
-        entry["logicFlag"] = flag
-        if not flag_set:
-            entry["flagSet"] = False
-    if item:
-        entry["itemType"] = item
-        entry["itemStatuses"] = list(statuses)
-    STATES.setdefault(view, []).append(entry)
+    STATES.setdefault(view, []).append({"name": name, "rect": [x, y + VIEW_Y, w, h]})   # canvas coordinates
 
 
-def spot(view, name, x, y, w, h, note=""):
-    """Records a tappable thing of a view (view coordinates); the doc lists it in canvas coordinates."""
+def _load(name):
+    with open(os.path.join(STAGE, name), encoding="utf-8") as f:
+        return json.load(f)
+
+
+# The stage's data, which the drawings follow: a spot's rect, the item a spot gives, an item's icon,
+# a puzzle's dials and answers are written there only.
+LISTED = _load("spots.json")
+ITEMS = _load("items.json")["items"]
+PUZZLES = {p["view"]: p for p in _load("puzzles.json")["puzzles"]}
+
+
+def gives_in(view):
+    """The number of the item that the view's one pick-up spot gives (getParam), from spots.json."""
+    items = [s["gives"]["getParam"] for s in LISTED.get(view, []) if "getParam" in s.get("gives", {})]
+    if len(items) != 1:
+        raise SystemExit("content/stage/spots.json: %s gives %d items as getParam; its drawer draws one" % (view, len(items)))
+    return int(items[0][len("Item"):])
+
+
+def gives(view, name, param="getParam"):
+    """The number of the item (Item003: 3) that spot `name` of the view gives, from spots.json."""
+    for s in LISTED.get(view, []):
+        if s["name"] == name and param in s.get("gives", {}):
+            return int(s["gives"][param][len("Item"):])
+    raise SystemExit("content/stage/spots.json: %s/%s gives nothing as %s, and its drawing shows an item there"
+                     % (view, name, param))
+
+
+def spot_rect(view, name):
+    """Spot `name`'s rect from spots.json in view coordinates (x, y, w, h)."""
+    rects = [s["rect"] for s in LISTED.get(view, []) if s["name"] == name]
+    if not rects:
+        raise SystemExit("content/stage/spots.json: %s has no spot %s, which the drawing shows" % (view, name))
+    x, y, w, h = rects[0]
+    return x, y - VIEW_Y, w, h
+
+
+def spot(view, name):
+    """Declares that the view's drawing shows the thing of spot `name`, and returns its rect (spot_rect)."""
+    x, y, w, h = spot_rect(view, name)
     # keep spots out of the arrow zones
     def overlaps(ax, ay, aw, ah):
         return x < ax + aw and ax < x + w and y < ay + ah and ay < y + h
     for zx, zy, zw, zh, zname in ((0, 440, 80, 80, "left arrow"), (640, 440, 80, 80, "right arrow"),
                                   (310, 880, 100, 80, "down arrow")):
         if overlaps(zx, zy, zw, zh):
-            raise ValueError("%s/%s overlaps the %s" % (view, name, zname))
+            raise SystemExit("content/stage/spots.json: %s/%s overlaps the %s" % (view, name, zname))
     if x < 0 or y < 0 or x + w > 720 or y + h > 960:
-        raise ValueError("%s/%s leaves the view" % (view, name))
-    SPOTS.setdefault(view, []).append({"name": name, "rect": [int(round(v)) for v in (x, y + VIEW_Y, w, h)], "note": note})
+        raise SystemExit("content/stage/spots.json: %s/%s leaves the view" % (view, name))
+    SPOTS.setdefault(view, []).append(name)
+    return x, y, w, h
 
 
 # ---------------------------------------------------------------- shared puzzle furniture

@@ -1,28 +1,22 @@
 """Area 01: the first room with the entrance."""
 from lib import *
-from items import draw_item, CLOAK_BUTTONS
+from items import draw_item
 import items as it
-from reg import save, spot, state_picture, panel_bg, dial_window, check_socket, dots_label, night
+from reg import save, spot, gives, gives_in, state_picture, panel_bg, dial_window, check_socket, dots_label, night
 
-# ------------------------------------------------------------------ puzzle data (also used by docs)
-CAKE_HEIGHT = 14                                   # cm, read off the ruler of the cake stand
-SUGAR_VALUES = ["cube", "heart", "star", "moon"]   # dial values of the sugar-order lock
-SUGAR_ORDER = ["star", "cube", "moon", "heart"]    # the order the table mouse drops them in
-VINE_TILES = [("shell", 90), ("star", 180), ("moon", 270)]   # shelf tiles left to right: motif, vine angle (clockwise from top)
-FLAG_ORDER = ["yellow", "red", "green", "blue"]    # the order the chick raises its flags
-FLAG_BUTTONS = ["red", "blue", "yellow", "green"]  # order buttons 1..4 of the chest left of the sofa
+# ------------------------------------------------------------------ the clues' values (content/stage/puzzles.json)
+from answers import (CAKE_HEIGHT, SUGAR_VALUES, SUGAR_ORDER, VINE_TILES, FLAG_ORDER, FLAG_BUTTONS,  # noqa: F401
+                     WINDOW_VALUES, WINDOW_AT, BOOK_VALUES, BOOK_COVER, PHOTO_ORDER, FOAM, POLES, CLOAK_BUTTONS,
+                     PIN_MARKS)
 FLAG_X = {"red": 120, "blue": 220, "yellow": 460, "green": 560}
-WINDOW_VALUES = ["round", "arch", "square", "diamond"]
-# window shape per view and where its bee sits
-WINDOWS = {"01_02": ("round", "left"), "01_04": ("arch", "top"), "02_01": ("square", "bottom"), "02_04": ("diamond", "right")}
-BOOK_VALUES = ["star", "moon", "fish", "shell"]
-BOOK_COVER = ["moon", "fish", "star"]              # the dreamt book's emblems, top to bottom
-HAT_TAGS = ["lighthouse", "boat", "fish", "moon"]  # tags 1..4 of the sofa mouse's hat
-FOAM = (6, 3)                                      # length and width of the foam piece, in ruler units
-POLES = [("ball", 45), ("star", 270), ("flag", 135)]  # the paper's poles: ornament, angle clockwise from up
+# where each window's bee sits, wall by wall; the frame there is the window lock's answer for that side
+WINDOW_BEES = {"01_02": "left", "01_04": "top", "02_01": "bottom", "02_04": "right"}
+WINDOWS = {wall: (WINDOW_AT[side], side) for wall, side in WINDOW_BEES.items()}
+PHOTO_GRID = ["moon", "shell", "boat", "fish", "lighthouse", "crab"]   # the wall photos, row by row (2 rows of 3)
+HAT_TAGS = [PHOTO_GRID[n - 1] for n in PHOTO_ORDER]                    # tags 1..4 of the sofa mouse's hat
 
 TABLE_MOUSE = "#dcc7ae"
-WINDOW_DIALS = ["top", "right", "bottom", "left"]   # the window lock's dials, in order
+WINDOW_DIALS = list(WINDOW_AT)   # the window lock's dials, in order
 
 
 def window_clue(kind, where, shapes):
@@ -68,12 +62,11 @@ def gear_states(view, hatch):
     """The gears as the slots of 01_01_01_02 hold them, drawn over `view` once each is placed."""
     x, y, w, h = hatch
     _, places = gear_hatch(x, y, w, h)
-    for n, (item, draw) in enumerate((("Item003", it.gear_big), ("Item004", it.gear_small))):
+    for n, draw in enumerate((it.gear_big, it.gear_small)):
         cx, cy, s = places[n]
         r = (120 if n == 0 else 90) * s
         state_picture(view, "gear%d" % (n + 1), (cx - r - 4, cy - r - 4, 2 * r + 8, 2 * r + 8),
-                      draw(cx, cy, s) + [circle(cx, cy, max(2.5, 15 * s), P["metal"], sw=2)],
-                      item=item, statuses=["Used"])
+                      draw(cx, cy, s) + [circle(cx, cy, max(2.5, 15 * s), P["metal"], sw=2)])
 
 
 def model_pedestal(x, y, w, h, s=1.0):
@@ -106,8 +99,8 @@ def v01_01():
     save("views/v01_01.svg", o)
     gear_states("01_01", model_hatch(130, 470, 170, 230))
     drawer_states("01_01", [chest_drawer(400, 500, 230, 200, 2, i) for i in range(2)], FIRST_CHEST)
-    spot("01_01", "model", 110, 330, 210, 390, "zoom 01_01_01")
-    spot("01_01", "chest", 390, 470, 250, 260, "zoom 01_01_02")
+    spot("01_01", "model")
+    spot("01_01", "chest")
 
 
 def opening_frames():
@@ -158,8 +151,8 @@ def v01_01_01():
     o += [rect(540, 300, 60, 50, P["metald"], rx=8), circle(570, 300, 22, P["red"], sw=4)]
     save("views/v01_01_01.svg", o)
     gear_states("01_01_01", MODEL_CLOSE_HATCH)
-    spot("01_01_01", "top", 140, 110, 470, 250, "zoom 01_01_01_01 (the switch and the chick)")
-    spot("01_01_01", "gears", 190, 500, 340, 290, "zoom 01_01_01_02 (the gear slots)")
+    spot("01_01_01", "top")
+    spot("01_01_01", "gears")
 
 
 def switch_view(raised=None, pressed=False, lamp_on=False, ng=False):
@@ -186,7 +179,7 @@ def switch_view(raised=None, pressed=False, lamp_on=False, ng=False):
 
 def v01_01_01_01():
     save("views/v01_01_01_01.svg", switch_view())
-    spot("01_01_01_01", "switch", 260, 700, 200, 150, "switchButton; click sound \"switch\"")
+    spot("01_01_01_01", "switch")
     save("anim/switch_ok_1.svg", switch_view(pressed=True, lamp_on=True))
     for i, kind in enumerate(FLAG_ORDER):
         save("anim/switch_ok_%d.svg" % (i + 2), switch_view(raised=kind, lamp_on=True))
@@ -215,22 +208,21 @@ def v01_01_01_02():
     save("views/v01_01_01_02_g1.svg", gear_panel(True, False))
     save("views/v01_01_01_02_g2.svg", gear_panel(False, True))
     save("views/v01_01_01_02_on.svg", gear_panel(True, True))
-    spot("01_01_01_02", "slot1", 160, 350, 220, 220, "useGear1Param: Item003 (copper gear), click sound \"gear\"")
-    spot("01_01_01_02", "slot2", 390, 420, 160, 160, "useGear2Param: Item004 (silver gear), click sound \"gear\"")
+    spot("01_01_01_02", "slot1")
+    spot("01_01_01_02", "slot2")
 
 
-# The chests' drawers, top to bottom: (the flag of its lock, or the key whose use opens it; the item inside).
-FIRST_CHEST = [("LogicFlag003", None, 3), ("LogicFlag004", None, 6)]
-ENTRANCE_CHEST = [("LogicFlag001", None, 2), (None, "Item002", 1), ("LogicFlag002", None, 4)]
+# The chests' drawers, top to bottom: the item inside, the one the opened drawer's view gives.
+FIRST_CHEST = [gives_in("01_01_02_02"), gives_in("01_01_02_04")]
+ENTRANCE_CHEST = [gives_in("01_03_03_02"), gives_in("01_03_03_04"), gives_in("01_03_03_06")]
 
 
-def drawer_states(view, fronts, chest_spec, face=None, dark=None, extras=None, names="drawer"):
-    """The drawers of a chest drawn over `view` as they open: pulled out with their item once the lock
-    is solved (or the key used), and empty once the item is taken (items are had nowhere else, so
-    that picture, drawn later, covers the first). `extras[i]` draws what stays in drawer i."""
+def drawer_states(view, fronts, items, face=None, dark=None, extras=None, names="drawer"):
+    """The drawers of a chest drawn over `view` as they open: pulled out with their item (`items[i]`)
+    once opened, and empty once the item is taken (states.json says when). `extras[i]` draws what stays
+    in drawer i."""
     face = face or P["woodl"]
-    for i, (front, (flag_, key_, item_n)) in enumerate(zip(fronts, chest_spec)):
-        opened = {"flag": flag_} if flag_ else {"item": key_, "statuses": ["Used"]}
+    for i, (front, item_n) in enumerate(zip(fronts, items)):
         s = front[3] / 270.0
         for state in ("open", "empty"):
             def inside(cx, cy):
@@ -239,8 +231,7 @@ def drawer_states(view, fronts, chest_spec, face=None, dark=None, extras=None, n
             _, (cx, cy), _ = drawer_pulled(front, face)
             centre = (cx, cy - front[3] * 0.06)
             shapes, _, box = drawer_pulled(front, face, inside(*centre), dark)
-            cond = opened if state == "open" else {"item": "Item%03d" % item_n, "statuses": ["Belonging", "Used"]}
-            state_picture(view, "%s%d_%s" % (names, i + 1, state), box, shapes, **cond)
+            state_picture(view, "%s%d_%s" % (names, i + 1, state), box, shapes)
 
 
 def chest_closeup(drawers, marks, color=None, dark=None, top=None):
@@ -283,10 +274,8 @@ def v01_01_02():
     o.append(teacup(200, 230, 0.55, tea=P["tea"]))
     save("views/v01_01_02.svg", o)
     drawer_states("01_01_02", rects, FIRST_CHEST)
-    x, y, w, h = rects[0]
-    spot("01_01_02", "top_drawer", x, y, w, h, "zoomTopBeforeButton -> 01_01_02_01 (sugar lock); zoomTopAfterButton -> 01_01_02_02 (same rect)")
-    x, y, w, h = rects[1]
-    spot("01_01_02", "bottom_drawer", x, y, w, h, "zoomBtmBeforeButton -> 01_01_02_03 (window lock); zoomBtmAfterButton -> 01_01_02_04 (same rect)")
+    spot("01_01_02", "top_drawer")
+    spot("01_01_02", "bottom_drawer")
 
 
 SUGAR_DIAL_X = [141, 287, 433, 579]   # dial centres
@@ -301,8 +290,8 @@ def v01_01_02_01():
     o += check_socket(360, 720)
     save("views/v01_01_02_01.svg", o)
     for i, x in enumerate(SUGAR_DIAL_X):
-        spot("01_01_02_01", "dial%d" % (i + 1), x - 55, 325, 110, 110, "ImageLogicButton, values dials/sugar_*.svg")
-    spot("01_01_02_01", "check", 296, 656, 128, 128, "LogicCheckBaseButton (LogicFlag003), picture ui/btn_check.svg")
+        spot("01_01_02_01", "dial%d" % (i + 1))
+    spot("01_01_02_01", "check")
 
 
 def drawer_open(items_draw, tint=None, bg=None):
@@ -315,13 +304,14 @@ def drawer_open(items_draw, tint=None, bg=None):
     return o
 
 
-def get_view(code, name, item_n, cx, cy, s, spot_rect, extra=None, tint=None, click="item", bg=None):
-    """A drawer or box whose item is picked up: before and after pictures."""
+def get_view(code, name, cx, cy, s, extra=None, tint=None, bg=None):
+    """A drawer or box whose item (the one its spot gives) is picked up: before and after pictures."""
+    item_n = gives(code, name)
     before = drawer_open((extra or []) + draw_item(item_n, cx, cy, s), tint, bg)
     after = drawer_open(extra or [], tint, bg)
     save("views/v%s_before.svg" % code, before)
     save("views/v%s_after.svg" % code, after)
-    spot(code, name, *spot_rect, note="getParam: Item%03d (%s), click sound \"%s\"" % (item_n, it.ITEM_NAMES[item_n], click))
+    spot(code, name)
 
 
 WIN_DIALS = {"top": (360, 250), "right": (530, 420), "bottom": (360, 590), "left": (190, 420)}
@@ -337,13 +327,13 @@ def v01_01_02_03():
     save("views/v01_01_02_03.svg", o)
     for where in ("top", "right", "bottom", "left"):
         x, y = WIN_DIALS[where]
-        spot("01_01_02_03", "dial_" + where, x - 65, y - 65, 130, 130, "ImageLogicButton, values dials/window_*.svg")
-    spot("01_01_02_03", "check", 296, 716, 128, 128, "LogicCheckBaseButton (LogicFlag004)")
+        spot("01_01_02_03", "dial_" + where)
+    spot("01_01_02_03", "check")
 
 
 def v01_01_02_opened():
-    get_view("01_01_02_02", "gear", 3, 360, 560, 1.5, (220, 420, 280, 280))
-    get_view("01_01_02_04", "scissors", 6, 360, 560, 1.5, (220, 440, 280, 240))
+    get_view("01_01_02_02", "gear", 360, 560, 1.5)
+    get_view("01_01_02_04", "scissors", 360, 560, 1.5)
 
 
 # ================================================================== 01_02: the table, the cake stand and the shelf
@@ -412,11 +402,11 @@ def v01_02():
     save("views/v01_02.svg", o)
     state_picture("01_02", "mouse_happy", (255, 420, 150, 150),
                   [mouse(330, 600, 0.75, eyes="happy", mouth="smile", body=TABLE_MOUSE, arms="front"), table(90, 560, 340, 140),
-                   teacup(330, 540, 0.35, tea=P["tea"])], item="Item001", statuses=["Used"])
+                   teacup(330, 540, 0.35, tea=P["tea"])])
     shelf_box_states("01_02", 470, 200, 160, 490)
-    spot("01_02", "cake_stand", 100, 430, 130, 130, "zoom 01_02_01")
-    spot("01_02", "table_mouse", 250, 330, 170, 228, "zoom 01_02_02")
-    spot("01_02", "shelf", 460, 180, 170, 520, "zoom 01_02_03")
+    spot("01_02", "cake_stand")
+    spot("01_02", "table_mouse")
+    spot("01_02", "shelf")
 
 
 RULER_X = 480
@@ -471,9 +461,9 @@ def v01_02_02():
     for i, kind in enumerate(SUGAR_ORDER):
         save("anim/sugar_%d.svg" % (i + 1), table_mouse_view(sugar=kind))
     save("anim/sugar_5.svg", table_mouse_view(happy=True, splash=True))
-    spot("01_02_02", "mouse", 240, 250, 210, 300, "talkButton (talk sound \"talk\"), then useParam: Item001 sugar (sound \"drop\")")
-    spot("01_02_02", "cup", 160, 560, 170, 130, "inputSugerButton: replays the sugar order (sound \"click\")")
-    spot("01_02_02", "teapot", 460, 500, 170, 170, "useTeacupParam: Item011 teacup -> Item013 (sound \"water\")")
+    spot("01_02_02", "mouse")
+    spot("01_02_02", "cup")
+    spot("01_02_02", "teapot")
 
 
 def v01_02_03():
@@ -481,16 +471,16 @@ def v01_02_03():
     o += shelf_unit(90, 60, 540, 860)
     save("views/v01_02_03.svg", o)
     shelf_box_states("01_02_03", 90, 60, 540, 860)
-    spot("01_02_03", "box", 180, 690, 360, 180, "zoom 01_02_03_01 (the box on the shelf)")
+    spot("01_02_03", "box")
 
 
 def shelf_box_states(view, x, y, w, h):
     """The box on shelf_unit(x, y, w, h) as its close-up shows it once opened, and once emptied."""
     rows1 = y + h * 0.66
     bh = (y + h - rows1) * 0.55
-    for state, cond in (("open", {"flag": "LogicFlag015"}), ("empty", {"item": "Item019", "statuses": ["Belonging", "Used"]})):
+    for state in ("open", "empty"):
         shapes, box = fitted_box(shelf_box(state)[4:], (110, 190, 500, 470), x + w * 0.2, y + h - 14, w * 0.6)
-        state_picture(view, "box_" + state, box, [shapes], **cond)
+        state_picture(view, "box_" + state, box, [shapes])
 
 
 def shelf_box(state):
@@ -515,12 +505,11 @@ def v01_02_03_01():
     save("views/v01_02_03_01_closed.svg", shelf_box("closed"))
     save("views/v01_02_03_01_open.svg", shelf_box("open"))
     save("views/v01_02_03_01_empty.svg", shelf_box("empty"))
-    spot("01_02_03_01", "lock", 200, 400, 320, 190, "zoomLogicArea -> 01_02_03_01_01 (pin lock)")
-    spot("01_02_03_01", "glass", 240, 400, 240, 230, "getParam: Item019 magnifying glass")
+    spot("01_02_03_01", "lock")
+    spot("01_02_03_01", "glass")
 
 
 PIN_DIAL_X = [190, 360, 530]
-PIN_MARKS = ["wave", "shell", "leaf"]
 
 
 def v01_02_03_01_01():
@@ -532,8 +521,8 @@ def v01_02_03_01_01():
     o += check_socket(360, 720)
     save("views/v01_02_03_01_01.svg", o)
     for i, x in enumerate(PIN_DIAL_X):
-        spot("01_02_03_01_01", "dial_" + PIN_MARKS[i], x - 65, 375, 130, 130, "ImageLogicButton, values dials/pin_*.svg")
-    spot("01_02_03_01_01", "check", 296, 656, 128, 128, "LogicCheckBaseButton (LogicFlag015)")
+        spot("01_02_03_01_01", "dial_" + PIN_MARKS[i])
+    spot("01_02_03_01_01", "check")
 
 
 # ================================================================== 01_03: the entrance
@@ -575,11 +564,11 @@ def v01_03():
     o.append(night(0.12))
     save("views/v01_03.svg", o)
     state_picture("01_03", "door_open", (114, 184, 242, 516),
-                  door(130, 200, 210, 500, P["woodd"], open_=True, beyond=P["wall2"]), item="Item005", statuses=["Used"])
+                  door(130, 200, 210, 500, P["woodd"], open_=True, beyond=P["wall2"]))
     drawer_states("01_03", [chest_drawer(*ENTRANCE_CHEST_AT, 3, i) for i in range(3)], ENTRANCE_CHEST,
                   extras={1: small_box_inside})
-    spot("01_03", "door", 110, 180, 250, 520, "zoom 01_03_01 (the door to the fireplace room)")
-    spot("01_03", "chest", 420, 395, 220, 325, "zoom 01_03_03 (the chest near the entrance)")
+    spot("01_03", "door")
+    spot("01_03", "chest")
 
 
 def v01_03_01():
@@ -598,8 +587,8 @@ def v01_03_01():
                        poly([(170, 90), (470, 70), (470, 890), (170, 870)], P["woodd"])]
     save("anim/door1_1.svg", o3)
     save("anim/door1_2.svg", o2 + [shade(0, 0, 720, 960, 0.15, P["lamp"])])
-    spot("01_03_01", "keyhole", 400, 430, 160, 210, "useParam: Item005 key (sound \"door\")")
-    spot("01_03_01", "open_door", 170, 90, 380, 780, "openButton inside afterInputUI (sound \"door\"); under the keyhole spot")
+    spot("01_03_01", "keyhole")
+    spot("01_03_01", "open_door")
 
 
 CHEST3 = [(108, 186, 504, 205), (108, 401, 504, 205), (108, 616, 504, 205)]
@@ -627,9 +616,9 @@ def v01_03_03():
     o, rects = chest_closeup(3, [mark_digits, mark_keyhole, mark_vine])
     save("views/v01_03_03.svg", o)
     drawer_states("01_03_03", rects, ENTRANCE_CHEST, extras={1: small_box_inside})
-    spot("01_03_03", "top_drawer", *rects[0], note="zoomTopBeforeButton -> 01_03_03_01 (cake lock); zoomTopAfterButton -> 01_03_03_02")
-    spot("01_03_03", "middle_drawer", *rects[1], note="zoomKeyButton -> 01_03_03_03 (keyhole); openButton -> 01_03_03_04 (opened drawer)")
-    spot("01_03_03", "bottom_drawer", *rects[2], note="zoomBtmBeforeButton -> 01_03_03_05 (vine lock); zoomBtmAfterButton -> 01_03_03_06")
+    spot("01_03_03", "top_drawer")
+    spot("01_03_03", "middle_drawer")
+    spot("01_03_03", "bottom_drawer")
 
 
 def v01_03_03_01():
@@ -641,9 +630,9 @@ def v01_03_03_01():
         o += [rect(x - 87, 337, 174, 206, P["woodd"], rx=16, sw=4), rect(x - 75, 350, 150, 180, P["white"], rx=12, sw=3)]
     o += check_socket(360, 720)
     save("views/v01_03_03_01.svg", o)
-    spot("01_03_03_01", "dial_tens", 195, 350, 150, 180, "LetterLogicButton: a Text (black, about 140 px) centred here; values \"0\"..\"9\"")
-    spot("01_03_03_01", "dial_units", 375, 350, 150, 180, "LetterLogicButton: a Text centred here; values \"0\"..\"9\"")
-    spot("01_03_03_01", "check", 296, 656, 128, 128, "LogicCheckBaseButton (LogicFlag001)")
+    spot("01_03_03_01", "dial_tens")
+    spot("01_03_03_01", "dial_units")
+    spot("01_03_03_01", "check")
 
 
 def keyhole_view(color, key_n=None, bg=None):
@@ -658,7 +647,7 @@ def keyhole_view(color, key_n=None, bg=None):
 def v01_03_03_03():
     save("views/v01_03_03_03.svg", keyhole_view(P["gold"]))
     save("anim/key1.svg", keyhole_view(P["gold"], 2))
-    spot("01_03_03_03", "keyhole", 230, 270, 260, 380, "useParam: Item002 key (sound \"key\"); MoveAfterUseRoomManager -> 01_03_03_04")
+    spot("01_03_03_03", "keyhole")
 
 
 def small_box_drawn():
@@ -674,11 +663,11 @@ def v01_03_03_04():
     small_box = small_box_drawn()
     save("views/v01_03_03_04_before.svg", drawer_open(small_box + it.sugar_jar(240, 520, 1.0)))
     save("views/v01_03_03_04_after.svg", drawer_open(small_box))
-    for state, cond in (("open", {"flag": "LogicFlag010"}), ("empty", {"item": "Item017", "statuses": ["Belonging", "Used"]})):
+    for state in ("open", "empty"):
         shapes, box = fitted_box(small_box_view(state)[4:], (110, 200, 500, 510), 390, 590, 220)
-        state_picture("01_03_03_04", "small_box_" + state, box, [shapes], **cond)
-    spot("01_03_03_04", "sugar", 150, 420, 180, 200, "getParam: Item001 sugar")
-    spot("01_03_03_04", "small_box", 380, 390, 240, 220, "zoom 01_03_03_04_01 (the small box, step 24)")
+        state_picture("01_03_03_04", "small_box_" + state, box, [shapes])
+    spot("01_03_03_04", "sugar")
+    spot("01_03_03_04", "small_box")
 
 
 def small_box_view(state):
@@ -701,8 +690,8 @@ def v01_03_03_04_01():
     save("views/v01_03_03_04_01_closed.svg", small_box_view("closed"))
     save("views/v01_03_03_04_01_open.svg", small_box_view("open"))
     save("views/v01_03_03_04_01_empty.svg", small_box_view("empty"))
-    spot("01_03_03_04_01", "lock", 220, 400, 280, 290, "zoomLogicArea -> 01_03_03_04_01_01 (button lock)")
-    spot("01_03_03_04_01", "match", 240, 430, 240, 240, "getParam: Item017 match")
+    spot("01_03_03_04_01", "lock")
+    spot("01_03_03_04_01", "match")
 
 
 BUTTON_GRID = [(270, 250), (450, 250), (270, 420), (450, 420), (270, 590), (450, 590)]
@@ -716,9 +705,8 @@ def v01_03_03_04_01_01():
     o += check_socket(360, 800, 56)
     save("views/v01_03_03_04_01_01.svg", o)
     for i, (x, y) in enumerate(BUTTON_GRID):
-        spot("01_03_03_04_01_01", "button%d" % (i + 1), x - 60, y - 60, 120, 120,
-             "ColorLogicButton on dials/cloak_button.svg; colours light then dark")
-    spot("01_03_03_04_01_01", "check", 304, 744, 112, 112, "LogicCheckBaseButton (LogicFlag010)")
+        spot("01_03_03_04_01_01", "button%d" % (i + 1))
+    spot("01_03_03_04_01_01", "check")
 
 
 VINE_DIAL_X = [185, 360, 535]
@@ -733,13 +721,13 @@ def v01_03_03_05():
     o += check_socket(360, 720)
     save("views/v01_03_03_05.svg", o)
     for i, x in enumerate(VINE_DIAL_X):
-        spot("01_03_03_05", "disc%d" % (i + 1), x - 70, 330, 140, 140, "RoundLogicButton on dials/vine_%s.svg" % VINE_TILES[i][0])
-    spot("01_03_03_05", "check", 296, 656, 128, 128, "LogicCheckBaseButton (LogicFlag002)")
+        spot("01_03_03_05", "disc%d" % (i + 1))
+    spot("01_03_03_05", "check")
 
 
 def v01_03_03_opened():
-    get_view("01_03_03_02", "key", 2, 360, 560, 1.5, (200, 460, 320, 200))
-    get_view("01_03_03_06", "gear", 4, 360, 560, 1.6, (240, 440, 240, 240))
+    get_view("01_03_03_02", "key", 360, 560, 1.5)
+    get_view("01_03_03_06", "gear", 360, 560, 1.6)
 
 
 # ================================================================== 01_04: the sofa wall
@@ -782,16 +770,15 @@ def v01_04():
     save("views/v01_04.svg", o)
     # the sofa as its close-up shows it, state by state. The close-up picks "no4" only with the glass
     # given, and the nippers are had only after the paper the glass brings, so "no4" follows the nippers.
-    for state, item, statuses in (("no2", "Item006", ["Used"]), ("no3", "Item016", ["Used"]), ("no5", "Item019", ["Used"]),
-                                  ("no4", "Item020", ["Belonging", "Used"])):
+    for state in ("no2", "no3", "no5", "no4"):
         shapes, box = sofa_from_closeup(state)
-        state_picture("01_04", "sofa_" + state, box, [shapes], item=item, statuses=statuses)
-    drawer_states("01_04", [chest_drawer(*SOFA_LEFT_CHEST, 2, 0)], [("LogicFlag005", None, 5)])
-    drawer_states("01_04", [chest_drawer(*SOFA_RIGHT_CHEST, 2, 0)], [("LogicFlag006", None, 9)], face=P["greenl"],
+        state_picture("01_04", "sofa_" + state, box, [shapes])
+    drawer_states("01_04", [chest_drawer(*SOFA_LEFT_CHEST, 2, 0)], [gives_in("01_04_01")])
+    drawer_states("01_04", [chest_drawer(*SOFA_RIGHT_CHEST, 2, 0)], [gives_in("01_04_04")], face=P["greenl"],
                   dark=P["greend"], names="right_drawer")
-    spot("01_04", "left_chest", 85, 490, 130, 240, "zoom 01_04_01 (chest left of the sofa)")
-    spot("01_04", "sofa_mouse", 220, 330, 280, 440, "zoom 01_04_03 (the sofa mouse)")
-    spot("01_04", "right_chest", 505, 490, 130, 240, "zoom 01_04_04 (chest right of the sofa)")
+    spot("01_04", "left_chest")
+    spot("01_04", "sofa_mouse")
+    spot("01_04", "right_chest")
 
 
 def locked_chest(state, lock_draw, item_n=None, color=None, dark=None, item_pos=(360, 560), item_s=1.4):
@@ -828,8 +815,8 @@ def v01_04_01():
     save("views/v01_04_01_closed.svg", locked_chest("closed", flag_lock_mark()))
     save("views/v01_04_01_open.svg", locked_chest("open", [], 5))
     save("views/v01_04_01_empty.svg", locked_chest("empty", []))
-    spot("01_04_01", "lock", 190, 370, 340, 220, "zoomLogicArea -> 01_04_01_01 (flag order lock)")
-    spot("01_04_01", "key", 220, 460, 280, 200, "getParam: Item005 key")
+    spot("01_04_01", "lock")
+    spot("01_04_01", "key")
 
 
 ORDER_CIRCLES_X = [210, 310, 410, 510]
@@ -847,10 +834,10 @@ def v01_04_01_01():
     o += check_socket(360, 740)
     save("views/v01_04_01_01.svg", o)
     for i, x in enumerate(ORDER_CIRCLES_X):
-        spot("01_04_01_01", "circle%d" % (i + 1), x - 24, 156, 48, 48, "circleImages[%d]: ui/circle.svg, tinted (not a tap target)" % i)
+        spot("01_04_01_01", "circle%d" % (i + 1))
     for i, kind in enumerate(FLAG_BUTTONS):
-        spot("01_04_01_01", "flag_" + kind, FLAG_BTN_X[i] - 62, 330, 124, 230, "OrderLogicButton OrderButton%d (sound \"flag\")" % (i + 1))
-    spot("01_04_01_01", "answer", 296, 676, 128, 128, "orderAnswerButton, picture ui/btn_check.svg")
+        spot("01_04_01_01", "flag_" + kind)
+    spot("01_04_01_01", "answer")
 
 
 def sofa_mouse_view(state):
@@ -884,11 +871,11 @@ def sofa_mouse_view(state):
 def v01_04_03():
     for st in ("no1", "no2", "no3", "no4", "no5"):
         save("views/v01_04_03_%s.svg" % st, sofa_mouse_view(st))
-    spot("01_04_03", "mouse", 250, 380, 220, 320, "talkButton (sound \"talk\"); useScissors Item006 (\"sickle\"); useCloak Item016; useGlass Item019; useCandy Item021 -> Item022 (each sound \"item\")")
-    spot("01_04_03", "hat", 245, 300, 230, 100, "capZoomButton -> 01_04_03_02 (the hat); lies on the mouse spot, above it")
-    spot("01_04_03", "box", 240, 720, 240, 150, "boxZoomButton -> 01_04_03_01 (the box in front of the sofa)")
-    spot("01_04_03", "buttons", 300, 540, 120, 150, "buttonZoomButton -> 01_04_03_03 (the cloak's buttons); lies on the mouse spot, above it")
-    spot("01_04_03", "paper", 460, 400, 170, 220, "buttonPaperButton -> 01_04_03_04 (the paper)")
+    spot("01_04_03", "mouse")
+    spot("01_04_03", "hat")
+    spot("01_04_03", "box")
+    spot("01_04_03", "buttons")
+    spot("01_04_03", "paper")
 
 
 BOX_X0, BOX_Y0, UNIT = 180, 720, 50
@@ -989,8 +976,8 @@ def v01_04_04():
     save("views/v01_04_04_closed.svg", locked_chest("closed", book_lock_mark(), color=P["green"], dark=P["greend"]))
     save("views/v01_04_04_open.svg", locked_chest("open", [], 9, color=P["green"], dark=P["greend"]))
     save("views/v01_04_04_empty.svg", locked_chest("empty", [], color=P["green"], dark=P["greend"]))
-    spot("01_04_04", "lock", 230, 320, 260, 340, "zoomLogicArea -> 01_04_04_01 (book cover lock)")
-    spot("01_04_04", "dart", 220, 440, 280, 260, "getParam: Item009 dart")
+    spot("01_04_04", "lock")
+    spot("01_04_04", "dart")
 
 
 BOOK_DIAL_Y = [210, 390, 570]
@@ -1005,8 +992,8 @@ def v01_04_04_01():
     o += check_socket(360, 790)
     save("views/v01_04_04_01.svg", o)
     for i, y in enumerate(BOOK_DIAL_Y):
-        spot("01_04_04_01", "emblem%d" % (i + 1), 320, y - 65, 130, 130, "ImageLogicButton, values dials/emblem_*.svg")
-    spot("01_04_04_01", "check", 296, 726, 128, 128, "LogicCheckBaseButton (LogicFlag006)")
+        spot("01_04_04_01", "emblem%d" % (i + 1))
+    spot("01_04_04_01", "check")
 
 
 def build():

@@ -3,21 +3,20 @@ import math
 from lib import *
 from items import draw_item
 import items as it
-from reg import save, spot, state_picture, panel_bg, dial_window, check_socket, dots_label, night
-from views01 import WINDOWS, PIN_MARKS, window_clue, drawer_open, get_view, chest_closeup, CHEST3, keyhole_view, BOOK_COVER, door, drawer_states
+from reg import save, spot, spot_rect, gives_in, state_picture, panel_bg, dial_window, check_socket, dots_label, night
+from answers import PIN_AT_MARK, ERASER_LOCK, ERASER_SCALES, ERASER_SIZE, VASE_ORDER
+from views01 import PHOTO_GRID, WINDOWS, PIN_MARKS, window_clue, drawer_open, get_view, chest_closeup, CHEST3, keyhole_view, BOOK_COVER, door, drawer_states
 
-NAVY_CHEST = [("LogicFlag013", None, 16), (None, "Item022", 23), ("LogicFlag014", None, 20)]
+NAVY_CHEST = [gives_in("02_02_02_02_02"), gives_in("02_02_02_02_04"), gives_in("02_02_02_02_06")]   # the drawers' items
 
-PHOTO_GRID = ["moon", "shell", "boat", "fish", "lighthouse", "crab"]   # the wall photos, row by row (2 rows of 3)
 PIN_GRID = [["red", "blue", "yellow", "green"],                       # the map's pins, 3 rows of 4
             ["green", "yellow", "red", "blue"],
             ["blue", "red", "green", "yellow"]]
-FLOOR_MARKS = {"wave": (0, 2), "shell": (1, 0), "leaf": (2, 1)}         # mark -> (row, column) on the fireplace floor
-ERASER_DESK = [("dots", 0.6), ("star", 0.8), ("stripes", 1.0)]        # the erasers on the desk, left to right, and their size
-ERASER_LOCK = ["stripes", "dots", "star"]                              # the erasers of the lock, left to right
-ERASER_SCALES = [0.6, 0.8, 1.0]
+# mark -> (row, column) on the fireplace floor: mark i lies in row i, over the pin of its answer's colour
+FLOOR_MARKS = {m: (i, PIN_GRID[i].index(c)) for i, (m, c) in enumerate(zip(PIN_MARKS, PIN_AT_MARK))}
+ERASER_DESK = sorted(ERASER_SIZE.items(), key=lambda e: e[1])          # the erasers on the desk, smallest first
 VASE_ROOM = [("round", "sunflower"), ("jug", "bell"), ("slim", "tulip"), ("square", "rose")]  # the room's vases, left to right
-DRAWING = ["sunflower", "rose", "tulip", "bell"]                       # the desk mouse's drawing, left to right
+DRAWING = [dict(VASE_ROOM)[v] for v in VASE_ORDER]                     # the desk mouse's drawing, left to right
 DESK_MOUSE = "#ebe7f0"
 PIN_COLOURS = {"red": P["red"], "blue": P["blue"], "yellow": P["yellow"], "green": P["greenp"]}
 
@@ -61,10 +60,10 @@ def v02_01():
     o.append(night(0.12))
     save("views/v02_01.svg", o)
     x, y, w, h = GREEN_CHEST_AT
-    drawer_states("02_01", [(x + 14, y + h * 0.3, w - 28, h * 0.6)], [("LogicFlag008", None, 7)], face=P["greenl"],
+    drawer_states("02_01", [(x + 14, y + h * 0.3, w - 28, h * 0.6)], [gives_in("02_01_01")], face=P["greenl"],
                   dark=P["greend"])
-    spot("02_01", "doorway", 110, 190, 220, 510, "move to 01_03 (back to the first room)")
-    spot("02_01", "green_chest", 390, 380, 250, 340, "zoom 02_01_01 (the green chest)")
+    spot("02_01", "doorway")
+    spot("02_01", "green_chest")
 
 
 def green_chest_view(state):
@@ -93,11 +92,10 @@ def v02_01_01():
     save("views/v02_01_01_empty.svg", green_chest_view("empty"))
     # the knife's handle shows under the tray's lid until the knife is taken
     state_picture("02_01_01", "knife_handle", (470, 250, 80, 40),
-                  [rect(486, 262, 54, 16, P["woodd"], rx=6, sw=3), circle(530, 270, 3, P["metal"], stroke=None)],
-                  item="Item008", statuses=["None"])
-    spot("02_01_01", "tray", 210, 180, 300, 160, "zoom 02_01_01_01 (the tray on top)")
-    spot("02_01_01", "lock", 200, 460, 320, 190, "zoomLogicButton -> 02_01_01_02 (length lock)")
-    spot("02_01_01", "nail_puller", 220, 700, 280, 170, "getParam: Item007 nail puller")
+                  [rect(486, 262, 54, 16, P["woodd"], rx=6, sw=3), circle(530, 270, 3, P["metal"], stroke=None)])
+    spot("02_01_01", "tray")
+    spot("02_01_01", "lock")
+    spot("02_01_01", "nail_puller")
 
 
 def tray_view(state):
@@ -117,12 +115,12 @@ def v02_01_01_01():
     save("views/v02_01_01_01_closed.svg", tray_view("closed"))
     save("views/v02_01_01_01_open.svg", tray_view("open"))
     save("views/v02_01_01_01_empty.svg", tray_view("empty"))
-    spot("02_01_01_01", "lid", 110, 330, 500, 330, "openButton: the lid (sound \"open\")")
-    spot("02_01_01_01", "knife", 200, 440, 320, 170, "getParam: Item008 knife")
+    spot("02_01_01_01", "lid")
+    spot("02_01_01_01", "knife")
 
 
-H_TRACK = (180, 710, 440, 60)   # view rect of the horizontal track
-V_TRACK = (110, 240, 60, 440)   # view rect of the vertical track
+H_TRACK = spot_rect("02_01_01_02", "length_knob")   # the tracks are their knobs' spots
+V_TRACK = spot_rect("02_01_01_02", "width_knob")
 
 
 def v02_01_01_02():
@@ -144,9 +142,9 @@ def v02_01_01_02():
     o += [rect(vx + 4, hy + 4, 56, 56, P["cream"], rx=8, sw=3)]
     o += check_socket(450, 460)
     save("views/v02_01_01_02.svg", o)
-    spot("02_01_01_02", "length_knob", hx, hy, hw, hh, "MoveLogicButton: knob dials/knob.svg (60 x 60) inside the horizontal track")
-    spot("02_01_01_02", "width_knob", vx, vy, vw, vh, "MoveLogicButton: knob dials/knob.svg inside the vertical track")
-    spot("02_01_01_02", "check", 386, 396, 128, 128, "LogicCheckBaseButton (LogicFlag008)")
+    spot("02_01_01_02", "length_knob")
+    spot("02_01_01_02", "width_knob")
+    spot("02_01_01_02", "check")
 
 
 # ================================================================== 02_02: the navy blue door, the photos, the chest
@@ -178,8 +176,7 @@ def door_solved(view, x, y, w, h, panel):
     o = navy_lock_panel(px, py, pw, ph)
     o += [rect(px + 3, py + 3, pw - 6, ph - 6, P["greenp"], rx=3, stroke=None, extra='fill-opacity="0.55"')]
     o += [rect(x + w - max(5, w * 0.03), y + 4, max(5, w * 0.03), h - 8, P["lamp"], sw=2)]
-    state_picture(view, "door_solved", (min(x + w - 12, px) - 4, y - 4, max(x + w, px + pw) - min(x + w - 12, px) + 8, h + 8), o,
-                  flag="LogicFlag011")
+    state_picture(view, "door_solved", (min(x + w - 12, px) - 4, y - 4, max(x + w, px + pw) - min(x + w - 12, px) + 8, h + 8), o)
 
 
 def v02_02():
@@ -192,8 +189,8 @@ def v02_02():
     save("views/v02_02.svg", o)
     drawer_states("02_02", [chest_drawer(*NAVY_CHEST_AT, 3, i) for i in range(3)], NAVY_CHEST)
     door_solved("02_02", 120, 190, 200, 510, (250, 420, 54, 40))
-    spot("02_02", "navy_door", 100, 180, 240, 520, "zoom 02_02_01 (the navy blue door)")
-    spot("02_02", "photos_and_chest", 400, 130, 240, 590, "zoom 02_02_02 (the wall photos and the chest)")
+    spot("02_02", "navy_door")
+    spot("02_02", "photos_and_chest")
 
 
 def mark_erasers(cx, cy, dh):
@@ -224,8 +221,8 @@ def v02_02_02():
     o += chest(*NAVY_CHEST_CLOSE, 3, lock=NAVY_LOCKS, legs=False)
     save("views/v02_02_02.svg", o)
     drawer_states("02_02_02", [chest_drawer(*NAVY_CHEST_CLOSE, 3, i) for i in range(3)], NAVY_CHEST)
-    spot("02_02_02", "photos", 120, 60, 480, 310, "zoom 02_02_02_01 (the photos)")
-    spot("02_02_02", "chest", 130, 420, 460, 450, "zoom 02_02_02_02 (the chest's drawers)")
+    spot("02_02_02", "photos")
+    spot("02_02_02", "chest")
 
 
 def v02_02_02_01():
@@ -239,9 +236,9 @@ def v02_02_02_02():
     o[0:2] = closeup2()
     save("views/v02_02_02_02.svg", o)
     drawer_states("02_02_02_02", rects, NAVY_CHEST)
-    spot("02_02_02_02", "top_drawer", *rects[0], note="zoomTopBeforeButton -> 02_02_02_02_01 (eraser lock); zoomTopAfterButton -> 02_02_02_02_02")
-    spot("02_02_02_02", "middle_drawer", *rects[1], note="zoomKeyButton -> 02_02_02_02_03 (keyhole); openButton -> 02_02_02_02_04")
-    spot("02_02_02_02", "bottom_drawer", *rects[2], note="zoomBtmBeforeButton -> 02_02_02_02_05 (pole lock); zoomBtmAfterButton -> 02_02_02_02_06")
+    spot("02_02_02_02", "top_drawer")
+    spot("02_02_02_02", "middle_drawer")
+    spot("02_02_02_02", "bottom_drawer")
 
 
 NAVY_LOCKS = {0: (mark_erasers, 213), 1: (mark_keyhole_heart, 213), 2: (mark_poles, 213)}
@@ -258,9 +255,8 @@ def v02_02_02_02_01():
     o += check_socket(360, 760)
     save("views/v02_02_02_02_01.svg", o)
     for i, x in enumerate(LOCK3_X):
-        spot("02_02_02_02_01", "eraser_" + ERASER_LOCK[i], x - 74, 378, 148, 84,
-             "ScaleLogicButton on dials/eraser_%s.svg (140 x 70)" % ERASER_LOCK[i])
-    spot("02_02_02_02_01", "check", 296, 696, 128, 128, "LogicCheckBaseButton (LogicFlag013)")
+        spot("02_02_02_02_01", "eraser_" + ERASER_LOCK[i])
+    spot("02_02_02_02_01", "check")
 
 
 def v02_02_02_02_05():
@@ -274,20 +270,20 @@ def v02_02_02_02_05():
     save("views/v02_02_02_02_05.svg", o)
     for i, x in enumerate(LOCK3_X):
         kind = ("ball", "star", "flag")[i]
-        spot("02_02_02_02_05", "pole_" + kind, x - 70, 350, 140, 140, "RoundLogicButton on dials/pole_%s.svg" % kind)
-    spot("02_02_02_02_05", "check", 296, 656, 128, 128, "LogicCheckBaseButton (LogicFlag014)")
+        spot("02_02_02_02_05", "pole_" + kind)
+    spot("02_02_02_02_05", "check")
 
 
 def v02_02_02_02_keys():
     save("views/v02_02_02_02_03.svg", keyhole_view(P["metal"], bg=closeup2))
     save("anim/key2.svg", keyhole_view(P["metal"], 22, bg=closeup2))
-    spot("02_02_02_02_03", "keyhole", 230, 270, 260, 380, "useParam: Item022 key (sound \"key\"); MoveAfterUseRoomManager -> 02_02_02_02_04")
+    spot("02_02_02_02_03", "keyhole")
 
 
 def v02_02_02_02_opened():
-    get_view("02_02_02_02_02", "cloak", 16, 360, 560, 1.5, (210, 400, 300, 300), bg=closeup2)
-    get_view("02_02_02_02_04", "screwdriver", 23, 360, 560, 1.5, (220, 420, 280, 280), bg=closeup2)
-    get_view("02_02_02_02_06", "nippers", 20, 360, 560, 1.5, (220, 420, 280, 280), bg=closeup2)
+    get_view("02_02_02_02_02", "cloak", 360, 560, 1.5, bg=closeup2)
+    get_view("02_02_02_02_04", "screwdriver", 360, 560, 1.5, bg=closeup2)
+    get_view("02_02_02_02_06", "nippers", 360, 560, 1.5, bg=closeup2)
 
 
 def navy_door_view(opening=0):
@@ -310,8 +306,8 @@ def v02_02_01():
     door_solved("02_02_01", 170, 90, 380, 780, (420, 430, 110, 90))
     save("anim/door2_1.svg", navy_door_view(1))
     save("anim/door2_2.svg", navy_door_view(2))
-    spot("02_02_01", "lock", 400, 410, 150, 130, "logicButton -> 02_02_01_01 (photo order lock)")
-    spot("02_02_01", "door", 170, 90, 380, 780, "openButton (sound \"door\"), shown once LogicFlag011 is Clear")
+    spot("02_02_01", "lock")
+    spot("02_02_01", "door")
 
 
 ORDER_GRID = [(185, 380), (360, 380), (535, 380), (185, 560), (360, 560), (535, 560)]
@@ -328,10 +324,10 @@ def v02_02_01_01():
     o += check_socket(360, 790)
     save("views/v02_02_01_01.svg", o)
     for i, x in enumerate(ORDER_CIRCLES):
-        spot("02_02_01_01", "circle%d" % (i + 1), x - 24, 156, 48, 48, "circleImages[%d]: ui/circle.svg, tinted (not a tap target)" % i)
+        spot("02_02_01_01", "circle%d" % (i + 1))
     for i, (x, y) in enumerate(ORDER_GRID):
-        spot("02_02_01_01", "frame%d" % (i + 1), x - 78, y - 70, 156, 140, "OrderLogicButton OrderButton%d (row %d, column %d)" % (i + 1, i // 3 + 1, i % 3 + 1))
-    spot("02_02_01_01", "answer", 296, 726, 128, 128, "orderAnswerButton, picture ui/btn_check.svg")
+        spot("02_02_01_01", "frame%d" % (i + 1))
+    spot("02_02_01_01", "answer")
 
 
 # ================================================================== 02_03: the fireplace and the map
@@ -362,8 +358,8 @@ def fire_states(view, at, s):
     x, y, w, h = at
     box = (x + w * 0.16 - 2, y + h * 0.22 - 2, w * 0.68 + 4, h * 0.78 + 4)
     inner = lambda state: [g(fireplace(x, y, w, h, state, s)[2:])]
-    state_picture(view, "wood", box, inner("wood"), item="Item015", statuses=["Used"])
-    state_picture(view, "fire", box, inner("lit"), item="Item018", statuses=["Used"])
+    state_picture(view, "wood", box, inner("wood"))
+    state_picture(view, "fire", box, inner("lit"))
 
 
 def v02_03():
@@ -378,8 +374,8 @@ def v02_03():
     o.append(night(0.12))
     save("views/v02_03.svg", o)
     fire_states("02_03", FIREPLACE_AT, 0.8)
-    spot("02_03", "map", 85, 125, 230, 190, "zoom 02_03_01 (the wall map)")
-    spot("02_03", "fireplace", 190, 320, 340, 390, "zoom 02_03_03 (the fireplace)")
+    spot("02_03", "map")
+    spot("02_03", "fireplace")
 
 
 def v02_03_01():
@@ -446,12 +442,11 @@ def v02_03_03():
     save("views/v02_03_03_empty.svg", fireplace_view("empty"))
     save("views/v02_03_03_wood.svg", fireplace_view("wood"))
     save("views/v02_03_03_lit.svg", fireplace_view("lit"))
-    state_picture("02_03_03", "fence_open", (230, 286, 280, 134), fence_open_in_fireplace(True), item="Item023", statuses=["Used"])
-    state_picture("02_03_03", "fence_empty", (230, 286, 280, 134), fence_open_in_fireplace(False), item="Item024",
-                  statuses=["Belonging", "Used"])
-    spot("02_03_03", "hearth", 190, 540, 340, 170, "useWoodsParam: Item015 firewood (sound \"item\"); then useMatchParam: Item018 lit match (sound \"fire\")")
-    spot("02_03_03", "fence", 230, 290, 260, 130, "zoom 02_03_03_02 (the fence above the fire)")
-    spot("02_03_03", "floor", 250, 724, 220, 150, "zoomFloorButton -> 02_03_03_01 (the tiled square of the floor), shown after the match")
+    state_picture("02_03_03", "fence_open", (230, 286, 280, 134), fence_open_in_fireplace(True))
+    state_picture("02_03_03", "fence_empty", (230, 286, 280, 134), fence_open_in_fireplace(False))
+    spot("02_03_03", "hearth")
+    spot("02_03_03", "fence")
+    spot("02_03_03", "floor")
 
 
 def fire_frames():
@@ -519,9 +514,9 @@ def v02_03_03_02():
     save("views/v02_03_03_02_closed.svg", chimney("closed"))
     save("views/v02_03_03_02_open.svg", chimney("open"))
     save("views/v02_03_03_02_empty.svg", chimney("empty"))
-    spot("02_03_03_02", "fence", 130, 160, 460, 560, "useParam: Item023 screwdriver (sound \"open\")")
-    spot("02_03_03_02", "pencil", 280, 420, 160, 180, "getParam: Item024 pencil")
-    spot("02_03_03_02", "up", 250, 20, 220, 160, "outButton -> 04_01 (climb to the ceiling; sound \"click\")")
+    spot("02_03_03_02", "fence")
+    spot("02_03_03_02", "pencil")
+    spot("02_03_03_02", "up")
 
 
 # ================================================================== 02_04: the desk mouse and the vases
@@ -548,15 +543,13 @@ def v02_04():
     # the desk mouse's close-up, seen from the room: the balloon popped, the tea on the desk, the drawing
     state_picture("02_04", "balloon_popped", (560, 270, 80, 250),
                   [rect(560, 270, 80, 250, P["wall2"], stroke=None), path("M 600 470 Q 612 440 596 420", None, sw=2),
-                   poly([(590, 420), (604, 412), (602, 428)], P["red"], sw=2)], item="Item009", statuses=["Used"])
-    state_picture("02_04", "tea", (440, 470, 60, 52), [teacup(470, 500, 0.3, tea=P["teal"], lemon=True, steam=True)],
-                  item="Item014", statuses=["Used"])
+                   poly([(590, 420), (604, 412), (602, 428)], P["red"], sw=2)])
+    state_picture("02_04", "tea", (440, 470, 60, 52), [teacup(470, 500, 0.3, tea=P["teal"], lemon=True, steam=True)])
     state_picture("02_04", "drawing", (366, 500, 84, 22),
                   [rect(370, 504, 76, 14, P["paper"], sw=2)] + [circle(380 + i * 19, 511, 4, c, sw=1.5)
-                                                              for i, c in enumerate((P["yellow"], P["pink"], P["red"], P["purple"]))],
-                  item="Item024", statuses=["Used"])
-    spot("02_04", "vases", 85, 380, 210, 330, "zoom 02_04_01 (the vases)")
-    spot("02_04", "desk_mouse", 320, 250, 320, 460, "zoom 02_04_02 (the desk mouse)")
+                                                              for i, c in enumerate((P["yellow"], P["pink"], P["red"], P["purple"]))])
+    spot("02_04", "vases")
+    spot("02_04", "desk_mouse")
 
 
 def v02_04_01():
@@ -633,10 +626,10 @@ def v02_04_02():
     save("anim/dream_2.svg", desk_view("no1", 2))
     # the dream's balloon stays inside the close-up's frame (24..696), cover and all
     save("anim/dream_3.svg", desk_view("no1", 1) + [ellipse(445, 320, 235, 285, P["white"])] + dream_cover(445, 320, 260, 420))
-    spot("02_04_02", "balloon", 480, 140, 160, 180, "zoomBalloon -> 02_04_02_01 (the balloon)")
-    spot("02_04_02", "mouse", 210, 250, 260, 360, "sleepAnimeButton (sound \"dream\"); tea spot useTeaParam Item014; pencil spot usePenParam Item024 (sound \"item\")")
-    spot("02_04_02", "erasers", 80, 612, 250, 60, "eraserZoomButton -> 02_04_02_02 (the erasers)")
-    spot("02_04_02", "drawing", 380, 612, 200, 60, "hintZoomButton -> 02_04_02_03 (the drawing)")
+    spot("02_04_02", "balloon")
+    spot("02_04_02", "mouse")
+    spot("02_04_02", "erasers")
+    spot("02_04_02", "drawing")
 
 
 def balloon_view(state):
@@ -663,7 +656,7 @@ def v02_04_02_01():
     save("views/v02_04_02_01_after.svg", balloon_view("burst"))
     save("anim/balloon_1.svg", balloon_view("dart"))
     save("anim/balloon_2.svg", balloon_view("pop"))
-    spot("02_04_02_01", "balloon", 170, 170, 380, 400, "useParam: Item009 dart (sound \"pop\")")
+    spot("02_04_02_01", "balloon")
 
 
 def v02_04_02_02():

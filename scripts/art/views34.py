@@ -6,10 +6,8 @@ from reg import save, spot, state_picture, panel_bg, dial_window, check_socket, 
 from views02 import VASE_ROOM
 
 # the armours, left to right: helmet pattern and the shape of the hole in the breastplate
-ARMOURS = [("zigzag", "star"), ("dots", "circle"), ("stripes", "triangle")]
-ARMOUR_LOCK = ["dots", "stripes", "zigzag"]          # the helmet patterns printed over the lock's dials, left to right
-HOLE_VALUES = ["circle", "triangle", "square", "star"]
-VASE_VALUES = ["slim", "round", "square", "jug"]
+from answers import ARMOUR_LOCK, HOLE_VALUES, HOLE_OF, VASE_VALUES  # noqa: E402,F401
+ARMOURS = [(pattern, HOLE_OF[pattern]) for pattern in ("zigzag", "dots", "stripes")]
 
 
 def room3_wall():
@@ -78,14 +76,13 @@ NAILED_BOX_AT = (430, 765, 150, 100)
 
 def box_states():
     """The two boxes of the small room drawn open, as their close-ups show them, with what lies inside."""
-    for name, (x, y, w, h), opened, item_n, draw in (
-            ("wooden_box", WOODEN_BOX_AT, {"flag": "LogicFlag012"}, 11, lambda cx, cy, s: it.teacup_icon(cx, cy, s * 1.7)),
-            ("nailed_box", NAILED_BOX_AT, {"item": "Item007", "statuses": ["Used"]}, 15, lambda cx, cy, s: it.firewood(cx, cy, s * 1.3))):
+    for name, (x, y, w, h), draw in (
+            ("wooden_box", WOODEN_BOX_AT, lambda cx, cy, s: it.teacup_icon(cx, cy, s * 1.7)),
+            ("nailed_box", NAILED_BOX_AT, lambda cx, cy, s: it.firewood(cx, cy, s * 1.3))):
         box = (x - 8, y - h * 0.55 - 4, w + 16, h * 1.55 + 8)
         s = w / 480.0
-        state_picture("03", name + "_open", box, wooden_box_open(x, y, w, h, draw(x + w / 2.0, y + h * 0.4, s)), **opened)
-        state_picture("03", name + "_empty", box, wooden_box_open(x, y, w, h, []), item="Item%03d" % item_n,
-                      statuses=["Belonging", "Used"])
+        state_picture("03", name + "_open", box, wooden_box_open(x, y, w, h, draw(x + w / 2.0, y + h * 0.4, s)))
+        state_picture("03", name + "_empty", box, wooden_box_open(x, y, w, h, []))
 
 
 def room3(lemon, bag):
@@ -106,13 +103,12 @@ def v03():
     save("views/v03_nolemon.svg", room3(False, "tied"))
     # the nippers cut the wire: the bag lies loose under the statues until it is taken
     save("views/v03_nobag.svg", room3(False, "cut"))
-    state_picture("03", "bag_taken", (470, 560, 190, 150), room3(False, "gone")[:-1], item="Item025",
-                  statuses=["Belonging", "Used"])
+    state_picture("03", "bag_taken", (470, 560, 190, 150), room3(False, "gone")[:-1])
     box_states()
-    spot("03", "armours", 85, 360, 240, 360, "zoom 03_02 (the armours)")
-    spot("03", "wooden_box", 330, 520, 135, 195, "zoom 03_01 (the wooden box with the lemon)")
-    spot("03", "second_box", 420, 740, 170, 135, "zoom 03_03 (the nailed box)")
-    spot("03", "statues", 470, 420, 170, 300, "zoom 03_04 (the statues and the bag)")
+    spot("03", "armours")
+    spot("03", "wooden_box")
+    spot("03", "second_box")
+    spot("03", "statues")
 
 
 def box_view(state):
@@ -141,9 +137,9 @@ def v03_01():
     save("views/v03_01_closed.svg", box_view("closed"))
     save("views/v03_01_open.svg", box_view("open"))
     save("views/v03_01_empty.svg", box_view("empty"))
-    spot("03_01", "lemon", 250, 200, 220, 150, "getLemonParam: Item010 lemon (sound \"item\")")
-    spot("03_01", "lock", 260, 470, 200, 140, "logicButton -> 03_01_01 (armour hole lock)")
-    spot("03_01", "teacup", 220, 450, 280, 230, "getTeaCupParam: Item011 teacup (sound \"item\")")
+    spot("03_01", "lemon")
+    spot("03_01", "lock")
+    spot("03_01", "teacup")
 
 
 ARMOUR_DIAL_X = [190, 360, 530]
@@ -159,8 +155,8 @@ def v03_01_01():
     o += check_socket(360, 700)
     save("views/v03_01_01.svg", o)
     for i, x in enumerate(ARMOUR_DIAL_X):
-        spot("03_01_01", "dial_" + ARMOUR_LOCK[i], x - 65, 355, 130, 130, "ImageLogicButton, values dials/hole_*.svg")
-    spot("03_01_01", "check", 296, 636, 128, 128, "LogicCheckBaseButton (LogicFlag012)")
+        spot("03_01_01", "dial_" + ARMOUR_LOCK[i])
+    spot("03_01_01", "check")
 
 
 def v03_02():
@@ -192,8 +188,8 @@ def v03_03():
     save("views/v03_03_nailed.svg", nailed_box("nailed"))
     save("views/v03_03_open.svg", nailed_box("open"))
     save("views/v03_03_empty.svg", nailed_box("empty"))
-    spot("03_03", "lid", 100, 320, 520, 120, "useParam: Item007 nail puller (sound \"open\")")
-    spot("03_03", "firewood", 190, 440, 340, 220, "getParam: Item015 firewood")
+    spot("03_03", "lid")
+    spot("03_03", "firewood")
 
 
 def statues_view(state):
@@ -207,8 +203,8 @@ def v03_04():
     save("views/v03_04_tied.svg", statues_view("tied"))
     save("views/v03_04_cut.svg", statues_view("cut"))
     save("views/v03_04_gone.svg", statues_view("gone"))
-    spot("03_04", "wire", 130, 560, 460, 230, "useParam: Item020 nippers (sound \"sickle\")")
-    spot("03_04", "bag", 250, 580, 220, 200, "getParam: Item025 bag")
+    spot("03_04", "wire")
+    spot("03_04", "bag")
 
 
 # ================================================================== 04_01: the ceiling fence
@@ -250,8 +246,8 @@ def v04_01():
     o += check_socket(360, 700, 56)
     save("views/v04_01.svg", o)
     for i, x in enumerate(VASE_DIAL_X):
-        spot("04_01", "vase%d" % (i + 1), x - 55, 445, 110, 110, "ImageLogicButton, values dials/vase_*.svg")
-    spot("04_01", "check", 304, 644, 112, 112, "LogicCheckBaseButton (LogicFlag016)")
+        spot("04_01", "vase%d" % (i + 1))
+    spot("04_01", "check")
     save("anim/clear_1.svg", ceiling(1))
     save("anim/clear_2.svg", ceiling(2))
     save("anim/clear_3.svg", ceiling(3))

@@ -4,19 +4,24 @@
     python3 scripts/content/check_generated.py
     python3 scripts/content/check_generated.py --moonbay build/moonbay   # the pages the game prints too
 
-Runs the scene, art, playthrough, docs and phrase generators into a temporary folder and compares every
+Runs the generators (scripts/content/regenerate.py) into a temporary folder and compares every
 file they write with the committed one; a committed file that no generator writes any more (a
-picture or scene left behind) counts too. Prints the first difference and exits 1, or prints one
-line and exits 0. Standard library only (the phrase generator runs Node.js).
+picture or scene left behind) counts too, and so does a JSON file under content/ that is not plain
+JSON. With --moonbay BINARY, the pages the game prints itself (`moonbay OPTION > FILE`) are compared
+too. Prints the first difference and exits 1, or prints one line and exits 0. Standard library only
+(the phrase generator runs Node.js).
 """
+import json
 import os
 import subprocess
 import sys
 import tempfile
 
+sys.dont_write_bytecode = True   # no __pycache__ beside the scripts
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import regenerate  # noqa: E402
+
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
-GENERATORS = ["scripts/content/make_scenes.py", "scripts/art/make_art.py", "scripts/content/make_playthrough.py",
-              "scripts/content/make_docs.py", "scripts/content/make_phrases.py"]
 # Pages the game itself prints (`moonbay OPTION > FILE`), checked when the binary is given.
 PRINTED = [("docs/headless.md", ["--commands"])]
 # Folders whose files of these kinds are all generated: anything there that the run did not write is stale.
@@ -53,16 +58,29 @@ def first_difference(rel, committed, regenerated):
     return "%s:%d: only the %s file goes on: %s" % (rel, n, longer, extra[:80])
 
 
+def first_json_fault(folder):
+    """Every JSON file under `folder` is plain JSON (what jq, editors and json.tool read), or the first that is not."""
+    for rel in sorted(files_under(ROOT, folder, ".json")):
+        try:
+            with open(os.path.join(ROOT, rel), encoding="utf-8") as f:
+                json.load(f)
+        except ValueError as e:
+            return "%s: not plain JSON (%s)" % (rel, e)
+    return None
+
+
 def main():
     args = sys.argv[1:]
     moonbay = args[args.index("--moonbay") + 1] if "--moonbay" in args[:-1] else None
+    fault = first_json_fault("content")
+    if fault:
+        print(fault)
+        return 1
     with tempfile.TemporaryDirectory(prefix="moonbay-generated-") as out:
-        for script in GENERATORS:
-            run = subprocess.run([sys.executable, os.path.join(ROOT, script), out], cwd=ROOT,
-                                 stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
-            if run.returncode != 0:
-                print("%s failed (status %d):\n%s" % (script, run.returncode, run.stdout.rstrip()))
-                return 1
+        status, message = regenerate.run(out)
+        if status:
+            print(message)
+            return 1
         for rel, options in PRINTED if moonbay else []:
             run = subprocess.run([moonbay] + options, cwd=ROOT, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
             if run.returncode != 0:

@@ -15,6 +15,7 @@ of the game's code (game/: the hints, the notices; engine/ads/: the test adverti
 tests/sdl/line_layout_test.cpp) fails when the game shows a Japanese text that has no entry. Needs Node.js: budoux is installed from
 scripts/content/phrases/package-lock.json (npm ci) on first use.
 """
+import fcntl
 import json
 import os
 import re
@@ -25,7 +26,7 @@ import sys
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 PACKAGE = os.path.join(ROOT, "scripts", "content", "phrases")
 OUTPUT = os.path.join("content", "phrases.json")
-HEADER = "// Written by scripts/content/make_phrases.py from the scenes and the game's texts: run it again after changing them.\n"
+MARK = "Written by scripts/content/make_phrases.py from the scenes and the game's texts: run it again after changing them."
 
 JAPANESE = re.compile("[\u3040-\u30ff\u3400-\u9fff\uff00-\uffef]")
 # A C++ string literal: no raw strings hold Japanese text in game/.
@@ -35,7 +36,7 @@ CODE = ["game", os.path.join("engine", "ads")]
 ESCAPES = {"n": "\n", "t": "\t", "\\": "\\", '"': '"', "'": "'"}
 
 
-def scene_texts():
+def scene_texts(root):
     found = set()
 
     def walk(value):
@@ -49,12 +50,11 @@ def scene_texts():
             for v in value:
                 walk(v)
 
-    for dirpath, _, names in os.walk(os.path.join(ROOT, "content", "scenes")):
+    for dirpath, _, names in os.walk(os.path.join(root, "content", "scenes")):
         for name in sorted(names):
             if name.endswith(".json"):
                 with open(os.path.join(dirpath, name), encoding="utf-8") as f:
-                    text = f.read()
-                walk(json.loads(re.sub(r"^//[^\n]*\n", "", text)))
+                    walk(json.load(f))
     return found
 
 
@@ -89,13 +89,18 @@ def ensure_budoux():
     if not shutil.which("node") or not shutil.which("npm"):
         raise SystemExit("make_phrases: needs Node.js and npm, which ./scripts/setup installs")
     installed = os.path.join(PACKAGE, "node_modules", ".package-lock.json")
-    if not os.path.isfile(installed) or os.path.getmtime(installed) < os.path.getmtime(os.path.join(PACKAGE, "package-lock.json")):
-        run(["npm", "ci", "--no-audit", "--no-fund", "--prefer-offline"], cwd=PACKAGE)
+    # Tests run generators at the same time (the tree's and a copy's); one npm ci at a time here.
+    with open(os.path.join(PACKAGE, ".install-lock"), "w") as lock:
+        fcntl.flock(lock, fcntl.LOCK_EX)
+        if not os.path.isfile(installed) or os.path.getmtime(installed) < os.path.getmtime(os.path.join(PACKAGE, "package-lock.json")):
+            run(["npm", "ci", "--no-audit", "--no-fund", "--prefer-offline"], cwd=PACKAGE)
 
 
 def main():
     out_root = sys.argv[1] if len(sys.argv) > 1 else ROOT
-    texts = sorted(scene_texts() | code_texts())
+    # The scenes as the scene generator has just written them there (the regenerate step runs it first).
+    scenes = out_root if os.path.isdir(os.path.join(out_root, "content", "scenes")) else ROOT
+    texts = sorted(scene_texts(scenes) | code_texts())
     ensure_budoux()
     phrases = json.loads(run(["node", os.path.join(PACKAGE, "phrases.js")], input=json.dumps(texts)))
     for text, parts in zip(texts, phrases):
@@ -104,8 +109,7 @@ def main():
     path = os.path.join(out_root, OUTPUT)
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "w", encoding="utf-8") as f:
-        f.write(HEADER)
-        f.write('{"phrases": [\n')
+        f.write('{"generated": %s,\n "phrases": [\n' % json.dumps(MARK))
         f.write(",\n".join(" " + json.dumps(parts, ensure_ascii=False) for parts in phrases))
         f.write("\n]}\n")
 

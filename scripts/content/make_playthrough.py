@@ -43,6 +43,7 @@ SLOT = "/Game/Items/Bar/Slot%d"
 DIALOG = "/Game/Items/ItemDialog/Panel/"
 HINT = "/Game/HintDialog/"
 STEPS = scenes.load("steps.json")["steps"]
+HINTS = scenes.load("hints.json")["hints"]
 
 
 def q(value):
@@ -145,17 +146,22 @@ class Player:
     def select(self, item):
         self.tap(SLOT % self.slots.index(item))
 
-    def pick(self, name, item):
+    def pick(self, name):
+        """Picks up the item the spot gives (the scene's record of it)."""
+        item = scenes.SPOT_ITEMS[self.spot(name)]["gives"]
         self.tap(self.spot(name))
         self.add(item)
         self.expect("/items/" + item, "Belonging")
 
-    def use(self, name, item, anime=(), gives=None, moves_to=None):
+    def use(self, name, anime=(), moves_to=None):
+        """Uses on the spot the item it takes, and takes what it gives back, as the scene's records have it."""
+        wiring = scenes.SPOT_ITEMS[self.spot(name)]
+        item = wiring["takes"]
         self.select(item)
         self.tap(self.spot(name), scenes.duration(anime) if anime else 0)
         self.remove(item)
-        if gives:
-            self.add(gives)
+        if "gives" in wiring:
+            self.add(wiring["gives"])
         self.expect("/items/" + item, "Used")
         if moves_to:
             self.view = moves_to
@@ -210,16 +216,17 @@ class Player:
         self.view = self.house.views[code]["solved"]
         self.expect("/view", "V" + self.view)
 
-    def hint(self, hint, answer=None):
-        """Asks for a hint: the video is watched to its reward, and the row is read."""
+    def hint(self, step):
+        """Asks for a hint: the video is watched to its reward, and the step's row is read (its answer too)."""
+        row = HINTS[step - 1]
         self.tap("/Game/UI/Hint")
         self.tap(HINT + "Confirm/Yes")
         self.out("ad reward")
         self.out("ad close")
-        self.expect_text(HINT + "Hint/HintText", hint)
-        if answer:
+        self.expect_text(HINT + "Hint/HintText", row["hint"]["en"])
+        if "answer" in row:
             self.tap(HINT + "Hint/Buttons/Answer")
-            self.expect_text(HINT + "Hint/AnswerText", answer)
+            self.expect_text(HINT + "Hint/AnswerText", row["answer"]["en"])
         self.tap(HINT + "Hint/Buttons/Close")
         self.expect("/dialogs/hint", False)
 
@@ -250,34 +257,33 @@ def play():
 
 
 def step1(p):
-    p.hint("Examine the cake stand on the table.",
-           "Enter the height of the cake in the top drawer near the entrance.")
+    p.hint(1)
     p.goto("01_02_01")
     p.goto("01_03_03")
     p.zoom("TopLock")
     p.solve_code("01_03_03_01")
-    p.pick("Key", "Item002")
+    p.pick("Key")
 
 
 def step2(p):
     p.goto("01_03_03")
     p.zoom("Keyhole")
-    p.use("Keyhole", "Item002", scenes.KEY1, moves_to="01_03_03_04")
-    p.pick("Sugar", "Item001")
+    p.use("Keyhole", scenes.KEY1, moves_to="01_03_03_04")
+    p.pick("Sugar")
 
 
 def step3(p):
     p.goto("01_02_02")
     p.tap(p.spot("Talk"))
     p.expect("/flags/LogicFlag007", "Clear")
-    p.use("GiveSugar", "Item001", scenes.SUGAR)
+    p.use("GiveSugar", scenes.SUGAR)
 
 
 def step4(p):
     p.goto("01_01_02")
     p.zoom("TopLock")
     p.solve_code("01_01_02_01")
-    p.pick("Gear", "Item003")
+    p.pick("Gear")
 
 
 def step5(p):
@@ -285,13 +291,13 @@ def step5(p):
     p.goto("01_03_03")
     p.zoom("BottomLock")
     p.solve_code("01_03_03_05")
-    p.pick("Gear", "Item004")
+    p.pick("Gear")
 
 
 def step6(p):
     p.goto("01_01_01_02")
-    p.use("Slot1", "Item003")
-    p.use("Slot2", "Item004")
+    p.use("Slot1")
+    p.use("Slot2")
 
 
 def step7(p):
@@ -300,12 +306,12 @@ def step7(p):
     p.goto("01_04_01")
     p.zoom("Lock")
     p.solve_order("01_04_01_01", ["flag_red", "flag_blue", "flag_yellow", "flag_green"])
-    p.pick("Key", "Item005")
+    p.pick("Key")
 
 
 def step8(p):
     p.goto("01_03_01")
-    p.use("Keyhole", "Item005", scenes.DOOR1, moves_to="02_01")
+    p.use("Keyhole", scenes.DOOR1, moves_to="02_01")
     p.unlock("01_03_01", "Opened/OpenDoor", "02_01", scenes.DOOR1)
 
 
@@ -315,24 +321,24 @@ def step9(p):
     p.goto("01_01_02")
     p.zoom("BottomLock")
     p.solve_code("01_01_02_03")
-    p.pick("Scissors", "Item006")
+    p.pick("Scissors")
 
 
 def step10(p):
     p.goto("01_04_03")
     p.tap(p.spot("Talk"))
     p.expect("/flags/LogicFlag009", "Clear")
-    p.use("GiveScissors", "Item006")
+    p.use("GiveScissors")
 
 
 def step11(p):
     p.goto("01_04_03")
     p.zoom("Box")
     p.goto("02_01_01")
-    p.hint("Check inside the box in front of the sofa.", "Enter the object length in the green chest.")
+    p.hint(11)
     p.zoom("Lock")
     p.solve_code("02_01_01_02")
-    p.pick("NailPuller", "Item007")
+    p.pick("NailPuller")
 
 
 def step12(p):
@@ -341,13 +347,13 @@ def step12(p):
     p.goto("01_04_04")
     p.zoom("Lock")
     p.solve_code("01_04_04_01")
-    p.pick("Dart", "Item009")
+    p.pick("Dart")
 
 
 def step13(p):
     p.goto("02_04_02")
     p.zoom("Balloon")
-    p.use("Balloon", "Item009", scenes.BALLOON)
+    p.use("Balloon", scenes.BALLOON)
 
 
 def step14(p):
@@ -363,14 +369,14 @@ def step14(p):
 
 def step15(p):
     p.goto("03_01")
-    p.hint("Check on the wooden box in the small room.")
-    p.pick("Lemon", "Item010")
+    p.hint(15)
+    p.pick("Lemon")
 
 
 def step16(p):
     p.goto("02_01_01_01")
     p.tap(p.spot("Lid"))
-    p.pick("Knife", "Item008")
+    p.pick("Knife")
 
 
 def step17(p):
@@ -382,12 +388,12 @@ def step18(p):
     p.goto("03_01")
     p.zoom("Lock")
     p.solve_code("03_01_01")
-    p.pick("Teacup", "Item011")
+    p.pick("Teacup")
 
 
 def step19(p):
     p.goto("01_02_02")
-    p.use("Teapot", "Item011", gives="Item013")
+    p.use("Teapot")
     p.expect("/items/Item013", "Belonging")
 
 
@@ -397,7 +403,7 @@ def step20(p):
 
 def step21(p):
     p.goto("02_04_02")
-    p.use("GiveTea", "Item014")
+    p.use("GiveTea")
 
 
 def step22(p):
@@ -406,12 +412,12 @@ def step22(p):
     p.goto("02_02_02_02")
     p.zoom("TopLock")
     p.solve_code("02_02_02_02_01")
-    p.pick("Cloak", "Item016")
+    p.pick("Cloak")
 
 
 def step23(p):
     p.goto("01_04_03")
-    p.use("GiveCloak", "Item016")
+    p.use("GiveCloak")
 
 
 def step24(p):
@@ -422,7 +428,7 @@ def step24(p):
     p.goto("01_03_03_04_01")
     p.zoom("Lock")
     p.solve_code("01_03_03_04_01_01")
-    p.pick("Match", "Item017")
+    p.pick("Match")
 
 
 def step25(p):
@@ -431,14 +437,14 @@ def step25(p):
 
 def step26(p):
     p.goto("03_03")
-    p.use("Lid", "Item007")
-    p.pick("Firewood", "Item015")
+    p.use("Lid")
+    p.pick("Firewood")
 
 
 def step27(p):
     p.goto("02_03_03")
-    p.use("PutWood", "Item015")
-    p.use("LightFire", "Item018", scenes.FIRE)
+    p.use("PutWood")
+    p.use("LightFire", scenes.FIRE)
 
 
 def step28(p):
@@ -448,12 +454,12 @@ def step28(p):
     p.goto("01_02_03_01")
     p.zoom("Lock")
     p.solve_code("01_02_03_01_01")
-    p.pick("Glass", "Item019")
+    p.pick("Glass")
 
 
 def step29(p):
     p.goto("01_04_03")
-    p.use("GiveGlass", "Item019")
+    p.use("GiveGlass")
 
 
 def step30(p):
@@ -462,13 +468,13 @@ def step30(p):
     p.goto("02_02_02_02")
     p.zoom("BottomLock")
     p.solve_code("02_02_02_02_05")
-    p.pick("Nippers", "Item020")
+    p.pick("Nippers")
 
 
 def step31(p):
     p.goto("03_04")
-    p.use("Wire", "Item020")
-    p.pick("Bag", "Item025")
+    p.use("Wire")
+    p.pick("Bag")
 
 
 def step32(p):
@@ -477,31 +483,31 @@ def step32(p):
 
 def step33(p):
     p.goto("01_04_03")
-    p.use("GiveCandy", "Item021", gives="Item022")
+    p.use("GiveCandy")
     p.expect("/items/Item022", "Belonging")
 
 
 def step34(p):
     p.goto("02_02_02_02")
     p.zoom("Keyhole")
-    p.use("Keyhole", "Item022", scenes.KEY2, moves_to="02_02_02_02_04")
-    p.pick("Screwdriver", "Item023")
+    p.use("Keyhole", scenes.KEY2, moves_to="02_02_02_02_04")
+    p.pick("Screwdriver")
 
 
 def step35(p):
     p.goto("02_03_03_02")
-    p.use("Fence", "Item023")
+    p.use("Fence")
     p.unlock("02_03_03_02", "Up", "04_01", ())
 
 
 def step36(p):
     p.goto("02_03_03_02")
-    p.pick("Pencil", "Item024")
+    p.pick("Pencil")
 
 
 def step37(p):
     p.goto("02_04_02")
-    p.use("GivePencil", "Item024")
+    p.use("GivePencil")
 
 
 def step38(p):
@@ -509,8 +515,7 @@ def step38(p):
     p.zoom("Drawing")
     p.goto("02_04_01")
     p.goto("04_01")
-    p.hint("Check the shape of the vase and the picture on the desk.",
-           "Enter the shape of the vase on the ceiling fence.(Check the position of the flowers in the picture.)")
+    p.hint(38)
     puzzle = scenes.PUZZLES["04_01"]
     for dial, answer in zip(puzzle["dials"], puzzle["answers"]):
         for _ in range(answer):

@@ -4,10 +4,11 @@
     python3 scripts/content/make_scenes.py [ROOT]
 
 Reads the stage's data folder, content/stage/ (the tap rectangles of every
-view in spots.json; the dials, values and answers of every code and order
-puzzle in puzzles.json; the items, their icons and the views where each is
-found and used in items.json; every view's links and zoom spots in
-views.json), and writes:
+view in spots.json, with what each spot gives, takes and sets, keyed by the
+controller field it fills; the dials, values and answers of every code and
+order puzzle in puzzles.json, whose flag is also the one its lock reads; the
+items and their icons in items.json; every view's links and zoom spots in
+views.json; the hint tree's rows in hints.json), and writes:
 
     content/scenes.json                 the scene list: 0 loading, 1 stage select, 2 the stage
     content/scenes/loading.json
@@ -17,8 +18,8 @@ views.json), and writes:
     content/scenes/moonbay/dialogs.json the item, hint, clear and review dialogs
     content/scenes/moonbay/area0N.json  the views of each area
 
-Every file it writes starts with a comment naming this script (the scene
-reader skips comments). `python3 scripts/content/make_scenes.py OUT` writes
+Every file it writes opens with a "generated" key naming this script (the
+scene reader skips it; an included list stands beside it as "objects"). `python3 scripts/content/make_scenes.py OUT` writes
 under OUT/content instead (the generated-files test compares that with the
 committed files).
 
@@ -49,7 +50,7 @@ SELECT_SCENE = 1
 
 
 STAGE = os.path.join(ROOT, "content", "stage")   # the data folder: read from the repository, wherever the output goes
-MARK = "// Written by scripts/content/make_scenes.py from content/stage/: edit those, then run it again.\n"
+MARK = "Written by scripts/content/make_scenes.py from content/stage/: edit those, then run it again."
 
 
 def load(name):
@@ -63,8 +64,21 @@ ITEMS = load("items.json")["items"]
 FLAGS = load("flags.json")["flags"]
 VIEWS = load("views.json")   # code -> its links ("left", "right", "down") and zoom spots ("zooms": {spot: view})
 STATES = load("states.json")  # code -> the pictures drawn over it while a state holds (state_pictures.py)
-DIALOG = "item dialog"   # where the item dialog's recipes make and use items (its code, not a view)
+HINTS = load("hints.json")    # the hint tree's rows: what passes each, its hint and answer in both languages
 GOT, USED = {}, {}       # item -> views whose records give it / take it, as the areas build them
+SPOT_ITEMS = {}          # spot path -> {"gives": item, "takes": item} as its records have it (for the playthrough)
+
+
+def note_get(button_path, item):
+    GOT.setdefault(item, set()).add(code_of(button_path))
+    SPOT_ITEMS.setdefault(button_path, {})["gives"] = item
+
+
+def note_use(button_path, item, got=None):
+    USED.setdefault(item, set()).add(code_of(button_path))
+    SPOT_ITEMS.setdefault(button_path, {})["takes"] = item
+    if got:
+        note_get(button_path, got)
 
 
 # ---------------------------------------------------------------- basics
@@ -84,6 +98,30 @@ def spot(code, name):
             x, y, w, h = s["rect"]
             return [x, y - VIEW_TOP, w, h]
     raise KeyError("no spot %s in view %s" % (name, code))
+
+
+def wired(code, key, param, required=True):
+    """The item (or flag) a spot of the view holds under `key` ("gives", "takes", "sets") for the
+    controller field `param`; a view's "follows" holds those its pictures follow without a spot."""
+    found = [(s["name"], s[key][param]) for s in SPOTS.get(code, []) if param in s.get(key, {})]
+    if param in VIEWS.get(code, {}).get("follows", {}):
+        found.append(("(follows)", VIEWS[code]["follows"][param]))
+    if len(found) > 1:
+        raise SystemExit("content/stage/spots.json: %s: %s %s is on %s; one spot holds it"
+                         % (code, key, param, ", ".join(n for n, _ in found)))
+    if not found:
+        if required:
+            raise SystemExit("content/stage/spots.json: %s: no spot %s %s (nor the view's \"follows\" in views.json)"
+                             % (code, key, param))
+        return None
+    return found[0][1]
+
+
+def lock_flag(puzzle_view):
+    """The flag a lock reads: the one its puzzle (the view its lock zooms to) sets."""
+    if puzzle_view not in PUZZLES:
+        raise SystemExit("content/stage/puzzles.json: no puzzle in %s, where a lock zooms" % puzzle_view)
+    return PUZZLES[puzzle_view]["flag"]
 
 
 def canvas_to_view(rect):
@@ -264,25 +302,27 @@ def static_view(code, zooms=()):
     return make_view(b, None, vpic(code))
 
 
-def get_view(code, item, spot_name, name, sound="item", before=None, after=None, extra_children=()):
+def get_view(code, spot_name, name, sound="item", before=None, after=None, extra_children=()):
     """A GetRoomManager close-up: one item to pick up."""
+    item = wired(code, "gives", "getParam")
     b = ViewBuilder(code)
     b.children.append(b.event(name, spot(code, spot_name), sound))
     b.children.extend(extra_children(b) if extra_children else [])
     before = before or vpic(code + "_before")
     after = after or vpic(code + "_after")
-    GOT.setdefault(item, set()).add(code)
+    note_get(b.path(name), item)
     ctrl = {"type": "GetRoomManager", "getParam": {"ItemType": item, "BeforeSprite": before, "AfterSprite": after,
                                                    "GetButton": b.path(name), "AnimeParamList": []}}
     return make_view(b, ctrl, before)
 
 
-def get_after_flag_view(code, flag, item, lock_dest, item_spot, item_name, sound="item"):
+def get_after_flag_view(code, lock_dest, item_spot, item_name, sound="item"):
     """A GetAfterFlagRoomManager close-up: a lock (zoom to its puzzle) until the flag, then the item."""
+    flag, item = lock_flag(lock_dest), wired(code, "gives", "getParam")
     b = ViewBuilder(code)
     b.children.append(b.zoom("Lock", spot(code, "lock"), lock_dest, always=False))
     b.children.append(b.event(item_name, spot(code, item_spot), sound))
-    GOT.setdefault(item, set()).add(code)
+    note_get(b.path(item_name), item)
     ctrl = {"type": "GetAfterFlagRoomManager",
             "flagParam": {"LogicFlag": flag, "BeforeSprite": vpic(code + "_closed")},
             "getParam": {"ItemType": item, "BeforeSprite": vpic(code + "_open"), "AfterSprite": vpic(code + "_empty"),
@@ -387,8 +427,9 @@ def order_puzzle_view(code, dest, button_spots, click_sound=None):
     return view
 
 
-def chest_with_three_drawers(code, controller_type, top_flag, btm_flag):
+def chest_with_three_drawers(code, controller_type):
     """The chest controllers of 01_03_03 and 02_02_02_02: top puzzle, keyhole, bottom puzzle."""
+    top_flag, btm_flag = lock_flag(code + "_01"), lock_flag(code + "_05")
     b = ViewBuilder(code)
     top, mid, btm = spot(code, "top_drawer"), spot(code, "middle_drawer"), spot(code, "bottom_drawer")
     b.children += [b.zoom("TopLock", top, code + "_01", always=False),
@@ -405,11 +446,12 @@ def chest_with_three_drawers(code, controller_type, top_flag, btm_flag):
     return make_view(b, ctrl, vpic(code))
 
 
-def keyhole_view(code, item, dest, anime):
+def keyhole_view(code, dest, anime):
     """A keyhole close-up: the key's use plays the turn and opens the drawer's view."""
+    item = wired(code, "takes", "useParam")
     b = ViewBuilder(code)
     b.children.append(b.event("Keyhole", spot(code, "keyhole"), "key"))
-    USED.setdefault(item, set()).add(code)
+    note_use(b.path("Keyhole"), item)
     ctrl = {"type": "MoveAfterUseRoomManager", "destinationRoom": view_path(dest),
             "useParam": {"ItemType": item, "BeforeSprite": vpic(code), "AfterSprite": vpic(code),
                          "UseButton": b.path("Keyhole"), "RemoveItem": True, "AnimeParamList": anime}}
@@ -421,10 +463,11 @@ def code_of(button_path):
     return button_path.split("/")[3][1:]
 
 
-def use_param(item, button_path, before=None, after=None, anime=(), got=None):
-    USED.setdefault(item, set()).add(code_of(button_path))
-    if got:
-        GOT.setdefault(got, set()).add(code_of(button_path))
+def use_param(param, button_path, before=None, after=None, anime=()):
+    """The controller field `param` of a use spot: the item its spot takes, and the one it gives back, if any."""
+    code = code_of(button_path)
+    item, got = wired(code, "takes", param), wired(code, "gives", param, required=False)
+    note_use(button_path, item, got)
     p = {"ItemType": item}
     if before:
         p["BeforeSprite"] = before
@@ -438,9 +481,11 @@ def use_param(item, button_path, before=None, after=None, anime=(), got=None):
     return p
 
 
-def get_param(item, button_path, before=None, after=None):
+def get_param(code, param, button_path, before=None, after=None):
+    """The controller field `param` of a get spot (`button_path` None: a picture that follows the item)."""
+    item = wired(code, "gives", param)
     if button_path:
-        GOT.setdefault(item, set()).add(code_of(button_path))
+        note_get(button_path, item)
     p = {"ItemType": item}
     if before:
         p["BeforeSprite"] = before
@@ -477,8 +522,8 @@ def area01():
     views.append(make_view(b, {"type": "Vorn_01_01_01_02_Manager",
                                "offImage": vpic("01_01_01_02_off"), "g1Image": vpic("01_01_01_02_g1"),
                                "g2Image": vpic("01_01_01_02_g2"), "onImage": vpic("01_01_01_02_on"),
-                               "useGear1Param": use_param("Item003", b.path("Slot1")),
-                               "useGear2Param": use_param("Item004", b.path("Slot2"))},
+                               "useGear1Param": use_param("useGear1Param", b.path("Slot1")),
+                               "useGear2Param": use_param("useGear2Param", b.path("Slot2"))},
                            vpic("01_01_01_02_off")))
 
     b = ViewBuilder("01_01_02")
@@ -488,15 +533,15 @@ def area01():
                    b.zoom("BottomLock", btm, "01_01_02_03", always=False),
                    b.zoom("BottomOpen", btm, "01_01_02_04", always=False, active=False)]
     views.append(make_view(b, {"type": "Vorn_01_01_02_Manager",
-                               "topLogic": "LogicFlag003", "zoomTopBeforeButton": b.path("TopLock"),
+                               "topLogic": lock_flag("01_01_02_01"), "zoomTopBeforeButton": b.path("TopLock"),
                                "zoomTopAfterButton": b.path("TopOpen"),
-                               "btmLogic": "LogicFlag004", "zoomBtmBeforeButton": b.path("BottomLock"),
+                               "btmLogic": lock_flag("01_01_02_03"), "zoomBtmBeforeButton": b.path("BottomLock"),
                                "zoomBtmAfterButton": b.path("BottomOpen")},
                            vpic("01_01_02")))
     views.append(code_puzzle_view("01_01_02_01", "01_01_02_02"))
-    views.append(get_view("01_01_02_02", "Item003", "gear", "Gear"))
+    views.append(get_view("01_01_02_02", "gear", "Gear"))
     views.append(code_puzzle_view("01_01_02_03", "01_01_02_04"))
-    views.append(get_view("01_01_02_04", "Item006", "scissors", "Scissors"))
+    views.append(get_view("01_01_02_04", "scissors", "Scissors"))
 
     b = ViewBuilder("01_02")
     b.children += [b.zoom("CakeStand", spot("01_02", "cake_stand"), "01_02_01"),
@@ -516,17 +561,17 @@ def area01():
                    b.picture("Balloon", wish, "art/ui/bubble_sugar.svg"),
                    b.picture("TeacupBalloon", wish, "art/ui/bubble_teacup.svg")]
     views.append(make_view(b, {"type": "Vorn_01_02_02_Manager",
-                               "useParam": use_param("Item001", b.path("GiveSugar"), vpic("01_02_02_before"),
+                               "useParam": use_param("useParam", b.path("GiveSugar"), vpic("01_02_02_before"),
                                                      vpic("01_02_02_after")),
-                               "talkButton": b.path("Talk"), "talkFlag": "LogicFlag007", "balloon": b.path("Balloon"),
+                               "talkButton": b.path("Talk"), "talkFlag": wired("01_02_02", "sets", "talkFlag"), "balloon": b.path("Balloon"),
                                "inputSugerButton": b.path("Cup"), "animeInputAnimeList": SUGAR,
-                               "useTeacupParam": use_param("Item011", b.path("Teapot"), vpic("01_02_02_after"),
-                                                           vpic("01_02_02_after"), got="Item013"),
+                               "useTeacupParam": use_param("useTeacupParam", b.path("Teapot"), vpic("01_02_02_after"),
+                                                           vpic("01_02_02_after")),
                                "replayMouseButton": b.path("ReplayMouse"), "teacupBalloon": b.path("TeacupBalloon")},
                            vpic("01_02_02_before")))
 
     views.append(static_view("01_02_03", [("Box", "box", "01_02_03_01")]))
-    views.append(get_after_flag_view("01_02_03_01", "LogicFlag015", "Item019", "01_02_03_01_01", "glass", "Glass"))
+    views.append(get_after_flag_view("01_02_03_01", "01_02_03_01_01", "glass", "Glass"))
     views.append(code_puzzle_view("01_02_03_01_01", "01_02_03_01"))
 
     b = ViewBuilder("01_03")
@@ -544,30 +589,30 @@ def area01():
     open_door = b.path("Opened", "OpenDoor")
     b.zooms[open_door] = ("02_01", False)
     views.append(make_view(b, {"type": "DoorAfterUseRoomManager",
-                               "useParam": use_param("Item005", b.path("Keyhole"), vpic("01_03_01_before"),
+                               "useParam": use_param("useParam", b.path("Keyhole"), vpic("01_03_01_before"),
                                                      vpic("01_03_01_after"), DOOR1),
                                "afterInputUI": b.path("Opened"), "openButton": open_door,
                                "destinationRoom": view_path("02_01")},
                            vpic("01_03_01_before")))
 
-    views.append(chest_with_three_drawers("01_03_03", "Vorn_01_03_03_Manager", "LogicFlag001", "LogicFlag002"))
+    views.append(chest_with_three_drawers("01_03_03", "Vorn_01_03_03_Manager"))
     views.append(code_puzzle_view("01_03_03_01", "01_03_03_02"))
-    views.append(get_view("01_03_03_02", "Item002", "key", "Key"))
-    views.append(keyhole_view("01_03_03_03", "Item002", "01_03_03_04", KEY1))
-    views.append(get_view("01_03_03_04", "Item001", "sugar", "Sugar",
+    views.append(get_view("01_03_03_02", "key", "Key"))
+    views.append(keyhole_view("01_03_03_03", "01_03_03_04", KEY1))
+    views.append(get_view("01_03_03_04", "sugar", "Sugar",
                           extra_children=lambda b: [b.zoom("SmallBox", spot("01_03_03_04", "small_box"),
                                                            "01_03_03_04_01")]))
-    views.append(get_after_flag_view("01_03_03_04_01", "LogicFlag010", "Item017", "01_03_03_04_01_01", "match", "Match"))
+    views.append(get_after_flag_view("01_03_03_04_01", "01_03_03_04_01_01", "match", "Match"))
     views.append(code_puzzle_view("01_03_03_04_01_01", "01_03_03_04_01"))
     views.append(code_puzzle_view("01_03_03_05", "01_03_03_06"))
-    views.append(get_view("01_03_03_06", "Item004", "gear", "Gear"))
+    views.append(get_view("01_03_03_06", "gear", "Gear"))
 
     b = ViewBuilder("01_04")
     b.children += [b.zoom("LeftChest", spot("01_04", "left_chest"), "01_04_01"),
                    b.zoom("SofaMouse", spot("01_04", "sofa_mouse"), "01_04_03"),
                    b.zoom("RightChest", spot("01_04", "right_chest"), "01_04_04")]
     views.append(make_view(b, None, vpic("01_04")))
-    views.append(get_after_flag_view("01_04_01", "LogicFlag005", "Item005", "01_04_01_01", "key", "Key"))
+    views.append(get_after_flag_view("01_04_01", "01_04_01_01", "key", "Key"))
     views.append(order_puzzle_view("01_04_01_01", "01_04_01", ["flag_red", "flag_blue", "flag_yellow", "flag_green"],
                                    "flag"))
 
@@ -593,20 +638,20 @@ def area01():
                                "no1Sprite": vpic("01_04_03_no1"), "no2Sprite": vpic("01_04_03_no2"),
                                "no3Sprite": vpic("01_04_03_no3"), "no4Sprite": vpic("01_04_03_no4"),
                                "no5Sprite": vpic("01_04_03_no5"),
-                               "talkFlag": "LogicFlag009", "talkButton": b.path("Talk"), "balloon": b.path("Balloon"),
-                               "useScissors": use_param("Item006", b.path("GiveScissors")),
+                               "talkFlag": wired("01_04_03", "sets", "talkFlag"), "talkButton": b.path("Talk"), "balloon": b.path("Balloon"),
+                               "useScissors": use_param("useScissors", b.path("GiveScissors")),
                                "boxZoomButton": b.path("Box"), "capZoomButton": b.path("Hat"),
-                               "useCloak": use_param("Item016", b.path("GiveCloak")),
+                               "useCloak": use_param("useCloak", b.path("GiveCloak")),
                                "buttonZoomButton": b.path("Buttons"),
-                               "useGlass": use_param("Item019", b.path("GiveGlass")),
+                               "useGlass": use_param("useGlass", b.path("GiveGlass")),
                                "buttonPaperButton": b.path("Paper"),
-                               "useCandy": use_param("Item021", b.path("GiveCandy"), got="Item022"),
+                               "useCandy": use_param("useCandy", b.path("GiveCandy")),
                                "cloakBalloon": b.path("CloakBalloon"), "glassBalloon": b.path("GlassBalloon"),
                                "candyBalloon": b.path("CandyBalloon")},
                            vpic("01_04_03_no1")))
     for code in ("01_04_03_01", "01_04_03_02", "01_04_03_03", "01_04_03_04"):
         views.append(static_view(code))
-    views.append(get_after_flag_view("01_04_04", "LogicFlag006", "Item009", "01_04_04_01", "dart", "Dart"))
+    views.append(get_after_flag_view("01_04_04", "01_04_04_01", "dart", "Dart"))
     views.append(code_puzzle_view("01_04_04_01", "01_04_04"))
     return views
 
@@ -626,7 +671,7 @@ def area02():
                    b.zoom("Lock", spot("02_01_01", "lock"), "02_01_01_02", always=False),
                    b.event("NailPuller", spot("02_01_01", "nail_puller"), "item")]
     views.append(make_view(b, {"type": "Vorn_02_01_01_Manager",
-                               "getParam": get_param("Item007", b.path("NailPuller"), vpic("02_01_01_open"),
+                               "getParam": get_param("02_01_01", "getParam", b.path("NailPuller"), vpic("02_01_01_open"),
                                                      vpic("02_01_01_empty")),
                                "closeSprite": vpic("02_01_01_closed"), "zoomLogicButton": b.path("Lock")},
                            vpic("02_01_01_closed")))
@@ -635,7 +680,7 @@ def area02():
     b.children += [b.event("Lid", spot("02_01_01_01", "lid"), "open"),
                    b.event("Knife", spot("02_01_01_01", "knife"), "item")]
     views.append(make_view(b, {"type": "Vorn_02_01_01_01_Manager",
-                               "getParam": get_param("Item008", b.path("Knife"), vpic("02_01_01_01_open"),
+                               "getParam": get_param("02_01_01_01", "getParam", b.path("Knife"), vpic("02_01_01_01_open"),
                                                      vpic("02_01_01_01_empty")),
                                "closeSprite": vpic("02_01_01_01_closed"), "openButton": b.path("Lid")},
                            vpic("02_01_01_01_closed")))
@@ -658,13 +703,13 @@ def area02():
 
     views.append(static_view("02_02_02", [("Photos", "photos", "02_02_02_01"), ("Chest", "chest", "02_02_02_02")]))
     views.append(static_view("02_02_02_01"))
-    views.append(chest_with_three_drawers("02_02_02_02", "Vorn_02_02_02_02_Manager", "LogicFlag013", "LogicFlag014"))
+    views.append(chest_with_three_drawers("02_02_02_02", "Vorn_02_02_02_02_Manager"))
     views.append(code_puzzle_view("02_02_02_02_01", "02_02_02_02_02"))
-    views.append(get_view("02_02_02_02_02", "Item016", "cloak", "Cloak"))
-    views.append(keyhole_view("02_02_02_02_03", "Item022", "02_02_02_02_04", KEY2))
-    views.append(get_view("02_02_02_02_04", "Item023", "screwdriver", "Screwdriver"))
+    views.append(get_view("02_02_02_02_02", "cloak", "Cloak"))
+    views.append(keyhole_view("02_02_02_02_03", "02_02_02_02_04", KEY2))
+    views.append(get_view("02_02_02_02_04", "screwdriver", "Screwdriver"))
     views.append(code_puzzle_view("02_02_02_02_05", "02_02_02_02_06"))
-    views.append(get_view("02_02_02_02_06", "Item020", "nippers", "Nippers"))
+    views.append(get_view("02_02_02_02_06", "nippers", "Nippers"))
 
     b = ViewBuilder("02_03")
     b.children += [b.zoom("Map", spot("02_03", "map"), "02_03_01"),
@@ -679,9 +724,9 @@ def area02():
                    b.event("LightFire", hearth, "fire"),
                    b.zoom("Floor", spot("02_03_03", "floor"), "02_03_03_01", always=False, active=False)]
     views.append(make_view(b, {"type": "Vorn_02_03_03_Manager",
-                               "useWoodsParam": use_param("Item015", b.path("PutWood"), vpic("02_03_03_empty"),
+                               "useWoodsParam": use_param("useWoodsParam", b.path("PutWood"), vpic("02_03_03_empty"),
                                                           vpic("02_03_03_wood")),
-                               "useMatchParam": use_param("Item018", b.path("LightFire"), vpic("02_03_03_wood"),
+                               "useMatchParam": use_param("useMatchParam", b.path("LightFire"), vpic("02_03_03_wood"),
                                                           vpic("02_03_03_lit"), FIRE),
                                "zoomFloorButton": b.path("Floor")},
                            vpic("02_03_03_empty")))
@@ -694,9 +739,9 @@ def area02():
                    b.event("Pencil", spot("02_03_03_02", "pencil"), "item"),
                    b.zoom("Up", spot("02_03_03_02", "up"), "04_01", always=False, active=False)]
     views.append(make_view(b, {"type": "Vorn_02_03_03_02_Manager",
-                               "getParam": get_param("Item024", b.path("Pencil"), vpic("02_03_03_02_open"),
+                               "getParam": get_param("02_03_03_02", "getParam", b.path("Pencil"), vpic("02_03_03_02_open"),
                                                      vpic("02_03_03_02_empty")),
-                               "useParam": use_param("Item023", b.path("Fence"), vpic("02_03_03_02_closed"),
+                               "useParam": use_param("useParam", b.path("Fence"), vpic("02_03_03_02_closed"),
                                                      vpic("02_03_03_02_open")),
                                "outButton": b.path("Up")},
                            vpic("02_03_03_02_closed")))
@@ -722,16 +767,16 @@ def area02():
                                "no4Sprite": vpic("02_04_02_no4"), "no5Sprite": vpic("02_04_02_no5"),
                                "zoomBalloon": b.path("Balloon"), "sleepAnimeButton": b.path("Sleep"),
                                "sleepAnimeParam": DREAM, "balloon": b.path("TeaBalloon"),
-                               "useTeaParam": use_param("Item014", b.path("GiveTea")),
+                               "useTeaParam": use_param("useTeaParam", b.path("GiveTea")),
                                "eraserZoomButton": b.path("Erasers"),
-                               "usePenParam": use_param("Item024", b.path("GivePencil")),
+                               "usePenParam": use_param("usePenParam", b.path("GivePencil")),
                                "balloonPen": b.path("PencilBalloon"), "hintZoomButton": b.path("Drawing")},
                            vpic("02_04_02_no1")))
 
     b = ViewBuilder("02_04_02_01")
     b.children.append(b.event("Balloon", spot("02_04_02_01", "balloon"), "pop"))
     views.append(make_view(b, {"type": "UseRoomManager",
-                               "useParam": use_param("Item009", b.path("Balloon"), vpic("02_04_02_01_before"),
+                               "useParam": use_param("useParam", b.path("Balloon"), vpic("02_04_02_01_before"),
                                                      vpic("02_04_02_01_after"), BALLOON)},
                            vpic("02_04_02_01_before")))
     views.append(static_view("02_04_02_02"))
@@ -749,10 +794,10 @@ def area03():
                    b.zoom("SecondBox", spot("03", "second_box"), "03_03"),
                    b.zoom("Statues", spot("03", "statues"), "03_04")]
     views.append(make_view(b, {"type": "Vorn_03_Manager",
-                               "usePenchParam": {"ItemType": "Item020", "BeforeSprite": vpic("03_nolemon"),
+                               "usePenchParam": {"ItemType": wired("03", "takes", "usePenchParam"), "BeforeSprite": vpic("03_nolemon"),
                                                  "AfterSprite": vpic("03_nobag"), "RemoveItem": True,
                                                  "AnimeParamList": []},
-                               "getLemonParam": get_param("Item010", None, vpic("03_lemon"), vpic("03_nolemon"))},
+                               "getLemonParam": get_param("03", "getLemonParam", None, vpic("03_lemon"), vpic("03_nolemon"))},
                            vpic("03_lemon")))
 
     b = ViewBuilder("03_01")
@@ -761,25 +806,25 @@ def area03():
                    b.zoom("Lock", spot("03_01", "lock"), "03_01_01", always=False, active=False),
                    b.event("Teacup", spot("03_01", "teacup"), "item")]
     views.append(make_view(b, {"type": "Vorn_03_01_Manager",
-                               "getLemonParam": get_param("Item010", b.path("Lemon"), vpic("03_01_lemon"),
+                               "getLemonParam": get_param("03_01", "getLemonParam", b.path("Lemon"), vpic("03_01_lemon"),
                                                           vpic("03_01_closed")),
                                "logicButton": b.path("Lock"), "blockedLockButton": b.path("BlockedLock"),
-                               "getTeaCupParam": get_param("Item011", b.path("Teacup"), vpic("03_01_open"),
+                               "getTeaCupParam": get_param("03_01", "getTeaCupParam", b.path("Teacup"), vpic("03_01_open"),
                                                            vpic("03_01_empty"))},
                            vpic("03_01_lemon")))
     views.append(code_puzzle_view("03_01_01", "03_01"))
     views.append(static_view("03_02"))
 
-    for code, use_item, get_item, use_name, get_name, use_sound, pics in (
-            ("03_03", "Item007", "Item015", "Lid", "Firewood", "open", ("nailed", "open", "empty")),
-            ("03_04", "Item020", "Item025", "Wire", "Bag", "sickle", ("tied", "cut", "gone"))):
+    for code, use_name, get_name, use_sound, pics in (
+            ("03_03", "Lid", "Firewood", "open", ("nailed", "open", "empty")),
+            ("03_04", "Wire", "Bag", "sickle", ("tied", "cut", "gone"))):
         b = ViewBuilder(code)
         b.children += [b.event(use_name, spot(code, use_name.lower()), use_sound),
                        b.event(get_name, spot(code, get_name.lower()), "item")]
         before, used, taken = (vpic("%s_%s" % (code, p)) for p in pics)
         views.append(make_view(b, {"type": "GetAfterUseRoomManager",
-                                   "getParam": get_param(get_item, b.path(get_name), used, taken),
-                                   "useParam": use_param(use_item, b.path(use_name), before, used)},
+                                   "getParam": get_param(code, "getParam", b.path(get_name), used, taken),
+                                   "useParam": use_param("useParam", b.path(use_name), before, used)},
                                before))
     return views
 
@@ -958,8 +1003,64 @@ def hint_dialog():
     return obj("HintDialog", None, [
         {"type": "VornHintDialog", "confirmHintUI": h + "/Confirm", "hintUI": h + "/Hint",
          "hintText": h + "/Hint/HintText", "answerText": h + "/Hint/AnswerText",
-         "answerButton": h + "/Hint/Buttons/Answer", "closeButton": h + "/Hint/Buttons/Close"},
+         "answerButton": h + "/Hint/Buttons/Answer", "closeButton": h + "/Hint/Buttons/Close",
+         "rows": hint_rows()},
         image("art/ui/dim.svg")], [confirm, hint], active=False, fill=True)
+
+
+PASSES = ("got", "used", "cleared")   # what passes a hint row: items picked up, items used, flags cleared
+
+
+def hint_rows():
+    """The hint tree's rows (VornHintDialog.rows) from content/stage/hints.json, refusing a row that names
+    an item or flag the stage does not have, lacks a language, or breaks the rule that only the last row
+    is never passed."""
+    rows, problems = [], []
+    hints = HINTS["hints"]
+    known = {"got": {i["item"] for i in ITEMS}, "used": {i["item"] for i in ITEMS}, "cleared": {f["flag"] for f in FLAGS}}
+    for n, row in enumerate(hints, 1):
+        where = "content/stage/hints.json: row %d" % n
+        if row.get("step") != n:
+            problems.append("%s: step is %r; rows are numbered 1, 2, ... in order" % (where, row.get("step")))
+        passes = row.get("passedWhen", {})
+        for key, names in passes.items():
+            if key not in PASSES:
+                problems.append("%s: passedWhen has %r; it takes %s" % (where, key, ", ".join(PASSES)))
+                continue
+            problems += ["%s: %s names %s, which the stage does not list" % (where, key, name)
+                         for name in names if name not in known[key]]
+        last = n == len(hints)
+        if last and passes:
+            problems.append("%s: the last row is shown once all before it pass, so it has no passedWhen" % where)
+        if not last and not any(passes.get(k) for k in PASSES):
+            problems.append("%s: no passedWhen; only the last row is never passed" % where)
+        texts = {}
+        for part, required in (("hint", True), ("answer", False)):
+            value = row.get(part)
+            if value is None and not required:
+                value = {"ja": "", "en": ""}
+            elif not isinstance(value, dict) or not (value.get("ja") and value.get("en")):
+                problems.append("%s: %s needs both \"ja\" and \"en\"" % (where, part))
+                value = {"ja": "", "en": ""}
+            texts[part] = value
+        # answerWhen: once its flags are cleared, the player has done what the hint says (seen the clue it
+        # points to), and the dialog gives the answer in the hint's place.
+        acted = row.get("answerWhen", {})
+        if set(acted) - {"cleared"}:
+            problems.append("%s: answerWhen takes \"cleared\" only, not %s" % (where, ", ".join(sorted(set(acted) - {"cleared"}))))
+        problems += ["%s: answerWhen names %s, which the stage does not list" % (where, name)
+                     for name in acted.get("cleared", []) if name not in known["cleared"]]
+        if acted and not texts["answer"]["ja"]:
+            problems.append("%s: answerWhen needs an answer to give" % where)
+        out = {k: list(passes[k]) for k in PASSES if passes.get(k)}
+        out.update(jHint=texts["hint"]["ja"], eHint=texts["hint"]["en"],
+                   jAnswer=texts["answer"]["ja"], eAnswer=texts["answer"]["en"])
+        if acted.get("cleared"):
+            out["answerOnceCleared"] = list(acted["cleared"])
+        rows.append(out)
+    if problems:
+        raise SystemExit("\n".join(problems))
+    return rows
 
 
 def clear_dialog():
@@ -1080,48 +1181,42 @@ def flag_uses(areas):
 
 
 def check_flags(areas):
-    """Every flag is set and read in the views content/stage/flags.json says, and no other flag is used."""
-    uses = flag_uses(areas)
-    problems = []
-    for f in FLAGS:
-        have = uses.pop(f["flag"], {"set": set(), "read": set()})
-        for how in ("set", "read"):
-            want = set(f.get(how, []))
-            if want != have[how]:
-                problems.append("%s %s in %s, but the scenes have it %s in %s" % (
-                    f["flag"], how, ", ".join(sorted(want)) or "no view", how, ", ".join(sorted(have[how])) or "no view"))
-    for flag, have in sorted(uses.items()):
-        problems.append("%s is used in %s, and flags.json does not list it" % (flag, ", ".join(sorted(have["set"] | have["read"]))))
+    """Every flag the scenes use is one content/stage/flags.json lists (its use, for the docs)."""
+    listed = {f["flag"] for f in FLAGS}
+    problems = ["%s is used in %s, and flags.json does not list it" % (flag, ", ".join(sorted(have["set"] | have["read"])))
+                for flag, have in sorted(flag_uses(areas).items()) if flag not in listed]
     if problems:
         raise SystemExit("content/stage/flags.json:\n  " + "\n  ".join(problems))
 
 
 def check_items():
-    """Every item is found and used where content/stage/items.json says, and nowhere else."""
-    problems = []
-    for n, it in enumerate(ITEMS):
-        item = it["item"]
-        if item != "Item%03d" % (n + 1):
-            problems.append("entry %d is %s: the list runs Item001, Item002, ... in order" % (n + 1, item))
-        for key, built in (("found", GOT), ("used", USED)):
-            want = set(it[key]) - {DIALOG}
-            have = built.pop(item, set())
-            if want != have:
-                problems.append("%s %s in %s, but the scenes have it %s in %s" % (
-                    item, key, ", ".join(sorted(want)) or "no view", key, ", ".join(sorted(have)) or "no view"))
-    for built, key in ((GOT, "found"), (USED, "used")):
+    """items.json runs Item001, Item002, ... in order, and the spots give and take only items it lists."""
+    problems = ["entry %d is %s: the list runs Item001, Item002, ... in order" % (n + 1, it["item"])
+                for n, it in enumerate(ITEMS) if it["item"] != "Item%03d" % (n + 1)]
+    listed = {it["item"] for it in ITEMS}
+    for built, how in ((GOT, "given"), (USED, "taken")):
         for item, views in sorted(built.items()):
-            problems.append("%s is %s in %s, and items.json does not list it" % (item, key, ", ".join(sorted(views))))
+            if item not in listed:
+                problems.append("%s is %s in %s, and items.json does not list it" % (item, how, ", ".join(sorted(views))))
     if problems:
         raise SystemExit("content/stage/items.json:\n  " + "\n  ".join(problems))
+
+
+def derived_tables():
+    """Builds every area (without writing) and returns where each item is found and used and each flag
+    set and read, as the scene data has them: item -> views, item -> views, flag -> {"set", "read"}."""
+    areas = [(name, build()) for name, build in AREAS]
+    return GOT, USED, flag_uses(areas)
 
 
 def write(rel, data):
     path = os.path.join(CONTENT, rel)
     os.makedirs(os.path.dirname(path), exist_ok=True)
+    # The mark is a key the reader skips, so the file stays plain JSON; an
+    # included list goes under "objects" beside it.
+    marked = {"generated": MARK, **data} if isinstance(data, dict) else {"generated": MARK, "objects": data}
     with open(path, "w", encoding="utf-8") as f:
-        f.write(MARK)
-        f.write(json.dumps(data, indent=1, ensure_ascii=False))
+        f.write(json.dumps(marked, indent=1, ensure_ascii=False))
         f.write("\n")
 
 

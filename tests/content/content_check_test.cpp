@@ -41,9 +41,10 @@ class SpoiledStage : public ::testing::Test {
   json Read(const std::string& file) { return json::parse(ReadAll(content / "scenes" / file), nullptr, true, true); }
   void Write(const std::string& file, const json& doc) { std::ofstream(content / "scenes" / file) << doc.dump(1); }
 
-  // The object at `path` (names from a root of the file) and its component `type`.
+  // The object at `path` (names from a root of the file, whose objects may
+  // stand beside a "generated" note) and its component `type`.
   static json& Object(json& list, std::initializer_list<std::string> path) {
-    json* at = &list;
+    json* at = list.is_object() && list.contains("objects") ? &list["objects"] : &list;
     for (const auto& name : path) {
       json* next = nullptr;
       for (auto& o : (at->is_array() ? *at : (*at)["children"]))
@@ -155,6 +156,9 @@ TEST_F(SpoiledStage, EachFaultIsNamedWithItsFileObjectAndField) {
       {"a use spot that keeps its item", "moonbay/area03.json",
        [](json& d) { Component(Object(d, {"V03_04"}), "GetAfterUseRoomManager")["useParam"]["RemoveItem"] = false; },
        "GetAfterUseRoomManager.useParam.RemoveItem: is false"},
+      {"a hint row that nothing passes", "moonbay/dialogs.json",
+       [](json& d) { Component(Object(d, {"HintDialog"}), "VornHintDialog")["rows"][3].erase("got"); },
+       "dialogs.json: /Game/HintDialog/VornHintDialog.rows[3]: has nothing that passes it (got, used, cleared)"},
       {"a door open before its key", "moonbay/area01.json",
        [](json& d) {
          Component(Object(d, {"V01_03_01"}), "DoorAfterUseRoomManager")["openButton"] = "/Game/Rooms/V01_03_01/Keyhole";
@@ -196,6 +200,11 @@ TEST_F(SpoiledStage, ViewsThatDoNotShowTheirCloseUpsOrHideTheirSpotsAreNamed) {
       {"the door's picture following another item", area01,
        [](json& d) { Component(Object(d, {"V01_03", "State_door_open"}), "StateShown")["itemType"] = "Item006"; },
        doorChange},
+      // The sofa mouse's code picks its picture by the nippers (its registration says so).
+      {"the sofa's last picture missing from the room", area01,
+       [&](json& d) { without(children(d, {"V01_04"}), "State_sofa_no4"); },
+       "area01.json: /Game/Rooms/V01_04: its close-up /Game/Rooms/V01_04_03 changes its picture with Item020, and "
+       "nothing of this view follows Item020"},
       {"a spot on the bare wall", area01, [](json& d) { Object(d, {"V01_03", "Chest"})["rect"] = {450, 60, 120, 100}; },
        "area01.json: /Game/Rooms/V01_03/Chest: the spot covers no drawn thing of the view's pictures"},
       {"a spot on the bare floor", area01, [](json& d) { Object(d, {"V01_03", "Chest"})["rect"] = {420, 760, 200, 120}; },
@@ -208,6 +217,52 @@ TEST_F(SpoiledStage, ViewsThatDoNotShowTheirCloseUpsOrHideTheirSpotsAreNamed) {
        "area01.json: /Game/Rooms/V01_01_02_01/Input/Check: its clue draws star for dial 1 "
        "(/Game/Rooms/V01_01_02_01/Input/Dial1), whose answer is cube"},
   });
+}
+
+// The pictures are checked by what the art manifest says they draw: without
+// the manifest, or with an entry it cannot read, the check says so.
+TEST_F(SpoiledStage, AMissingOrBrokenArtManifestIsNamed) {
+  const auto from = std::filesystem::path(SourcePath("content/art"));
+  std::filesystem::remove(content / "art");
+  std::filesystem::create_directory(content / "art");
+  for (const char* folder : {"anim", "dials", "items", "ui", "views"})
+    std::filesystem::create_directory_symlink(from / folder, content / "art" / folder);
+  const std::string manifest = (content / "art/manifest.json").string();
+  const struct {
+    const char* what;
+    const char* text;  // none: no manifest
+    std::string message;
+  } cases[] = {
+      {"no manifest", nullptr, manifest + ": missing: the views' pictures are checked by what it says they draw"},
+      {"a shape of three numbers", R"({"pictures": {"views/v01_01.svg": {"shapes": [[1, 2, 3]]}}})",
+       manifest + ": /pictures/views/v01_01.svg: expected {\"viewBox\": [x, y, w, h]"},
+      {"no pictures", R"({"generated": "by hand"})", manifest + ": expected {\"pictures\": "},
+      {"not JSON", "{", manifest + ":1:2: malformed JSON"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(manifest);
+    if (c.text) std::ofstream(manifest) << c.text;
+    auto run = RunMoonbay({"--check", "--content", content.string()}, "", work);
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_NE(run.out.find(c.message), std::string::npos) << run.out;
+  }
+}
+
+// The stage's items are those its design data lists: each must be given
+// somewhere, and the item manager needs a picture for each.
+TEST_F(SpoiledStage, AnItemTheDataListsAndNoViewGivesIsNamed) {
+  std::filesystem::remove(content / "stage");
+  std::filesystem::copy(SourcePath("content/stage"), content / "stage", std::filesystem::copy_options::recursive);
+  json items = json::parse(ReadAll(content / "stage/items.json"));
+  items["items"].push_back({{"item", "Item026"}, {"name", "a shell"}, {"icon", "items/item26.svg"}});
+  std::ofstream(content / "stage/items.json") << items.dump(1);
+  auto run = RunMoonbay({"--check", "--content", content.string()}, "", work);
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_NE(run.out.find("/Managers/Items: Item026 is given nowhere: the stage cannot be finished"), std::string::npos)
+      << run.out;
+  EXPECT_NE(run.out.find("ItemManager.itemImages: needs a picture for each of the 26 stage items"), std::string::npos)
+      << run.out;
 }
 
 }  // namespace

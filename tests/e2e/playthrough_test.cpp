@@ -294,8 +294,12 @@ TEST_F(Playthrough, MistakesShakeOrWiggleRightAnswersGlowAndNeitherDelaysTheFlow
   EXPECT_GT(shake(input, 24), 3.0f);
   EXPECT_EQ(colour(check), (engine::Color{1, 1, 1, 1}));
 
-  // The right code glows, and the lock opens after its animation as before.
-  for (int i = 0; i < 4; ++i) automation->Execute("tap " + input + "/DialUnits");
+  // The right code (the stage data's) glows, and the lock opens after its
+  // animation as before.
+  for (int i = 0; i < 9; ++i) automation->Execute("tap " + input + "/DialTens");  // round to its first letter
+  for (const std::string& tap :
+       testing_support::LetterLockTaps("01_03_03_01", {input + "/DialTens", input + "/DialUnits"}))
+    automation->Execute(tap);
   ASSERT_EQ(automation->Execute("tap " + check)["hit"], check);
   EXPECT_LT(colour(check).b, 0.6f) << "a warm glow";
   EXPECT_GT(colour(check).r, 0.9f);

@@ -156,10 +156,14 @@ TEST_F(SceneLoaderTest, MalformedJsonGivesLineAndColumn) {
   EXPECT_NE(errors[0].find("malformed JSON"), std::string::npos) << errors[0];
 }
 
+// An included file is a bare list or, as generators write it, the list beside
+// a "generated" note; a scene file may carry the note too.
 TEST_F(SceneLoaderTest, IncludedFilesJoinTheTreeAndTheirErrorsNameThem) {
-  content.Write("scenes/area.json", R"([{"name": "Inner", "components": [{"type": "Probe", "label": "i"}]}])");
+  content.Write("scenes/area.json", R"({"generated": "by a script", "objects": [
+                                         {"name": "Inner", "components": [{"type": "Probe", "label": "i"}]}]})");
   content.Write("scenes/broken_area.json", R"([{"name": "Inner", "components": [{"type": "Probe"}]}])");
-  WriteScenes({R"({"name": "s", "objects": [{"name": "Outer", "children": [{"include": "area.json"}]}]})",
+  WriteScenes({R"({"generated": "by a script", "name": "s",
+                   "objects": [{"name": "Outer", "children": [{"include": "area.json"}]}]})",
                R"({"name": "s", "objects": [{"name": "Outer", "children": [{"include": "broken_area.json"}]}]})"});
   ASSERT_TRUE(runtime->Boot(0));
   EXPECT_NE(runtime->FindPath("/Outer/Inner"), nullptr);

@@ -43,11 +43,10 @@ class ItemDialogPicture : public ::testing::Test {
 // frame draws every picture from a raster of its own size.
 TEST_F(ItemDialogPicture, TheDialogsFirstFrameDrawsNoPictureLargerThanItWasRasterised) {
   Play({"wait 1.1", "tap /Stage1", "wait 1.1", "tap /Title/Start", "wait 4.1", "tap /Game/UI/Left",
-        "tap /Game/Rooms/V01_03/Chest", "tap /Game/Rooms/V01_03_03/TopLock",
-        "tap /Game/Rooms/V01_03_03_01/Input/DialTens", "tap /Game/Rooms/V01_03_03_01/Input/DialUnits",
-        "tap /Game/Rooms/V01_03_03_01/Input/DialUnits", "tap /Game/Rooms/V01_03_03_01/Input/DialUnits",
-        "tap /Game/Rooms/V01_03_03_01/Input/DialUnits", "tap /Game/Rooms/V01_03_03_01/Input/Check", "wait 0.9",
-        "tap /Game/Rooms/V01_03_03_02/Key"});
+        "tap /Game/Rooms/V01_03/Chest", "tap /Game/Rooms/V01_03_03/TopLock"});
+  const std::string input = "/Game/Rooms/V01_03_03_01/Input/";
+  Play(testing_support::LetterLockTaps("01_03_03_01", {input + "DialTens", input + "DialUnits"}));
+  Play({"tap " + input + "Check", "wait 0.9", "tap /Game/Rooms/V01_03_03_02/Key"});
   ASSERT_EQ(automation->State()["slots"][0]["item"], "Item002");
   Settle();
   ASSERT_EQ(automation->Execute("tap /Game/Items/Bar/Slot0")["hit"], "/Game/Items/Bar/Slot0");

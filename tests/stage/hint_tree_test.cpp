@@ -5,222 +5,13 @@
 #include <vector>
 
 #include "game/services/hint_buttons.h"
+#include "game/stage/vorn_hint_dialog.h"
 #include "tests/stage/stage_test_support.h"
 
 namespace {
 
 using stage_testing::kClear;
 using stage_testing::Progress;
-
-// What takes the player past one step of the chain: items picked up, items
-// used, or a flag cleared. Numbers are 1-based: Item001 is 1.
-struct Pass {
-  enum Kind { Nothing, Got, Used, Flag } kind = Nothing;
-  std::vector<int> numbers;
-};
-
-// One row of the hint tree as the player must see it.
-struct Row {
-  int number;
-  Pass pass;  // what gets past this row; the last row is never passed
-  std::string jHint;
-  std::string eHint;
-  std::string jAnswer;
-  std::string eAnswer;
-};
-
-const std::array<Row, 38> kRows{{
-    {1, {Pass::Got, {2}},
-     "テーブルの上にあるケーキスタンドを調べてみよう",
-     "Examine the cake stand on the table.",
-     "入り口の近くにあるタンスの一番上にケーキの高さを入力しよう",
-     "Enter the height of the cake in the top drawer near the entrance."},
-    {2, {Pass::Got, {1}},
-     "鍵を使って、タンスを開けよう",
-     "Open the second drawer from the top using the key.",
-     "",
-     ""},
-    {3, {Pass::Used, {1}},
-     "テーブルにいるねずみさんに砂糖を渡そう",
-     "Give suger to the mouse at the table.",
-     "",
-     ""},
-    {4, {Pass::Got, {3}},
-     "紅茶に砂糖を入れる順番を確認しよう",
-     "Check the order to put suger in the tea.",
-     "タンスの一番上に砂糖を入れる順番を入力しよう",
-     "Enter the order to put suger in the top drawer."},
-    {5, {Pass::Got, {4}},
-     "棚の装飾にある模様を確認しよう",
-     "Check the pattern on the shelf decoration.",
-     "入り口の近くにあるタンスの一番下に模様の回転を入力しよう(ツルの位置を確認しよう)",
-     "Enter the pattern rotation in the bottom drawer near the entrance.(Check the position of the vine.)"},
-    {6, {Pass::Used, {3, 4}},
-     "入り口の近くにある模型の下に歯車をセットしよう",
-     "Set the gear under the model near the entrance.",
-     "",
-     ""},
-    {7, {Pass::Got, {5}},
-     "入り口の近くにある模型の上のボタンを押してみよう",
-     "Press the button on the model near the entrance.",
-     "ソファの左にあるチェストにひよこが旗を上げる順番を入力しよう",
-     "Enter the order in which the chick raises the flag in the left chest of the sofa."},
-    {8, {Pass::Used, {5}},
-     "鍵を使って隣の部屋に行こう",
-     "Go to the next room using the key.",
-     "",
-     ""},
-    {9, {Pass::Got, {6}},
-     "各部屋の窓枠と蜂の位置を確認しよう",
-     "Check the window frame and bee position.",
-     "最初の部屋のタンスの一番下に窓枠の形を入力しよう(蜂の位置を確認しよう)",
-     "Enter the shape of the window frame in the bottom drawer in the first room.(Check the position of the bee.)"},
-    {10, {Pass::Used, {6}},
-     "ソファにいるねずみさんにハサミを渡そう",
-     "Give scissors to the mouse on the sofa.",
-     "",
-     ""},
-    {11, {Pass::Got, {7}},
-     "ソファの前にある箱の中を確認しよう",
-     "Check inside the box in front of the sofa.",
-     "緑のチェストに発泡スチロールの長さを入力しよう",
-     "Enter the object length in the green chest."},
-    {12, {Pass::Got, {9}},
-     "机で寝ているねずみさんに話しかけよう",
-     "Talk to the mouse sleeping in front of the desk.",
-     "ソファの右にあるチェストに夢に出てくる本の表紙を入力しよう",
-     "Enter the book cover in the dream in the right chest of the sofa."},
-    {13, {Pass::Used, {9}},
-     "ダーツを使って、風船を割ろう",
-     "Break a balloon by the dart.",
-     "",
-     ""},
-    {14, {Pass::Flag, {11}},
-     "ソファにいるねずみさんの帽子と壁に掛かっている写真を確認しよう",
-     "Check the hat of the mouse on the sofa and the pictures on the wall.",
-     "暖炉のある部屋のドアに帽子のタグの順に写真の位置を入力しよう",
-     "Enter photo's position in the order of hat tags on the door in the fireplace room."},
-    {15, {Pass::Got, {10}},
-     "小部屋にある木箱の上を確認しよう",
-     "Check on the wooden box in the small room.",
-     "",
-     ""},
-    {16, {Pass::Got, {8}},
-     "暖炉の部屋にある緑のチェストの上を調べてみよう",
-     "Examine on the green chest in the fireplace room.",
-     "",
-     ""},
-    {17, {Pass::Got, {12}},
-     "ナイフを使って、持っているレモンを切ってみよう",
-     "Cut the lemon we have with a knife.",
-     "",
-     ""},
-    {18, {Pass::Got, {11}},
-     "小部屋にある甲冑を調べてみよう",
-     "Check the armors in the small room.",
-     "小部屋にある木箱に甲冑の穴の形を入力しよう(頭部の模様を確認しよう)",
-     "Enter the hole shape on the armors in the wooden box in the small room.(Check the shape of the head.)"},
-    {19, {Pass::Got, {13}},
-     "テーブルの前にいるねずみさんにティーカップを渡そう",
-     "Give a tea cup to the mouse in front of the table.",
-     "",
-     ""},
-    {20, {Pass::Got, {14}},
-     "紅茶にレモンを入れよう",
-     "Put the lemon you have in the tea.",
-     "",
-     ""},
-    {21, {Pass::Used, {14}},
-     "紅茶を机の前のねずみさんに渡そう",
-     "Give the tea to the mouse in front of the desk.",
-     "",
-     ""},
-    {22, {Pass::Got, {16}},
-     "机の上にある消しゴムの大きさを確認しよう",
-     "Check the size of the erasers on the desk.",
-     "暖炉のある部屋のタンスの一番上に消しゴムの大きさを入力しよう",
-     "Enter the size of the erasers in the top drawer in a fireplace room."},
-    {23, {Pass::Used, {16}},
-     "ソファにいるねずみさんにマントを渡そう",
-     "Give the cloak to the mouse on the sofa.",
-     "",
-     ""},
-    {24, {Pass::Got, {17}},
-     "ソファにいるねずみさんのマントを調べてみよう",
-     "Check the mouse on the sofa.",
-     "入り口の近くにいるタンスの2段目にボタンの模様を入力しよう",
-     "Enter the button patterns on the second drawer from the top near the entrance."},
-    {25, {Pass::Got, {18}},
-     "持っているマッチに火をつけよう",
-     "Light the match you have.",
-     "",
-     ""},
-    {26, {Pass::Got, {15}},
-     "釘抜きを使って、小部屋にある木箱を開こう",
-     "Open the wooden box in the small room with a nail puller.",
-     "",
-     ""},
-    {27, {Pass::Used, {15, 18}},
-     "薪とマッチを使って暖炉に火をつけよう",
-     "Light up the fireplace using the firewood and match.",
-     "",
-     ""},
-    {28, {Pass::Got, {19}},
-     "壁に掛かっている地図と暖炉の床を確認しよう",
-     "Check the fireplace floor and the map on the wall.",
-     "棚の上の箱に模様と同じ位置にあるピンの色を入力しよう",
-     "Enter the color of the pin in the same position as the pattern in the box on the shlef."},
-    {29, {Pass::Used, {19}},
-     "ソファにいるねずみさんに虫めがねを渡そう",
-     "Give the magnifying glass to the mouse on the sofa.",
-     "",
-     ""},
-    {30, {Pass::Got, {20}},
-     "ソファにいるねずみさんに話しかけよう",
-     "Talk to the mouse on the sofa.",
-     "暖炉のある部屋のタンスの一番下に紙に描かれた棒の角度を入力しよう",
-     "Enter the angle of the pole drawn on the paper in the bottom drawer in the fireplace room."},
-    {31, {Pass::Got, {25}},
-     "ペンチを使って、銅像の下の袋を手に入れよう",
-     "Get a bag under the statues with nipper.",
-     "",
-     ""},
-    {32, {Pass::Got, {21}},
-     "持っている袋を調べてみよう",
-     "Check the bag you have.",
-     "",
-     ""},
-    {33, {Pass::Got, {22}},
-     "ソファにいるねずみさんにキャンディーを渡そう",
-     "Give the candy to the mouse on the sofa.",
-     "",
-     ""},
-    {34, {Pass::Got, {23}},
-     "鍵を使って、暖炉のある部屋のタンスの真ん中を開こう",
-     "Check the boxes lined up in the navy blue door room.",
-     "",
-     ""},
-    {35, {Pass::Used, {23}},
-     "ドライバーを使って、暖炉の上の柵を開けよう",
-     "Open the fence above the fireplace.",
-     "",
-     ""},
-    {36, {Pass::Got, {24}},
-     "暖炉の中のはしごを調べてみよう",
-     "Check the ladder in the fireplace.",
-     "",
-     ""},
-    {37, {Pass::Used, {24}},
-     "机にいるねずみさんに鉛筆を渡そう",
-     "Give a pencil to the mouse in front of the desk.",
-     "",
-     ""},
-    {38, {},
-     "部屋にある花瓶の形と机のねずみさんが描いた絵を確認しよう",
-     "Check the shape of the vase and the picture on the desk.",
-     "天井の柵に花瓶の形を入力しよう(花の描かれた位置を確認しよう)",
-     "Enter the shape of the vase on the ceiling fence.(Check the position of the flowers in the picture.)"},
-}};
 
 using stage_testing::I;
 using stage_testing::F;
@@ -232,20 +23,20 @@ class HintTreeTest : public stage_testing::StageTest {
     StartGame();
   }
 
-  void PassRow(const Row& row) {
-    for (int n : row.pass.numbers) {
-      switch (row.pass.kind) {
-        case Pass::Got:
-          if (Status(I(n)) == ItemStatus::None) Data().SaveItemStatus(I(n), ItemStatus::Belonging);
-          break;
-        case Pass::Used: Data().SaveItemStatus(I(n), ItemStatus::Used); break;
-        case Pass::Flag: SetFlag(F(n), kClear); break;
-        case Pass::Nothing: break;
-      }
-    }
+  // The rows the dialog holds: the stage's (the fixture's dialog is written
+  // from content/stage/hints.json).
+  const std::vector<StageHintRow>& Rows() { return Get<VornHintDialog>("/Game/HintDialog").Rows(); }
+
+  // Makes the save hold what the row's data says passes it, as a player's
+  // progress would: a got item is held unless already used.
+  void PassRow(const StageHintRow& row) {
+    for (ItemTypes item : row.got)
+      if (Status(item) == ItemStatus::None) Data().SaveItemStatus(item, ItemStatus::Belonging);
+    for (ItemTypes item : row.used) Data().SaveItemStatus(item, ItemStatus::Used);
+    for (LogicFlags flag : row.cleared) SetFlag(flag, kClear);
   }
   void PassRows(int count) {
-    for (int i = 0; i < count; ++i) PassRow(kRows[i]);
+    for (int i = 0; i < count; ++i) PassRow(Rows()[i]);
   }
 
   struct Seen {
@@ -269,7 +60,8 @@ class HintTreeTest : public stage_testing::StageTest {
   // The row's four texts, each in its language; the answer button and the
   // close button follow the Japanese answer in every language.
   void ExpectRow(int number) {
-    const Row& row = kRows[number - 1];
+    ASSERT_LE(number, static_cast<int>(Rows().size()));
+    const StageHintRow row = Rows()[number - 1];
     const bool hasAnswer = !row.jAnswer.empty();
     const Seen japanese = Reward("ja");
     EXPECT_EQ(japanese.hint, row.jHint);
@@ -286,10 +78,11 @@ class HintTreeTest : public stage_testing::StageTest {
 // Walking the chain: with every row before it passed, each row is the first
 // one that fails and shows its own texts.
 TEST_F(HintTreeTest, EachRowIsShownOnceTheRowsBeforeItArePassed) {
-  for (const Row& row : kRows) {
-    SCOPED_TRACE("row " + std::to_string(row.number));
-    ExpectRow(row.number);
-    PassRow(row);
+  ASSERT_EQ(Rows().size(), 38u) << "one row a step of the chain";
+  for (int number = 1; number <= static_cast<int>(Rows().size()); ++number) {
+    SCOPED_TRACE("row " + std::to_string(number));
+    ExpectRow(number);
+    PassRow(Rows()[number - 1]);
   }
 }
 
@@ -328,7 +121,8 @@ TEST_F(HintTreeTest, TheDreamSeenTurnsItsHintIntoItsAnswer) {
   PassRows(11);
   ExpectRow(12);
   SetFlag(LogicFlags::LogicFlag017, kClear);
-  const Row& row = kRows[11];
+  const StageHintRow row = Rows()[11];
+  ASSERT_FALSE(row.answerOnceCleared.empty());
   for (const auto& [language, hint] : {std::pair{"ja", row.jAnswer}, std::pair{"en", row.eAnswer}}) {
     const Seen seen = Reward(language);
     EXPECT_EQ(seen.hint, hint) << language;

@@ -1,7 +1,9 @@
 #pragma once
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/app.h"
 #include "backends/headless/ad_commands.h"
@@ -10,6 +12,21 @@
 #include "tests/support/run_program.h"
 
 namespace testing_support {
+
+// The taps that enter the answer of the real stage's letter lock in `view`
+// (content/stage/puzzles.json; each tap steps a dial one letter from its
+// first), dial by dial, as automation lines.
+inline std::vector<std::string> LetterLockTaps(const std::string& view, const std::vector<std::string>& dialPaths) {
+  nlohmann::json puzzles;
+  std::ifstream(SourcePath("content/stage/puzzles.json")) >> puzzles;
+  std::vector<std::string> taps;
+  for (const auto& p : puzzles["puzzles"]) {
+    if (p["view"] != view) continue;
+    for (std::size_t i = 0; i < dialPaths.size() && i < p["answers"].size(); ++i)
+      for (int n = 0; n < p["answers"][i].get<int>(); ++n) taps.push_back("tap " + dialPaths[i]);
+  }
+  return taps;
+}
 
 // The stage's real content in this process, driven through the same
 // automation as `moonbay --headless`, from the save in `saveDir`.

@@ -25,33 +25,12 @@ function CanvasToPage(area, point) {
   return { x: area.x + (point.x * area.width) / CANVAS_W, y: area.y + (point.y * area.height) / CANVAS_H };
 }
 
-// JSON with // and /* */ comments, as the scene loader reads it.
-function ParseSceneJson(text) {
-  let out = '';
-  for (let i = 0; i < text.length; ) {
-    if (text[i] === '"') {
-      let j = i + 1;
-      while (j < text.length && text[j] !== '"') j += text[j] === '\\' ? 2 : 1;
-      out += text.slice(i, j + 1);
-      i = j + 1;
-    } else if (text.startsWith('//', i)) {
-      const end = text.indexOf('\n', i);
-      i = end < 0 ? text.length : end;
-    } else if (text.startsWith('/*', i)) {
-      const end = text.indexOf('*/', i + 2);
-      i = end < 0 ? text.length : end + 2;
-    } else {
-      out += text[i++];
-    }
-  }
-  return JSON.parse(out);
-}
-
 // The centre, in canvas coordinates, of a button of the title screen, from
 // the title's scene data (/Title fills the canvas; its buttons have rects
 // [x, y, width, height] from its top-left corner).
 function TitleButtonCentre(name) {
-  const title = ParseSceneJson(fs.readFileSync(path.join(SOURCE, 'content/scenes/moonbay/title.json'), 'utf8'));
+  // A generated included file: its objects beside the "generated" note.
+  const title = JSON.parse(fs.readFileSync(path.join(SOURCE, 'content/scenes/moonbay/title.json'), 'utf8')).objects;
   const root = title.find((o) => o.name === 'Title');
   const button = root && root.fill && (root.children || []).find((o) => o.name === name);
   if (!button || !Array.isArray(button.rect)) throw new Error(`title.json has no /Title/${name} with a rect`);

@@ -5,25 +5,28 @@
 
 #include "engine/data/content_rules.h"
 
-namespace app {
+namespace check {
 
-// What the views' pictures must show, read from a scene's objects and the
-// SVG files of the content folder:
+// What the views' pictures must show, read from a scene's objects and the art
+// manifest (art/manifest.json: what each picture draws, written beside the
+// pictures by the script that draws them):
 //
 // - a wide view follows its close-ups: for every item or flag by which a
 //   close-up's picture changes (a pick-up, use or flag record whose two
-//   pictures differ, or the items a stage controller's pictures follow), the
-//   view that zooms into it names the same item or flag, in its controller or
-//   in a StateShown picture, so it can draw the change small;
+//   pictures differ, or what its controller's registration declares with
+//   PicturesFollow), the view that zooms into it names the same item or flag,
+//   in its controller or in a StateShown picture, so it can draw the change
+//   small;
 // - a spot shows a thing: the rect of every invisible tap spot of a view
 //   covers most of a drawn shape of one of the view's pictures (not its
 //   background, not a bare line of the floor or the wall);
 // - a clue draws its answer: for each puzzle of the stage's design data
 //   (stage/puzzles.json) that names its clue pictures, the shapes those pictures
-//   mark as "clue-N-SYMBOL" name, for every dial N, exactly the symbol of the
+//   mark (the manifest's clues) name, for every dial N, exactly the symbol of the
 //   scene's answer (a dial picture's name after its kind, or a letter).
 //
 // Problems read "file: /Object/Path: what is wrong", like the content check's.
-std::vector<std::string> CheckViewArt(const engine::ContentDoc& doc, const std::filesystem::path& contentDir);
+std::vector<std::string> CheckViewArt(const engine::TypeRegistry& types, const engine::ContentDoc& doc,
+                                      const std::filesystem::path& contentDir);
 
-}  // namespace app
+}  // namespace check

@@ -1,4 +1,4 @@
-#include "app/content_check.h"
+#include "check/content_check.h"
 
 #include <array>
 #include <cmath>
@@ -9,14 +9,16 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/view_art_check.h"
+#include "check/view_art_check.h"
 #include "engine/data/content_rules.h"
+#include "engine/data/enum_traits.h"
+#include "engine/data/scene_files.h"
 #include "engine/data/scene_loader.h"
 #include "game/puzzles/order_button_types.h"
 #include "game/stage/stage_content_rules.h"
 #include "game/state/types.h"
 
-namespace app {
+namespace check {
 namespace {
 
 using Node = engine::ContentNode;
@@ -65,7 +67,7 @@ class Checker : public engine::ContentRules {
     Flags(doc);
     House(doc);
     Screens(doc);
-    for (std::string& problem : CheckViewArt(doc, contentDir)) problems.push_back(std::move(problem));
+    for (std::string& problem : CheckViewArt(types, doc, contentDir)) problems.push_back(std::move(problem));
   }
 
  private:
@@ -386,13 +388,39 @@ class Checker : public engine::ContentRules {
   std::set<std::string> fonts;
 };
 
+// The stage's items as its design data (stage/items.json) lists them; none
+// for content without the data folder.
+std::vector<std::string> StageItems(const std::filesystem::path& contentDir, std::vector<std::string>& problems) {
+  const std::filesystem::path file = contentDir / "stage/items.json";
+  std::vector<std::string> items;
+  Json doc;
+  std::string error;
+  if (!std::filesystem::exists(file)) return items;
+  if (!engine::ReadJsonFile(file, file.string(), doc, error)) {
+    problems.push_back(error);
+    return items;
+  }
+  const Json* list = doc.is_object() && doc.contains("items") && doc["items"].is_array() ? &doc["items"] : nullptr;
+  for (std::size_t i = 0; list && i < list->size(); ++i) {
+    const Json& entry = (*list)[i];
+    if (!entry.is_object() || !entry.contains("item") || !entry["item"].is_string() ||
+        !engine::EnumFromName<ItemTypes>(entry["item"].get<std::string>())) {
+      problems.push_back(file.string() + ": /items/" + std::to_string(i) + "/item: expected an item name (Item001, ...)");
+      continue;
+    }
+    items.push_back(entry["item"].get<std::string>());
+  }
+  if (!list) problems.push_back(file.string() + ": expected {\"items\": [{\"item\": \"Item001\", ...}, ...]}");
+  return items;
+}
+
 }  // namespace
 
 std::vector<std::string> CheckContent(const engine::TypeRegistry& types, const engine::SceneLoader& loader,
                                       const std::vector<bool>& built) {
   std::vector<std::string> problems;
   Checker checker(types, loader.ContentDir(), problems);
-  StageContentRules stage(types, problems);
+  StageContentRules stage(types, StageItems(loader.ContentDir(), problems), problems);
   checker.DefaultSounds();
   std::vector<std::unique_ptr<SceneDoc>> scenes;
   for (int i = 0; i < loader.SceneCount(); ++i) {
@@ -407,4 +435,4 @@ std::vector<std::string> CheckContent(const engine::TypeRegistry& types, const e
   return problems;
 }
 
-}  // namespace app
+}  // namespace check

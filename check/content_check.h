@@ -5,7 +5,7 @@
 #include "engine/data/scene_loader.h"
 #include "engine/data/type_registry.h"
 
-namespace app {
+namespace check {
 
 // What a scene that builds can still get wrong for a player, read from the
 // scene files of the content folder (includes expanded), without running them:
@@ -27,7 +27,7 @@ namespace app {
 //   to the puzzles that open them, the door that can only be passed after its
 //   use, use spots that keep RemoveItem true, every stage item obtainable, and
 //   a stage entry titled with the saved key;
-// - the views' pictures (app/view_art_check.h): wide views that follow their
+// - the views' pictures (check/view_art_check.h): wide views that follow their
 //   close-ups' changes, spots that lie over a drawn thing.
 //
 // Problems read "file: /Object/Path/Type.field: what is wrong". Loader errors
@@ -36,4 +36,4 @@ namespace app {
 std::vector<std::string> CheckContent(const engine::TypeRegistry& types, const engine::SceneLoader& loader,
                                       const std::vector<bool>& built);
 
-}  // namespace app
+}  // namespace check

@@ -1,39 +1,20 @@
-#include "app/view_art_check.h"
+#include "check/view_art_check.h"
+
+#include "engine/data/scene_files.h"
 
 #include <algorithm>
-#include <cctype>
-#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <map>
 #include <optional>
 #include <regex>
 #include <set>
-#include <sstream>
 
-namespace app {
+namespace check {
 namespace {
 
 using engine::Json;
 using SceneObjectData = engine::ContentNode;
-
-// The pictures a stage controller chooses by items or flags its code names
-// rather than by records with two pictures: the records whose item it
-// follows, and the items and flags it reads by name.
-struct PicturesFollow {
-  std::vector<std::string> records;
-  std::vector<std::string> named;
-};
-const std::map<std::string, PicturesFollow>& StageControllerPictures() {
-  static const std::map<std::string, PicturesFollow> kFollow = {
-      {"Vorn_01_01_01_02_Manager", {{"useGear1Param", "useGear2Param"}, {}}},
-      {"Vorn_01_04_03_Manager", {{"useScissors", "useCloak", "useGlass"}, {"Item020"}}},
-      {"Vorn_02_01_01_Manager", {{}, {"LogicFlag008"}}},
-      {"Vorn_02_04_02_Manager", {{"useTeaParam", "usePenParam"}, {"Item009"}}},
-      {"Vorn_03_01_Manager", {{}, {"LogicFlag012"}}},
-  };
-  return kFollow;
-}
 
 std::string Str(const Json& object, const char* key) {
   auto it = object.find(key);
@@ -79,191 +60,80 @@ double Overlap(const Box& a, const Box& b) {
   return Box{std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)}.Area();
 }
 
-// The bounds of the shapes of an SVG as the art scripts write it (rect,
-// circle, ellipse, line, polyline, polygon, path; groups moved and scaled),
-// in the picture's own coordinates. Rotations are small in these pictures and
-// left out; an arc counts by its end points.
-class SvgShapes {
- public:
-  explicit SvgShapes(const std::string& text) {
-    std::vector<Move> groups{{0, 0, 1, 1}};
-    std::size_t at = 0;
-    while ((at = text.find('<', at)) != std::string::npos) {
-      const std::size_t end = text.find('>', at);
-      if (end == std::string::npos) break;
-      const std::string tag = text.substr(at + 1, end - at - 1);
-      at = end + 1;
-      if (tag.empty() || tag[0] == '!' || tag[0] == '?') continue;
-      if (tag[0] == '/') {
-        if (tag.rfind("/g", 0) == 0 && groups.size() > 1) groups.pop_back();
-        continue;
-      }
-      const std::string name = tag.substr(0, tag.find_first_of(" /"));
-      const std::map<std::string, std::string> attrs = Attributes(tag);
-      Move move = groups.back();
-      if (auto t = attrs.find("transform"); t != attrs.end() && name == "g") move = move.Then(Transform(t->second));
-      if (name == "g") {
-        if (tag.back() != '/') groups.push_back(move);
-        continue;
-      }
-      if (name == "svg") {
-        std::istringstream box(Get(attrs, "viewBox"));
-        box >> viewX >> viewY >> viewW >> viewH;
-        continue;
-      }
-      if (auto b = Bounds(name, attrs)) {
-        if (!Visible(attrs)) continue;
-        shapes.push_back(move.Apply(*b));
-      }
-    }
-  }
-
-  std::vector<Box> shapes;
+// What the art manifest (art/manifest.json, written beside the pictures by
+// scripts/art/make_art.py) says one picture draws: its view box, the boxes of
+// its drawn shapes in its own coordinates, and its clue marks by dial position.
+struct DrawnPicture {
   double viewX = 0, viewY = 0, viewW = 0, viewH = 0;
-
- private:
-  struct Move {
-    double dx, dy, sx, sy;
-    Move Then(const Move& inner) const { return {dx + sx * inner.dx, dy + sy * inner.dy, sx * inner.sx, sy * inner.sy}; }
-    Box Apply(const Box& b) const {
-      const double ax = dx + sx * b.x0, bx = dx + sx * b.x1, ay = dy + sy * b.y0, by = dy + sy * b.y1;
-      return {std::min(ax, bx), std::min(ay, by), std::max(ax, bx), std::max(ay, by)};
-    }
-  };
-
-  static std::map<std::string, std::string> Attributes(const std::string& tag) {
-    static const std::regex kAttr(R"re(([A-Za-z0-9:-]+)="([^"]*)")re");
-    std::map<std::string, std::string> out;
-    for (auto it = std::sregex_iterator(tag.begin(), tag.end(), kAttr); it != std::sregex_iterator(); ++it)
-      out[(*it)[1].str()] = (*it)[2].str();
-    return out;
-  }
-  static std::string Get(const std::map<std::string, std::string>& attrs, const char* key) {
-    auto it = attrs.find(key);
-    return it == attrs.end() ? std::string() : it->second;
-  }
-  static double Num(const std::map<std::string, std::string>& attrs, const char* key) {
-    const std::string v = Get(attrs, key);
-    return v.empty() ? 0.0 : std::strtod(v.c_str(), nullptr);
-  }
-  static std::vector<double> Numbers(const std::string& s) {
-    std::vector<double> out;
-    const char* p = s.c_str();
-    while (*p) {
-      char* next = nullptr;
-      const double v = std::strtod(p, &next);
-      if (next == p) {
-        ++p;
-        continue;
-      }
-      out.push_back(v);
-      p = next;
-    }
-    return out;
-  }
-
-  static Move Transform(const std::string& t) {
-    Move m{0, 0, 1, 1};
-    if (auto p = t.find("translate("); p != std::string::npos) {
-      auto n = Numbers(t.substr(p + 10, t.find(')', p) - p - 10));
-      m.dx = n.size() > 0 ? n[0] : 0;
-      m.dy = n.size() > 1 ? n[1] : 0;
-    }
-    if (auto p = t.find("scale("); p != std::string::npos) {
-      auto n = Numbers(t.substr(p + 6, t.find(')', p) - p - 6));
-      m.sx = n.size() > 0 ? n[0] : 1;
-      m.sy = n.size() > 1 ? n[1] : m.sx;
-    }
-    return m;
-  }
-
-  // A translucent fill without an outline is a shade or a glow, not a thing.
-  static bool Visible(const std::map<std::string, std::string>& attrs) {
-    const bool stroked = !Get(attrs, "stroke").empty() && Get(attrs, "stroke") != "none";
-    const std::string opacity = Get(attrs, "fill-opacity");
-    return stroked || opacity.empty() || std::strtod(opacity.c_str(), nullptr) >= 0.5;
-  }
-
-  static std::optional<Box> Bounds(const std::string& name, const std::map<std::string, std::string>& a) {
-    if (name == "rect") return Box{Num(a, "x"), Num(a, "y"), Num(a, "x") + Num(a, "width"), Num(a, "y") + Num(a, "height")};
-    if (name == "circle") {
-      const double r = Num(a, "r");
-      return Box{Num(a, "cx") - r, Num(a, "cy") - r, Num(a, "cx") + r, Num(a, "cy") + r};
-    }
-    if (name == "ellipse")
-      return Box{Num(a, "cx") - Num(a, "rx"), Num(a, "cy") - Num(a, "ry"), Num(a, "cx") + Num(a, "rx"),
-                 Num(a, "cy") + Num(a, "ry")};
-    std::vector<double> points;
-    if (name == "line") points = {Num(a, "x1"), Num(a, "y1"), Num(a, "x2"), Num(a, "y2")};
-    if (name == "polyline" || name == "polygon") points = Numbers(Get(a, "points"));
-    if (name == "path") points = PathPoints(Get(a, "d"));
-    if (points.size() < 2) return std::nullopt;
-    Box b{points[0], points[1], points[0], points[1]};
-    for (std::size_t i = 0; i + 1 < points.size(); i += 2) {
-      b.x0 = std::min(b.x0, points[i]);
-      b.x1 = std::max(b.x1, points[i]);
-      b.y0 = std::min(b.y0, points[i + 1]);
-      b.y1 = std::max(b.y1, points[i + 1]);
-    }
-    return b;
-  }
-
-  // The end and control points of a path, made absolute.
-  static std::vector<double> PathPoints(const std::string& d) {
-    std::vector<double> out;
-    double cx = 0, cy = 0;
-    std::size_t i = 0;
-    while (i < d.size()) {
-      const char cmd = d[i];
-      if (!std::isalpha(static_cast<unsigned char>(cmd))) {
-        ++i;
-        continue;
-      }
-      std::size_t j = i + 1;
-      while (j < d.size() && !std::isalpha(static_cast<unsigned char>(d[j]))) ++j;
-      const std::vector<double> n = Numbers(d.substr(i + 1, j - i - 1));
-      const bool rel = std::islower(static_cast<unsigned char>(cmd));
-      const char up = static_cast<char>(std::toupper(static_cast<unsigned char>(cmd)));
-      auto point = [&](double x, double y) {
-        out.push_back(rel ? cx + x : x);
-        out.push_back(rel ? cy + y : y);
-      };
-      const std::size_t step = up == 'A' ? 7 : (up == 'H' || up == 'V') ? 1 : up == 'Z' ? 0 : 2;
-      for (std::size_t k = 0; step && k + step <= n.size(); k += step) {
-        if (up == 'H') {
-          cx = rel ? cx + n[k] : n[k];
-        } else if (up == 'V') {
-          cy = rel ? cy + n[k] : n[k];
-        } else if (up == 'A') {
-          point(n[k + 5], n[k + 6]);
-        } else {
-          point(n[k], n[k + 1]);
-        }
-        if (up != 'H' && up != 'V') {
-          // The last pair of a segment is where the pen goes on from.
-          const bool segmentEnd = up == 'A' || up == 'M' || up == 'L' || up == 'T' ||
-                                  (up == 'Q' && (k / 2) % 2 == 1) || (up == 'S' && (k / 2) % 2 == 1) ||
-                                  (up == 'C' && (k / 2) % 3 == 2);
-          if (segmentEnd) {
-            cx = out[out.size() - 2];
-            cy = out[out.size() - 1];
-          }
-        } else {
-          out.push_back(cx);
-          out.push_back(cy);
-        }
-      }
-      i = j;
-    }
-    return out;
-  }
+  std::vector<Box> shapes;
+  std::map<int, std::set<std::string>> clues;
 };
+
+// The manifest's pictures by content id ("art/views/v01_01.svg"); a
+// malformed entry is a problem named by its JSON pointer.
+std::map<std::string, DrawnPicture> ReadManifest(const Json& doc, const std::string& display,
+                                                 std::vector<std::string>& problems) {
+  std::map<std::string, DrawnPicture> out;
+  if (!doc.is_object() || !doc.contains("pictures") || !doc["pictures"].is_object()) {
+    problems.push_back(display + ": expected {\"pictures\": {\"views/v.svg\": {...}}}");
+    return out;
+  }
+  auto numbers = [](const Json& v, std::size_t n) {
+    if (!v.is_array() || v.size() != n) return false;
+    return std::all_of(v.begin(), v.end(), [](const Json& e) { return e.is_number(); });
+  };
+  for (const auto& [name, entry] : doc["pictures"].items()) {
+    const std::string where = display + ": /pictures/" + name;
+    DrawnPicture picture;
+    bool sound = entry.is_object();
+    if (sound && entry.contains("viewBox")) {
+      sound = numbers(entry["viewBox"], 4);
+      if (sound) {
+        picture.viewX = entry["viewBox"][0].get<double>();
+        picture.viewY = entry["viewBox"][1].get<double>();
+        picture.viewW = entry["viewBox"][2].get<double>();
+        picture.viewH = entry["viewBox"][3].get<double>();
+      }
+    }
+    if (sound && entry.contains("shapes")) {
+      sound = entry["shapes"].is_array();
+      for (const Json& b : sound ? entry["shapes"] : Json::array()) {
+        if (!(sound = numbers(b, 4))) break;
+        picture.shapes.push_back({b[0].get<double>(), b[1].get<double>(), b[2].get<double>(), b[3].get<double>()});
+      }
+    }
+    if (sound && entry.contains("clues")) {
+      sound = entry["clues"].is_array();
+      for (const Json& c : sound ? entry["clues"] : Json::array()) {
+        if (!(sound = c.is_array() && c.size() == 2 && c[0].is_number_integer() && c[1].is_string())) break;
+        picture.clues[c[0].get<int>()].insert(c[1].get<std::string>());
+      }
+    }
+    if (!sound) {
+      problems.push_back(where + ": expected {\"viewBox\": [x, y, w, h], \"shapes\": [[x0, y0, x1, y1], ...], "
+                                 "\"clues\": [[dial, \"value\"], ...]}");
+      continue;
+    }
+    out.emplace("art/" + name, std::move(picture));
+  }
+  return out;
+}
 
 class ViewArt {
  public:
-  ViewArt(const std::vector<const SceneObjectData*>& objects, const std::filesystem::path& contentDir)
-      : objects(objects), contentDir(contentDir) {
+  ViewArt(const engine::TypeRegistry& types, const std::vector<const SceneObjectData*>& objects,
+          const std::filesystem::path& contentDir)
+      : types(types), objects(objects), contentDir(contentDir) {
     for (const SceneObjectData* o : objects) byPath[o->path] = o;
+    const std::filesystem::path file = contentDir / kManifest;
+    Json doc;
+    std::string error;
+    if (!std::filesystem::exists(file)) return;  // no drawn views: a picture it is asked for says so
+    hasManifest = true;
+    if (!engine::ReadJsonFile(file, file.string(), doc, error))
+      problems.push_back(error);
+    else
+      drawn = ReadManifest(doc, file.string(), problems);
   }
 
   std::vector<std::string> problems;
@@ -292,17 +162,24 @@ class ViewArt {
   void Problem(const SceneObjectData& o, const std::string& what) { problems.push_back(o.file + ": " + o.path + ": " + what); }
 
   // -- a wide view follows its close-ups
+  // What a component's type declares its pictures follow (its registration's
+  // PicturesFollow): the items of its record fields, and states by name.
+  template <typename Visit>
+  void DeclaredPictures(const Json& component, const Visit& visit) const {
+    for (const engine::TypeInfo* t = types.Find(Str(component, "type")); t; t = t->base) {
+      for (const std::string& field : t->pictureRecords)
+        if (component.contains(field) && component[field].is_object()) visit(Str(component[field], "ItemType"));
+      for (const std::string& state : t->pictureStates) visit(state);
+    }
+  }
+
   std::set<std::string> PictureStates(const SceneObjectData& view) const {
     std::set<std::string> out;
     for (const Json& c : Components(view)) {
       if (!c.is_object()) continue;
       for (const auto& [key, value] : c.items())
         if (auto state = RecordState(value)) out.insert(*state);
-      auto stage = StageControllerPictures().find(Str(c, "type"));
-      if (stage == StageControllerPictures().end()) continue;
-      for (const std::string& field : stage->second.records)
-        if (c.contains(field) && c[field].is_object()) out.insert(Str(c[field], "ItemType"));
-      out.insert(stage->second.named.begin(), stage->second.named.end());
+      DeclaredPictures(c, [&](const std::string& state) { out.insert(state); });
     }
     out.erase("");
     return out;
@@ -313,8 +190,8 @@ class ViewArt {
     for (const Json& c : Components(view)) {
       if (!c.is_object()) continue;
       NamedStates(c, out);
-      if (auto stage = StageControllerPictures().find(Str(c, "type")); stage != StageControllerPictures().end())
-        out.insert(stage->second.named.begin(), stage->second.named.end());
+      for (const engine::TypeInfo* t = types.Find(Str(c, "type")); t; t = t->base)
+        out.insert(t->pictureStates.begin(), t->pictureStates.end());
     }
     for (const SceneObjectData* o : Inside(view))
       if (const Json* shown = Component(*o, "StateShown")) {
@@ -341,18 +218,18 @@ class ViewArt {
   }
 
   // -- a spot shows a thing
-  const SvgShapes* Picture(const std::string& sprite) {
-    auto it = pictures.find(sprite);
-    if (it != pictures.end()) return it->second ? &*it->second : nullptr;
-    std::ifstream in(contentDir / sprite, std::ios::binary);
-    std::optional<SvgShapes> shapes;
-    if (in) {
-      std::stringstream text;
-      text << in.rdbuf();
-      shapes.emplace(text.str());
+  // What the manifest says the picture draws; null for a picture it does not
+  // list (a missing file is the content check's to name). Pictures on the
+  // disk with no manifest at all are one problem.
+  const DrawnPicture* Picture(const std::string& sprite) {
+    if (auto it = drawn.find(sprite); it != drawn.end()) return &it->second;
+    if (!hasManifest && !missingManifestTold && std::filesystem::exists(contentDir / sprite)) {
+      missingManifestTold = true;
+      problems.push_back((contentDir / kManifest).string() +
+                         ": missing: the views' pictures are checked by what it says they draw "
+                         "(scripts/art/make_art.py writes it beside them)");
     }
-    auto& slot = pictures[sprite] = std::move(shapes);
-    return slot ? &*slot : nullptr;
+    return nullptr;
   }
 
   // The rect of an object relative to the view's top-left corner.
@@ -409,7 +286,7 @@ class ViewArt {
 
   bool ShowsAThing(const Box& spot, const std::vector<std::pair<std::string, Box>>& drawn) {
     for (const auto& [sprite, at] : drawn) {
-      const SvgShapes* svg = Picture(sprite);
+      const DrawnPicture* svg = Picture(sprite);
       if (!svg || svg->viewW <= 0 || svg->viewH <= 0) continue;
       const double sx = (at.x1 - at.x0) / svg->viewW, sy = (at.y1 - at.y0) / svg->viewH;
       const double pictureArea = svg->viewW * svg->viewH;
@@ -461,19 +338,14 @@ class ViewArt {
   void ClueOf(const SceneObjectData& checkObject, const Json& check, const Json& pictures) {
     // What the clue pictures mark, per dial position.
     std::map<int, std::set<std::string>> marked;
-    static const std::regex kMark(R"re(id="clue-([0-9]+)-([^"]+)")re");
     for (const Json& picture : pictures) {
       const std::string file = picture.is_string() ? picture.get<std::string>() : std::string();
-      std::ifstream svg(contentDir / file, std::ios::binary);
-      if (!svg) {
+      if (file.empty() || !std::filesystem::is_regular_file(contentDir / file)) {
         Problem(checkObject, "its clue picture \"" + file + "\" (" + kPuzzleData + ") does not exist");
         continue;
       }
-      std::stringstream text;
-      text << svg.rdbuf();
-      const std::string t = text.str();
-      for (auto it = std::sregex_iterator(t.begin(), t.end(), kMark); it != std::sregex_iterator(); ++it)
-        marked[std::stoi((*it)[1].str())].insert((*it)[2].str());
+      if (const DrawnPicture* drawnPicture = Picture(file))
+        for (const auto& [position, values] : drawnPicture->clues) marked[position].insert(values.begin(), values.end());
     }
     const Json* buttons = check.contains("buttons") ? &check["buttons"] : nullptr;
     const Json* answers = check.contains("answers") ? &check["answers"] : nullptr;
@@ -497,21 +369,26 @@ class ViewArt {
   }
 
   static inline const std::string kPuzzleData = "stage/puzzles.json";
+  static inline const std::string kManifest = "art/manifest.json";
 
+  const engine::TypeRegistry& types;
   const std::vector<const SceneObjectData*>& objects;
   std::filesystem::path contentDir;
   std::map<std::string, const SceneObjectData*> byPath;
-  std::map<std::string, std::optional<SvgShapes>> pictures;
+  std::map<std::string, DrawnPicture> drawn;
+  bool hasManifest = false;
+  bool missingManifestTold = false;
 };
 
 }  // namespace
 
-std::vector<std::string> CheckViewArt(const engine::ContentDoc& doc, const std::filesystem::path& contentDir) {
+std::vector<std::string> CheckViewArt(const engine::TypeRegistry& types, const engine::ContentDoc& doc,
+                                      const std::filesystem::path& contentDir) {
   std::vector<const SceneObjectData*> objects;
   for (const auto& n : doc.Nodes()) objects.push_back(n.get());
-  ViewArt art(objects, contentDir);
+  ViewArt art(types, objects, contentDir);
   art.Run();
   return art.problems;
 }
 
-}  // namespace app
+}  // namespace check
