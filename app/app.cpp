@@ -35,9 +35,8 @@ void InstallGameAutomation(headless::Automation& automation) {
 int RunHeadless(const Options& options, std::istream& commands, std::ostream& answers) {
   headless::HeadlessGame game(Types(), options.settings);
   game.OnBoot([](engine::Runtime& runtime) { SaveNotice::Install(runtime); });
-  std::string error;
-  if (!game.Start(error)) {
-    std::cerr << "moonbay: " << error << "\n";
+  if (engine::ErrorOr<void> started = game.Start(); started.IsError()) {
+    std::cerr << "moonbay: " << started.ErrorText() << "\n";
     return 1;
   }
   headless::Automation automation(game);
@@ -53,9 +52,10 @@ int RunHeadless(const Options& options, std::istream& commands, std::ostream& an
       return true;
     }
     if (!shots) shots = std::make_unique<sdl::OffscreenRenderer>(options.settings.contentDir);
-    std::string error;
-    if (shots->SavePng(game.GetRuntime(), words[1], error)) answer = {{"ok", true}, {"file", words[1]}};
-    else answer = {{"ok", false}, {"error", error}};
+    if (engine::ErrorOr<void> saved = shots->SavePng(game.GetRuntime(), words[1]); saved.IsError())
+      answer = {{"ok", false}, {"error", saved.ErrorText()}};
+    else
+      answer = {{"ok", true}, {"file", words[1]}};
     return true;
   });
   InstallLayoutCommand(automation, options.settings.contentDir);

@@ -33,10 +33,9 @@ int RunBrowser(const Options& options) {
 
   // Both live as long as the page: the browser calls into them after main returns.
   auto* game = new web::WebGame(Types(), settings);
-  std::string error;
-  if (!game->Start(error)) {
-    engine::LogError("moonbay: ", error);
-    web::page::Failed(error);
+  if (engine::ErrorOr<void> started = game->Start(); started.IsError()) {
+    engine::LogError("moonbay: ", started.ErrorText());
+    web::page::Failed(started.ErrorText());
     return 1;
   }
   auto* automation = new headless::Automation(*game);

@@ -43,12 +43,12 @@ class Checker : public engine::ContentRules {
   Checker(const engine::TypeRegistry& types, const std::filesystem::path& contentDir,
           std::vector<std::string>& problems)
       : ContentRules(types, problems), contentDir(contentDir) {
-    Json fontTable;
-    std::string error;
-    hasFontTable = std::filesystem::exists(contentDir / "fonts.json") &&
-                   engine::ReadJsonFile(contentDir / "fonts.json", "fonts.json", fontTable, error);
-    if (hasFontTable && fontTable.contains("fonts") && fontTable["fonts"].is_object())
-      for (const auto& [name, _] : fontTable["fonts"].items()) fonts.insert(name);
+    engine::ErrorOr<Json> fontTable = engine::Error("no fonts.json");
+    if (std::filesystem::exists(contentDir / "fonts.json"))
+      fontTable = engine::ReadJsonFile(contentDir / "fonts.json", "fonts.json");
+    hasFontTable = !fontTable.IsError();
+    if (hasFontTable && fontTable.Value().contains("fonts") && fontTable.Value()["fonts"].is_object())
+      for (const auto& [name, _] : fontTable.Value()["fonts"].items()) fonts.insert(name);
   }
 
   void DefaultSounds() {

@@ -209,8 +209,7 @@ Json Automation::ExecuteCommand(const std::string& line) {
   }
   if (verb == "state") return State();
   if (verb == "restart") {
-    std::string error;
-    if (!game.Restart(error)) return Fail(error);
+    if (engine::ErrorOr<void> restarted = game.Restart(); restarted.IsError()) return Fail(restarted.ErrorText());
     return Json{{"ok", true}};
   }
   if (verb == "quit") {

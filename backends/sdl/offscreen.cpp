@@ -30,17 +30,12 @@ SDL_Surface* OffscreenRenderer::Render(engine::Runtime& runtime) {
   return surface;
 }
 
-bool OffscreenRenderer::SavePng(engine::Runtime& runtime, const std::filesystem::path& file, std::string& error) {
+engine::ErrorOr<void> OffscreenRenderer::SavePng(engine::Runtime& runtime, const std::filesystem::path& file) {
   SDL_Surface* frame = Render(runtime);
-  if (!frame) {
-    error = "no software renderer";
-    return false;
-  }
-  if (IMG_SavePNG(frame, file.c_str()) != 0) {
-    error = "cannot write " + file.string() + ": " + IMG_GetError();
-    return false;
-  }
-  return true;
+  if (!frame) return engine::Error("no software renderer");
+  if (IMG_SavePNG(frame, file.c_str()) != 0)
+    return engine::Error("cannot write " + file.string() + ": " + IMG_GetError());
+  return {};
 }
 
 }  // namespace sdl
