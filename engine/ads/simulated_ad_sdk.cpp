@@ -82,7 +82,8 @@ GameObject& AddButton(GameObject& parent, const std::string& name, const std::st
   label->text = caption;
   label->fontSize = 36;
   Button* button = o.AddComponent<Button>();
-  button->clicked += Event<>::Handler::Function(button, std::move(onClick));
+  // The handler goes with its button, which nothing else listens to.
+  static_cast<void>(button->clicked.Connect(Event<>::Handler::Function(std::move(onClick))));
   return o;
 }
 
