@@ -94,14 +94,13 @@ int RunCheck(const Options& options, std::ostream& out) {
 }
 
 int RunListTexts(const Options& options, std::ostream& out) {
-  std::string error;
-  const std::vector<ShownText> texts = ShownTexts(Types(), options.settings.contentDir, error);
-  if (!error.empty()) {
-    std::cerr << "moonbay: " << error << "\n";
+  const engine::ErrorOr<std::vector<ShownText>> texts = ShownTexts(Types(), options.settings.contentDir);
+  if (texts.IsError()) {
+    std::cerr << "moonbay: " << texts.ErrorText() << "\n";
     return 1;
   }
   nlohmann::json list = nlohmann::json::array();
-  for (const ShownText& t : texts)
+  for (const ShownText& t : texts.Value())
     list.push_back({{"where", t.where}, {"text", t.text}, {"font", t.font}, {"fontSize", t.fontSize},
                     {"wrap", t.wrap}, {"width", t.width}});
   out << list.dump() << "\n";

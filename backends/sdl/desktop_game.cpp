@@ -58,7 +58,8 @@ engine::ErrorOr<void> DesktopGame::OpenWindow() {
   // A touch is a tap and a click is a tap: neither is also delivered as the other.
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return engine::Error(std::string("no window: ") + SDL_GetError());
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+    return engine::Error(std::string("no window: ") + SDL_GetError());
   sdlStarted = true;
   wakeEvent = SDL_RegisterEvents(1);
   wakeUp = SDL_CreateSemaphore(0);

@@ -151,11 +151,10 @@ class LineRules {
 // Every text the content shows, in each of its languages, laid out as its
 // label draws it on the 720×1280 canvas.
 TEST(ContentLines, EveryTextAndEveryHintBreaksByTheLineRules) {
-  std::string error;
-  const std::vector<app::ShownText> texts = app::ShownTexts(app::Types(), MOONBAY_SOURCE_DIR "/content", error);
-  ASSERT_EQ(error, "");
+  const engine::ErrorOr<std::vector<app::ShownText>> texts = app::ShownTexts(app::Types(), MOONBAY_SOURCE_DIR "/content");
+  ASSERT_FALSE(texts.IsError()) << texts.ErrorText();
   LineRules rules;
-  for (const app::ShownText& t : texts) {
+  for (const app::ShownText& t : texts.Value()) {
     if (!t.wrap) continue;
     const sdl::LabelPixels pixels = sdl::LabelPixelsAt(t.fontSize, t.wrap, t.width, 1);
     rules.Check(t.where, t.text, t.font, pixels.fontSize, pixels.wrapWidth);
