@@ -1,6 +1,8 @@
 #include "app/options.h"
 
+#include <initializer_list>
 #include <string_view>
+#include <utility>
 
 namespace app {
 namespace {
@@ -19,27 +21,24 @@ bool ParseInt(const std::string& s, int& out) {
 }
 
 // A path option's value: an empty one would silently mean the default.
-ErrorOr<void> RequireValue(const std::string& option, const std::string& value, const char* what) {
+ErrorOr<std::string> NonEmpty(const std::string& option, const std::string& value, const char* what) {
   if (value.empty()) return Error(option + " needs " + what);
-  return {};
+  return value;
 }
 
 ErrorOr<void> ApplyScript(Options& o, const std::string& v) {
-  // An empty name would silently fall back to standard input.
-  MOONBAY_TRY(RequireValue("--script", v, "a file"));
-  o.script = v;
+  // Standard input is the default.
+  o.script = MOONBAY_TRY(NonEmpty("--script", v, "a file"));
   return {};
 }
 
 ErrorOr<void> ApplyContent(Options& o, const std::string& v) {
-  MOONBAY_TRY(RequireValue("--content", v, "a folder"));
-  o.settings.contentDir = v;
+  o.settings.contentDir = MOONBAY_TRY(NonEmpty("--content", v, "a folder"));
   return {};
 }
 
 ErrorOr<void> ApplySaveDir(Options& o, const std::string& v) {
-  MOONBAY_TRY(RequireValue("--save-dir", v, "a folder"));
-  o.settings.saveDir = v;
+  o.settings.saveDir = MOONBAY_TRY(NonEmpty("--save-dir", v, "a folder"));
   return {};
 }
 
@@ -49,11 +48,26 @@ ErrorOr<void> ApplyScene(Options& o, const std::string& v) {
   return {};
 }
 
+// The value that `v` names among `words`; else a message that lists them.
+template <typename T>
+ErrorOr<T> OneOf(const std::string& option, const std::string& v,
+                 std::initializer_list<std::pair<std::string_view, T>> words) {
+  std::string listed;
+  std::size_t i = 0;
+  for (const auto& [word, value] : words) {
+    if (v == word) return value;
+    if (i > 0) listed += i + 1 == words.size() ? " or " : ", ";
+    listed += word;
+    ++i;
+  }
+  return Error(option + " is " + listed + ", not \"" + v + "\"");
+}
+
 ErrorOr<void> ApplyPlatform(Options& o, const std::string& v) {
-  if (v == "android") o.settings.platform = engine::PlatformKind::Android;
-  else if (v == "ios") o.settings.platform = engine::PlatformKind::IPhone;
-  else if (v == "desktop") o.settings.platform = engine::PlatformKind::Desktop;
-  else return Error("--platform is android, ios or desktop, not \"" + v + "\"");
+  using engine::PlatformKind;
+  o.settings.platform = MOONBAY_TRY(OneOf<PlatformKind>(
+      "--platform", v,
+      {{"android", PlatformKind::Android}, {"ios", PlatformKind::IPhone}, {"desktop", PlatformKind::Desktop}}));
   return {};
 }
 
@@ -67,17 +81,17 @@ ErrorOr<void> ApplyLanguage(Options& o, const std::string& v) {
 }
 
 ErrorOr<void> ApplyNet(Options& o, const std::string& v) {
-  if (v == "none") o.settings.net = engine::Reachability::NotReachable;
-  else if (v == "carrier") o.settings.net = engine::Reachability::ViaCarrierDataNetwork;
-  else if (v == "lan") o.settings.net = engine::Reachability::ViaLocalAreaNetwork;
-  else return Error("--net is none, carrier or lan, not \"" + v + "\"");
+  using engine::Reachability;
+  o.settings.net = MOONBAY_TRY(OneOf<Reachability>("--net", v,
+                                                   {{"none", Reachability::NotReachable},
+                                                    {"carrier", Reachability::ViaCarrierDataNetwork},
+                                                    {"lan", Reachability::ViaLocalAreaNetwork}}));
   o.netGiven = true;
   return {};
 }
 
 ErrorOr<void> ApplyAds(Options& o, const std::string& v) {
-  if (v != "fill" && v != "nofill") return Error("--ads is fill or nofill, not \"" + v + "\"");
-  o.settings.adsFill = v == "fill";
+  o.settings.adsFill = MOONBAY_TRY(OneOf<bool>("--ads", v, {{"fill", true}, {"nofill", false}}));
   return {};
 }
 
