@@ -31,7 +31,9 @@ TEST(FirstFrame, ATapOnAnySceneStartsFirstFrameNeverReachesWhatTheFaderCovers) {
     EXPECT_EQ(automation.Execute("tap " + c.button)["hit"], nullptr) << "the first frame's tap";
     game.StepFrames(60);
     EXPECT_EQ(automation.Execute("tap " + c.button)["hit"], c.button) << "after the fade";
-    if (!c.screenAfter.empty()) EXPECT_EQ(automation.State()["screen"], c.screenAfter);
+    if (!c.screenAfter.empty()) {
+      EXPECT_EQ(automation.State()["screen"], c.screenAfter);
+    }
   }
 }
 
