@@ -32,6 +32,19 @@ void InstallGameAutomation(headless::Automation& automation) {
   automation.AddStateProvider(FillGameState);
 }
 
+int ExitStatusKeepingProgress(engine::SaveStore* store, int status) {
+  // The last saves reach the disk first, or the store says why they cannot.
+  // A game that never started has no store and nothing to keep.
+  if (!store || (store->WaitDurable() && store->ProgressKept())) return status;
+  const engine::ProgressState state = store->Progress();
+  const char* why = state == engine::ProgressState::ReadOnly  ? "the save can only be read"
+                    : state == engine::ProgressState::Failing ? "saving is failing"
+                                                              : "the save could not be opened";
+  std::cerr << "moonbay: the game ended with the progress not kept (" << why
+            << "); what was played since it was last kept is lost\n";
+  return status != 0 ? status : kExitProgressNotKept;
+}
+
 int RunHeadless(const Options& options, std::istream& commands, std::ostream& answers) {
   headless::HeadlessGame game(Types(), options.settings);
   game.OnBoot([](engine::Runtime& runtime) { SaveNotice::Install(runtime); });
@@ -45,24 +58,18 @@ int RunHeadless(const Options& options, std::istream& commands, std::ostream& an
 #ifdef MOONBAY_HAVE_SDL
   // Drawn with the software renderer: no display needed. Made on first use.
   std::unique_ptr<sdl::OffscreenRenderer> shots;
-  automation.AddCommandHandler([&](const std::vector<std::string>& words, headless::Automation::Json& answer) {
-    if (words[0] != "screenshot") return false;
-    if (words.size() != 2) {
-      answer = {{"ok", false}, {"error", "usage: screenshot FILE"}};
-      return true;
-    }
+  automation.AddCommand(headless::kScreenshotCommand, [&](const headless::Automation::Words& words) {
     if (!shots) shots = std::make_unique<sdl::OffscreenRenderer>(options.settings.contentDir);
     if (engine::ErrorOr<void> saved = shots->SavePng(game.GetRuntime(), words[1]); saved.IsError())
-      answer = {{"ok", false}, {"error", saved.ErrorText()}};
-    else
-      answer = {{"ok", true}, {"file", words[1]}};
-    return true;
+      return headless::Automation::Json{{"ok", false}, {"error", saved.ErrorText()}};
+    return headless::Automation::Json{{"ok", true}, {"file", words[1]}};
   });
   InstallLayoutCommand(automation, options.settings.contentDir);
 #endif
   const bool fromScript = !options.script.empty();
-  return headless::RunAutomation(automation, commands, answers, fromScript,
-                                 fromScript ? options.script : std::string("standard input"));
+  const int status = headless::RunAutomation(automation, commands, answers, fromScript,
+                                             fromScript ? options.script : std::string("standard input"));
+  return ExitStatusKeepingProgress(game.Store(), status);
 }
 
 int RunCheck(const Options& options, std::ostream& out) {

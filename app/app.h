@@ -11,6 +11,14 @@ namespace app {
 // Every type scenes may name: the engine's UI elements and the game's own.
 const engine::TypeRegistry& Types();
 
+// The exit status of a game that ended with the player's progress not kept
+// (see ExitStatusKeepingProgress).
+constexpr int kExitProgressNotKept = 3;
+
+// A game that ends with its progress not kept says so on standard error and
+// ends with kExitProgressNotKept, unless `status` already tells of a failure.
+int ExitStatusKeepingProgress(engine::SaveStore* store, int status);
+
 // Adds the game's fields to the automation's `state` answer.
 void InstallGameAutomation(headless::Automation& automation);
 

@@ -10,6 +10,7 @@
 #include "backends/web/page_bridge.h"
 #include "backends/web/web_game.h"
 #include "engine/core/log.h"
+#include "game/services/save_notice.h"
 
 namespace app {
 
@@ -33,6 +34,8 @@ int RunBrowser(const Options& options) {
 
   // Both live as long as the page: the browser calls into them after main returns.
   auto* game = new web::WebGame(Types(), settings);
+  // The notice says when the progress lives in this page's memory only.
+  game->OnBoot([](engine::Runtime& runtime) { SaveNotice::Install(runtime); });
   if (engine::ErrorOr<void> started = game->Start(); started.IsError()) {
     engine::LogError("moonbay: ", started.ErrorText());
     web::page::Failed(started.ErrorText());
@@ -41,10 +44,9 @@ int RunBrowser(const Options& options) {
   auto* automation = new headless::Automation(*game);
   InstallGameAutomation(*automation);
   headless::InstallAdCommands(*automation, *game);
-  automation->AddCommandHandler([](const std::vector<std::string>& words, headless::Automation::Json& answer) {
-    if (words[0] != "screenshot") return false;
-    answer = {{"ok", false}, {"error", "screenshot: capture the page instead (the canvas shows every frame)"}};
-    return true;
+  automation->AddCommand(headless::kScreenshotCommand, [](const headless::Automation::Words&) {
+    return headless::Automation::Json{
+        {"ok", false}, {"error", "screenshot: capture the page instead (the canvas shows every frame)"}};
   });
   InstallLayoutCommand(*automation, settings.contentDir);
   web::page::Run(*game, *automation);

@@ -26,7 +26,8 @@ int RunDesktop(const Options& options) {
     std::cerr << "moonbay: " << started.ErrorText() << "\n";
     return 1;
   }
-  return game.Run();
+  const int status = game.Run();
+  return ExitStatusKeepingProgress(game.Store(), status);
 }
 
 }  // namespace app

@@ -70,12 +70,8 @@ Json Fail(const std::string& message) { return Json{{"ok", false}, {"error", "la
 void InstallLayoutCommand(headless::Automation& automation, const std::filesystem::path& contentDir) {
   // Opened on first use: a run that lays nothing out reads no font.
   auto fonts = std::make_shared<std::unique_ptr<sdl::FontTable>>();
-  automation.AddCommandHandler([fonts, contentDir](const std::vector<std::string>& words, Json& answer) {
-    if (words[0] != "layout") return false;
-    if (words.size() != 6) {
-      answer = Fail("usage: layout SCALE FONT SIZE WIDTH|- TEXT (TEXT percent-encoded)");
-      return true;
-    }
+  automation.AddCommand(kLayoutCommand, [fonts, contentDir](const headless::Automation::Words& words) {
+    if (words.size() != 6) return Fail("usage: " + kLayoutCommand.Usage() + " (TEXT percent-encoded)");
     const std::optional<float> scale = Number(words[1]), size = Number(words[3]);
     const bool wrap = words[4] != "-";
     const std::optional<float> width = wrap ? Number(words[4]) : 0.0f;
@@ -88,33 +84,24 @@ void InstallLayoutCommand(headless::Automation& automation, const std::filesyste
       problem = "TEXT has a % without two hex digits at byte " + std::to_string(badAt);
     else if (const auto bad = BadUtf8At(text))
       problem = "TEXT is not UTF-8 from byte " + std::to_string(*bad) + " of the decoded text";
-    if (!problem.empty()) {
-      answer = Fail(problem);
-      return true;
-    }
+    if (!problem.empty()) return Fail(problem);
     const sdl::LabelPixels pixels = sdl::LabelPixelsAt(*size, wrap, *width, *scale);
-    if (pixels.fontSize < 1) {
-      answer = Fail("SIZE " + words[3] + " at SCALE " + words[1] + " is under a pixel: nothing is drawn");
-      return true;
-    }
+    if (pixels.fontSize < 1)
+      return Fail("SIZE " + words[3] + " at SCALE " + words[1] + " is under a pixel: nothing is drawn");
     if (!*fonts) *fonts = std::make_unique<sdl::FontTable>(contentDir);
     TTF_Font* font = (*fonts)->Open(words[2], pixels.fontSize);
-    if (!font) {
-      answer = Fail("the font asset " + words[2] + " has no font file that opens");
-      return true;
-    }
+    if (!font) return Fail("the font asset " + words[2] + " has no font file that opens");
     // Where a line may end, by byte offset past it: "a" allowed, "m" a line break.
     std::string breaks;
     const std::vector<sdl::BreakAfter> marks = sdl::LayoutBreaks(text);
     for (std::size_t i = 0; i < marks.size(); ++i)
       if (marks[i] != sdl::BreakAfter::None)
         breaks += (breaks.empty() ? "" : " ") + std::to_string(i + 1) + (marks[i] == sdl::BreakAfter::Mandatory ? "m" : "a");
-    answer = {{"ok", true},
-              {"fontSize", pixels.fontSize},
-              {"wrapWidth", pixels.wrapWidth},
-              {"lines", sdl::LayoutLines(text, pixels.wrapWidth, sdl::TtfMeasure(font))},
-              {"breaks", breaks}};
-    return true;
+    return Json{{"ok", true},
+                {"fontSize", pixels.fontSize},
+                {"wrapWidth", pixels.wrapWidth},
+                {"lines", sdl::LayoutLines(text, pixels.wrapWidth, sdl::TtfMeasure(font))},
+                {"breaks", breaks}};
   });
 }
 

@@ -4,6 +4,7 @@
 
 #include "app/app.h"
 #include "app/browser.h"
+#include "app/command_reference.h"
 #include "app/desktop.h"
 
 int main(int argc, char** argv) {
@@ -24,6 +25,10 @@ int main(int argc, char** argv) {
   }
   if (options->check) return app::RunCheck(*options, std::cout);
   if (options->texts) return app::RunListTexts(*options, std::cout);
+  if (options->commands) {
+    std::cout << app::CommandReference();
+    return 0;
+  }
 #ifdef MOONBAY_HAVE_WEB
   if (!options->headless) return app::RunBrowser(*options);
 #endif

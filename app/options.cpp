@@ -4,6 +4,8 @@
 #include <string_view>
 #include <utility>
 
+#include "engine/platform/system_language.h"
+
 namespace app {
 namespace {
 
@@ -72,9 +74,7 @@ ErrorOr<void> ApplyPlatform(Options& o, const std::string& v) {
 }
 
 ErrorOr<void> ApplyLanguage(Options& o, const std::string& v) {
-  const bool ok = v.size() >= 2 && v.size() <= 8 &&
-                  v.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ-_") == std::string::npos;
-  if (!ok) return Error("--lang takes a language code such as ja or en, not \"" + v + "\"");
+  if (!engine::IsLanguageCode(v)) return Error("--lang takes a language code such as ja or en, not \"" + v + "\"");
   o.settings.language = v;
   o.languageGiven = true;
   return {};
@@ -115,6 +115,8 @@ constexpr OptionSpec kOptions[] = {
     {"--texts", false, [](Options& o, const std::string&) -> ErrorOr<void> { o.texts = true; return {}; },
      "--texts               print every text the content shows, in each language, with its label's\n"
      "                        font, size and width (JSON), and exit"},
+    {"--commands", false, [](Options& o, const std::string&) -> ErrorOr<void> { o.commands = true; return {}; },
+     "--commands            print the headless protocol's reference (docs/headless.md) and exit"},
     {"--content", true, ApplyContent, "--content DIR         the content folder (default: content)"},
     {"--save-dir", true, ApplySaveDir,
      "--save-dir DIR        where the save database lives (default: MOONBAY_SAVE_DIR or the per-user folder)"},

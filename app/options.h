@@ -13,6 +13,7 @@ struct Options {
   bool version = false;
   bool check = false;
   bool texts = false;
+  bool commands = false;  // print the protocol's reference (docs/headless.md)
   std::string script;  // empty: standard input
   headless::HeadlessSettings settings;
   // Whether --lang and --net were given: the desktop game reads the device's

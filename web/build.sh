@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# Builds build-web/ from the libraries under PREFIX (scripts/web builds or finds them):
-# the module (moonbay.js, moonbay.wasm), the picture decoder its workers run
-# (moonbay-decoder.js, moonbay-decoder.wasm), the packed content (moonbay.data with its loader
-# moonbay-data.js) and the page (index.html, page.js, line-breaks.js: the npm line breaking rules). MOONBAY_WEB_BUILD names another output folder.
+# Builds the browser game from the libraries under PREFIX (scripts/web builds or finds them) into
+# build-web/ (MOONBAY_WEB_BUILD names another folder): the module (moonbay.js, moonbay.wasm), the
+# picture decoder its workers run (moonbay-decoder.js, moonbay-decoder.wasm), the packed content
+# (moonbay.data with its loader moonbay-data.js), the page (index.html, page.js, tabs.js,
+# offline.js, line-breaks.js: the npm line breaking rules) and its icons, all gathered under their own names
+# in files/; then web/site.py makes the deployable site of them in site/ (hashed names, manifest,
+# service worker, precompressed copies). The rest of build-web/ is the build's own.
 set -euo pipefail
 prefix="$1"
 cd "$(dirname "$0")/.."
@@ -35,8 +38,14 @@ if [ ! -f "$out/cmake/CMakeCache.txt" ] || ! grep -q "^MOONBAY_WEB_PROFILING:BOO
     -DMOONBAY_COMPILE_JOBS="$jobs" >"$out/configure.log" 2>&1 || { tail -40 "$out/configure.log" >&2; exit 1; }
 fi
 cmake --build "$out/cmake" -j "$jobs" --target moonbay moonbay_decoder
+files=$out/files
+rm -rf "$files"
+mkdir -p "$files"
+# A tree built before the site existed kept the page's files at its top, where they would pass for it.
+rm -f "$out"/{index.html,page.js,line-breaks.js,moonbay.js,moonbay.wasm,moonbay-data.js,moonbay.data} \
+  "$out"/moonbay-decoder.{js,wasm}
 cp "$out/cmake/moonbay.js" "$out/cmake/moonbay.wasm" "$out/cmake/backends/web/moonbay-decoder.js" \
-  "$out/cmake/backends/web/moonbay-decoder.wasm" "$out/"
+  "$out/cmake/backends/web/moonbay-decoder.wasm" "$files/"
 
 # The content as the browser sees it: content/ with a font table naming the packed font.
 stage=$out/stage/content
@@ -59,14 +68,27 @@ cat >"$stage/fonts.json" <<'JSON'
   }
 }
 JSON
-(cd "$out/stage" && /usr/bin/python3 /usr/share/emscripten/tools/file_packager.py "$out/moonbay.data" \
-  --preload content@/content --js-output="$out/moonbay-data.js" >/dev/null 2>&1)
+(cd "$out/stage" && /usr/bin/python3 /usr/share/emscripten/tools/file_packager.py "$files/moonbay.data" \
+  --preload content@/content --js-output="$files/moonbay-data.js" >/dev/null 2>&1)
 
 "$root/web/node_modules/.bin/esbuild" "$root/web/line_breaks.js" --bundle --format=iife --minify --log-level=warning \
-  --outfile="$out/line-breaks.js"
-cp "$root/web/index.html" "$root/web/page.js" "$out/"
-echo "web: built $out in $((SECONDS - started)) s:" >&2
-(cd "$out" && for f in index.html page.js line-breaks.js moonbay.js moonbay.wasm moonbay-data.js moonbay.data \
-  moonbay-decoder.js moonbay-decoder.wasm; do
-  printf '  %-16s %9d bytes, %9d gzipped\n' "$f" "$(stat -c %s "$f")" "$(gzip -9c "$f" | wc -c)"
+  --outfile="$files/line-breaks.js"
+cp "$root/web/index.html" "$root/web/page.js" "$root/web/tabs.js" "$root/web/offline.js" "$files/"
+
+# The icons, drawn by the art scripts: the launchers' (192, 512, maskable 512), the iPhone's home
+# screen's (180, square: it rounds the corners itself) and the favicon (16, 32, 48).
+icons=$out/icons
+rm -rf "$icons"
+/usr/bin/python3 "$root/scripts/art/icons.py" "$icons"
+rsvg-convert -w 192 -h 192 "$icons/icon.svg" -o "$files/icon-192.png"
+rsvg-convert -w 512 -h 512 "$icons/icon.svg" -o "$files/icon-512.png"
+rsvg-convert -w 512 -h 512 "$icons/icon-maskable.svg" -o "$files/icon-maskable-512.png"
+rsvg-convert -w 180 -h 180 "$icons/icon-maskable.svg" -o "$files/apple-touch-icon.png"
+for size in 16 32 48; do rsvg-convert -w $size -h $size "$icons/favicon.svg" -o "$icons/favicon-$size.png"; done
+/usr/bin/python3 "$root/scripts/art/icons.py" --ico "$files/favicon.ico" "$icons"/favicon-{16,32,48}.png
+
+/usr/bin/python3 "$root/web/site.py" "$files" "$out/site"
+echo "web: built $out/site in $((SECONDS - started)) s:" >&2
+(cd "$out/site" && for f in $(ls | grep -v '\.\(br\|gz\)$'); do
+  printf '  %-34s %9d bytes, %9d gzip, %9d brotli\n' "$f" "$(stat -c %s "$f")" "$(stat -c %s "$f.gz")" "$(stat -c %s "$f.br")"
 done) >&2

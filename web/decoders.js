@@ -12,6 +12,8 @@
   var clients = {};
   var nextClient = 1;
   var nextJob = 1;
+  // The page's names for the site's files (their names carry a content hash).
+  function locate(name) { return Module['locateFile'] ? Module['locateFile'](name, '') : name; }
 
   function deliver(client, reply) {
     if (clients[client]) clients[client].push(reply);
@@ -32,7 +34,7 @@
   function start() {
     var worker = { jobs: {}, busy: 0, dead: null, thread: null };
     try {
-      worker.thread = new Worker('moonbay-decoder.js');
+      worker.thread = new Worker(locate('moonbay-decoder.js'));
     } catch (e) {
       worker.dead = 'moonbay-decoder.js did not start: ' + (e && e.message || e);
       console.error('moonbay: ' + worker.dead);
@@ -54,7 +56,7 @@
   }
   for (var i = 0; i < WORKERS; ++i) workers.push(start());
   // The decoder's WebAssembly, fetched and compiled once for every worker.
-  fetch('moonbay-decoder.wasm', { credentials: 'same-origin' }).then(function (response) {
+  fetch(locate('moonbay-decoder.wasm'), { credentials: 'same-origin' }).then(function (response) {
     if (!response.ok) throw new Error('moonbay-decoder.wasm did not load: HTTP ' + response.status);
     return response.arrayBuffer();
   }).then(function (bytes) {

@@ -13,18 +13,23 @@
     : { loading: 'Loading Moonbay…', starting: 'Starting…', failed: 'Moonbay could not load' };
   message.textContent = texts.loading;
 
-  // The portrait 9:16 canvas, as large as the screen allows, centred; whole
-  // CSS pixels so that its pixel size is exact at the device's pixel ratio.
+  // The portrait 9:16 canvas, as large as the screen allows inside its safe
+  // area (clear of a notch, rounded corners and the home indicator: #safe's
+  // padding is the env(safe-area-inset-*) of the page), centred; whole CSS
+  // pixels so that its pixel size is exact at the device's pixel ratio.
+  var safe = document.getElementById('safe');
   function fit() {
     var view = window.visualViewport;
-    var width = Math.floor(view ? view.width : window.innerWidth);
-    var height = Math.floor(view ? view.height : window.innerHeight);
-    var w = Math.min(width, Math.floor(height * 9 / 16));
-    var h = Math.min(height, Math.round(w * 16 / 9));
+    var insets = getComputedStyle(safe);
+    var top = Math.ceil(parseFloat(insets.paddingTop) || 0), left = Math.ceil(parseFloat(insets.paddingLeft) || 0);
+    var width = Math.floor(view ? view.width : window.innerWidth) - left - Math.ceil(parseFloat(insets.paddingRight) || 0);
+    var height = Math.floor(view ? view.height : window.innerHeight) - top - Math.ceil(parseFloat(insets.paddingBottom) || 0);
+    var w = Math.max(0, Math.min(width, Math.floor(height * 9 / 16)));
+    var h = Math.max(0, Math.min(height, Math.round(w * 16 / 9)));
     canvas.style.width = w + 'px';
     canvas.style.height = h + 'px';
-    canvas.style.left = Math.floor((width - w) / 2) + 'px';
-    canvas.style.top = Math.floor((height - h) / 2) + 'px';
+    canvas.style.left = left + Math.floor((width - w) / 2) + 'px';
+    canvas.style.top = top + Math.floor((height - h) / 2) + 'px';
   }
   fit();
   window.addEventListener('resize', fit);
@@ -55,8 +60,15 @@
   window.addEventListener('online', function () { console.log('moonbay: the browser is online'); });
   window.addEventListener('offline', function () { console.log('moonbay: the browser is offline'); });
 
-  // Loading progress: the module and the packed content, by bytes.
-  var progress = { wasm: [0, 0], data: [0, 0] };
+  // The site's files carry their content's hash in their names (index.html
+  // lists them with their sizes); messages name them as the build does.
+  var files = window.moonbayFiles || {};
+  function locate(name) { return files[name] ? files[name].name : name; }
+  function sizeOf(name) { return (files[name] && files[name].size) || 0; }
+
+  // Loading progress: the module and the packed content, by bytes (the
+  // whole known from the start where the site lists the sizes).
+  var progress = { wasm: [0, sizeOf('moonbay.wasm')], data: [0, sizeOf('moonbay.data')] };
   function showProgress() {
     if (stopped) return;
     var loaded = progress.wasm[0] + progress.data[0];
@@ -104,6 +116,7 @@
       frameWaiters.splice(0).forEach(function (resolve) { resolve(); });
     },
     failed: failed,
+    japanese: japanese,
   };
 
   function nextFrame() {
@@ -114,9 +127,10 @@
   // Fetches the module with progress, then instantiates it.
   function instantiateWasm(imports, receive) {
     var url = 'moonbay.wasm';
-    fetch(url, { credentials: 'same-origin' }).then(function (response) {
+    fetch(locate(url), { credentials: 'same-origin' }).then(function (response) {
       if (!response.ok) throw new Error('the game module (' + url + ') did not load: HTTP ' + response.status);
-      var total = Number(response.headers.get('Content-Length')) || 0;
+      // A compressed answer's Content-Length is not the size of what the stream gives.
+      var total = sizeOf(url) || Number(response.headers.get('Content-Length')) || 0;
       progress.wasm = [0, total];
       if (!response.body || !response.body.getReader) return response.arrayBuffer();
       var reader = response.body.getReader();
@@ -151,7 +165,7 @@
 
   window.addEventListener('error', function (event) {
     var text = String((event && event.message) || '');
-    if (/NetworkError for|moonbay\.data/.test(text)) failed('the game\'s content (moonbay.data) did not load: ' + text);
+    if (/NetworkError for|moonbay(\.[0-9a-f]+)?\.data/.test(text)) failed('the game\'s content (moonbay.data) did not load: ' + text);
     else if (!settled) failed('the game failed while loading: ' + text);
   });
 
@@ -169,6 +183,7 @@
       }
     },
     instantiateWasm: instantiateWasm,
+    locateFile: locate,
     onAbort: function (what) { failed('the game stopped: ' + what); },
   };
 
@@ -196,7 +211,9 @@
         return new Promise(function (resolve) { settleWaiters.push(resolve); });
       });
     },
-    // Resolves once every committed save has reached persistent storage.
+    // Stores what is not stored yet, now; resolves with whether every
+    // committed save has reached the browser's storage (false while storing
+    // fails, is refused, or another tab plays).
     flush: function () {
       return ready.then(function () { return Module['moonbaySaves'].flush(); });
     },

@@ -16,27 +16,24 @@ Json Shown(const engine::AdTestControl::Status& status) {
 }  // namespace
 
 void InstallAdCommands(Automation& automation, AutomationTarget& game) {
-  automation.AddCommandHandler([&game](const std::vector<std::string>& words, Json& answer) {
-    if (words.empty() || words[0] != "ad") return false;
-    const std::string what = words.size() == 2 ? words[1] : "";
+  automation.AddCommand(kAdCommand, [&game](const Automation::Words& words) {
+    const std::string& what = words[1];
     engine::AdTestControl& ads = game.AdControl();
+    Json answer;
     if (what == "reward" || what == "close") {
       const auto outcome = what == "reward" ? ads.Reward() : ads.Close();
-      if (outcome == engine::AdTestControl::Outcome::NothingShown) {
-        answer = Fail(what == "reward" ? "no rewarded video is playing" : "no advertisement is on the screen");
-        return true;
-      }
+      if (outcome == engine::AdTestControl::Outcome::NothingShown)
+        return Fail(what == "reward" ? "no rewarded video is playing" : "no advertisement is on the screen");
     } else if (what == "fail") {
       const Json failed = Shown(ads.CurrentStatus());
       ads.FailShow();
       answer = Json{{"failed", failed.is_null() ? Json("next") : failed}};
     } else {
-      answer = Fail("usage: ad reward|close|fail");
-      return true;
+      return Fail("usage: " + kAdCommand.Usage());
     }
     game.StepFrames(1);
     answer["ok"] = true;
-    return true;
+    return answer;
   });
   automation.AddStateProvider([&game](engine::Runtime&, Json& state) {
     const auto status = game.AdControl().CurrentStatus();

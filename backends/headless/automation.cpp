@@ -1,11 +1,13 @@
 #include "backends/headless/automation.h"
 
 #include <cmath>
+#include <span>
 #include <istream>
 #include <ostream>
 #include <sstream>
 
 #include "engine/data/type_registry.h"
+#include "engine/platform/system_language.h"
 #include "engine/ui/ui.h"
 
 namespace headless {
@@ -13,7 +15,7 @@ namespace {
 
 using Json = nlohmann::json;
 
-std::vector<std::string> Split(const std::string& line) {
+Automation::Words Split(const std::string& line) {
   std::vector<std::string> words;
   std::istringstream in(line);
   std::string w;
@@ -56,14 +58,69 @@ engine::Vec2 Centre(const engine::GameObject& o) {
 
 }  // namespace
 
-Json Automation::Tap(engine::Vec2 point) {
-  engine::Runtime& runtime = game.GetRuntime();
-  runtime.GetInput().QueueTap(point);
-  game.StepFrames(1);
-  Json answer{{"ok", true}, {"hit", nullptr}};
-  const auto& taps = game.GetRuntime().LastFrameTaps();
-  if (!taps.empty() && !taps.front().clickedPath.empty()) answer["hit"] = taps.front().clickedPath;
-  return answer;
+std::string CommandInfo::Usage() const {
+  return arguments.empty() ? std::string(verb) : std::string(verb) + " " + std::string(arguments);
+}
+
+// The protocol's own commands, in the order of the reference.
+std::span<const Automation::BuiltIn> Automation::BuiltIns() {
+  static const BuiltIn kBuiltIns[] = {
+      {{"tap", "PATH", 1, 1, "Taps the centre of the object at PATH through hit testing, as a finger would, and runs "
+                             "one frame. `hit`: the path of the button it clicked, or null."},
+       &Automation::TapPath},
+      {{"tapxy", "X Y", 2, 2, "Taps a point of the 720x1280 canvas and runs one frame. `hit` as for `tap`."},
+       &Automation::TapPoint},
+      {{"wait", "SECONDS", 1, 1, "Runs frames for that much game time (at most a day). `frames`: how many ran."},
+       &Automation::Wait},
+      {{"frames", "N", 1, 1, "Runs N frames of 1/60 s (at most a day of game time). `frames`: N."},
+       &Automation::Frames},
+      {{"back", "", 0, 0, "The back key goes down for one frame."}, &Automation::Back},
+      {{"set", "lang|net|platform|ads VALUE", 2, 2,
+        "Changes what the platform answers: `lang` a language code (ja, en, fr-CA: as `--lang`), `net` none, carrier "
+        "or lan, `platform` android, ios or desktop, `ads` fill or nofill (whether test advertisements load)."},
+       &Automation::Set},
+      {kAdCommand, &Automation::NoAdService},
+      {{"tree", "[PATH]", 0, 1,
+        "The object tree, or the subtree at PATH: `tree`, nodes with name, path, active, shown, types and children."},
+       &Automation::TreeOf},
+      {{"state", "", 0, 0,
+        "What the player sees: `scene`, `screen`, `view`, `previousView`, `slots`, `items`, `flags`, `dialogs`, "
+        "`locked`, the `tappable` buttons and shown `texts`, whether the `progress` is kept and the `saveNotice`, "
+        "and the `ads`."},
+       &Automation::StateOf},
+      {{"restart", "", 0, 0,
+        "Drops everything in memory without saving, as a killed process would, and starts again on the same saves."},
+       &Automation::Restart},
+      {kScreenshotCommand, &Automation::NoRenderer},
+      {{"quit", "", 0, 0, "Ends the run, once what was saved is on the disk."}, &Automation::Quit},
+  };
+  return kBuiltIns;
+}
+
+Automation::Automation(AutomationTarget& game) : game(game) {
+  for (const BuiltIn& command : BuiltIns())
+    commands.push_back({command.info, [this, run = command.run](const Words& words) { return (this->*run)(words); }});
+}
+
+std::vector<CommandInfo> Automation::ProtocolCommands() {
+  std::vector<CommandInfo> infos;
+  for (const BuiltIn& command : BuiltIns()) infos.push_back(command.info);
+  return infos;
+}
+
+void Automation::AddCommand(const CommandInfo& info, Command run) {
+  for (Entry& command : commands)
+    if (command.info.verb == info.verb) {
+      command = {info, std::move(run)};
+      return;
+    }
+  commands.push_back({info, std::move(run)});
+}
+
+std::vector<CommandInfo> Automation::Commands() const {
+  std::vector<CommandInfo> infos;
+  for (const Entry& command : commands) infos.push_back(command.info);
+  return infos;
 }
 
 Json Automation::Tree(const engine::GameObject& o) const {
@@ -128,100 +185,128 @@ Json Automation::Execute(const std::string& line) {
 }
 
 Json Automation::ExecuteCommand(const std::string& line) {
-  const auto words = Split(line);
+  const Words words = Split(line);
   if (words.empty()) return Fail("empty command");
-  const std::string& verb = words[0];
-  auto argc = words.size() - 1;
-  engine::Runtime& runtime = game.GetRuntime();
+  for (const Entry& command : commands) {
+    if (command.info.verb != words[0]) continue;
+    const std::size_t arguments = words.size() - 1;
+    if (command.info.maxArguments != CommandInfo::kAnyWords &&
+        (arguments < command.info.minArguments || arguments > command.info.maxArguments))
+      return Fail("usage: " + command.info.Usage());
+    return command.run(words);
+  }
+  return Fail("unknown command " + words[0]);
+}
 
-  if (verb == "tap") {
-    if (argc != 1) return Fail("usage: tap PATH");
+Json Automation::Tap(engine::Vec2 point) {
+  engine::Runtime& runtime = game.GetRuntime();
+  runtime.GetInput().QueueTap(point);
+  game.StepFrames(1);
+  Json answer{{"ok", true}, {"hit", nullptr}};
+  const auto& taps = game.GetRuntime().LastFrameTaps();
+  if (!taps.empty() && !taps.front().clickedPath.empty()) answer["hit"] = taps.front().clickedPath;
+  return answer;
+}
+
+Json Automation::TapPath(const Words& words) {
+  const engine::GameObject* o = game.GetRuntime().FindPath(words[1]);
+  if (!o) return Fail("no object at " + words[1]);
+  return Tap(Centre(*o));
+}
+
+Json Automation::TapPoint(const Words& words) {
+  float x = 0, y = 0;
+  if (!ParseFloat(words[1], x) || !ParseFloat(words[2], y)) return Fail("usage: tapxy X Y");
+  return Tap({x, y});
+}
+
+Json Automation::Wait(const Words& words) {
+  float seconds = 0;
+  if (!ParseFloat(words[1], seconds) || seconds < 0 || seconds > kMaxWaitSeconds) return Fail("usage: wait SECONDS");
+  const int frames = static_cast<int>(std::ceil(seconds / AutomationTarget::kFrameSeconds - 1e-4));
+  game.StepFrames(frames);
+  return Json{{"ok", true}, {"frames", frames}};
+}
+
+Json Automation::Frames(const Words& words) {
+  int n = 0;
+  try {
+    std::size_t used = 0;
+    n = std::stoi(words[1], &used);
+    if (used != words[1].size() || n < 0) return Fail("usage: frames N");
+  } catch (...) {
+    return Fail("usage: frames N");
+  }
+  if (n > kMaxFrames)
+    return Fail("frames runs at most " + std::to_string(kMaxFrames) + " frames (a day of game time), not " + words[1]);
+  game.StepFrames(n);
+  return Json{{"ok", true}, {"frames", n}};
+}
+
+Json Automation::Back(const Words&) {
+  game.GetRuntime().GetInput().PressBack();
+  game.StepFrames(1);
+  return Json{{"ok", true}};
+}
+
+Json Automation::Set(const Words& words) {
+  const std::string& what = words[1];
+  const std::string& value = words[2];
+  if (what == "lang") {
+    // The same codes as --lang: the platform hands the code on as it is.
+    if (!engine::IsLanguageCode(value)) return Fail("lang is a language code such as ja or en");
+    game.SetLanguage(value);
+  } else if (what == "net") {
+    engine::Reachability net{};
+    if (!ParseNet(value, net)) return Fail("net is none, carrier or lan");
+    game.SetReachability(net);
+  } else if (what == "platform") {
+    engine::PlatformKind kind{};
+    if (!ParsePlatform(value, kind)) return Fail("platform is android, ios or desktop");
+    game.SetPlatformKind(kind);
+  } else if (what == "ads") {
+    if (value != "fill" && value != "nofill") return Fail("ads is fill or nofill");
+    game.SetAdsFill(value == "fill");
+  } else {
+    return Fail("unknown setting " + what);
+  }
+  return Json{{"ok", true}};
+}
+
+Json Automation::TreeOf(const Words& words) {
+  engine::Runtime& runtime = game.GetRuntime();
+  Json tree = Json::array();
+  if (words.size() == 2) {
     const engine::GameObject* o = runtime.FindPath(words[1]);
     if (!o) return Fail("no object at " + words[1]);
-    return Tap(Centre(*o));
+    tree.push_back(Tree(*o));
+  } else {
+    for (const auto& s : runtime.Scenes())
+      for (const auto& r : s->Roots()) tree.push_back(Tree(*r));
+    for (const auto& r : runtime.PersistentScene().Roots()) tree.push_back(Tree(*r));
   }
-  if (verb == "tapxy") {
-    float x = 0, y = 0;
-    if (argc != 2 || !ParseFloat(words[1], x) || !ParseFloat(words[2], y)) return Fail("usage: tapxy X Y");
-    return Tap({x, y});
-  }
-  if (verb == "wait") {
-    float seconds = 0;
-    // At most a day of game time: far beyond any script, and its frame count fits an int.
-    if (argc != 1 || !ParseFloat(words[1], seconds) || seconds < 0 || seconds > 86400) return Fail("usage: wait SECONDS");
-    const int frames = static_cast<int>(std::ceil(seconds / AutomationTarget::kFrameSeconds - 1e-4));
-    game.StepFrames(frames);
-    return Json{{"ok", true}, {"frames", frames}};
-  }
-  if (verb == "frames") {
-    if (argc != 1) return Fail("usage: frames N");
-    int n = 0;
-    try {
-      std::size_t used = 0;
-      n = std::stoi(words[1], &used);
-      if (used != words[1].size() || n < 0) return Fail("usage: frames N");
-    } catch (...) {
-      return Fail("usage: frames N");
-    }
-    game.StepFrames(n);
-    return Json{{"ok", true}, {"frames", n}};
-  }
-  if (verb == "back") {
-    runtime.GetInput().PressBack();
-    game.StepFrames(1);
-    return Json{{"ok", true}};
-  }
-  if (verb == "set") {
-    if (argc != 2) return Fail("usage: set lang|net|platform|ads VALUE");
-    const std::string& what = words[1];
-    const std::string& value = words[2];
-    if (what == "lang") {
-      game.SetLanguage(value);
-    } else if (what == "net") {
-      engine::Reachability net{};
-      if (!ParseNet(value, net)) return Fail("net is none, carrier or lan");
-      game.SetReachability(net);
-    } else if (what == "platform") {
-      engine::PlatformKind kind{};
-      if (!ParsePlatform(value, kind)) return Fail("platform is android, ios or desktop");
-      game.SetPlatformKind(kind);
-    } else if (what == "ads") {
-      if (value != "fill" && value != "nofill") return Fail("ads is fill or nofill");
-      game.SetAdsFill(value == "fill");
-    } else {
-      return Fail("unknown setting " + what);
-    }
-    return Json{{"ok", true}};
-  }
-  if (verb == "tree") {
-    if (argc > 1) return Fail("usage: tree [PATH]");
-    Json tree = Json::array();
-    if (argc == 1) {
-      const engine::GameObject* o = runtime.FindPath(words[1]);
-      if (!o) return Fail("no object at " + words[1]);
-      tree.push_back(Tree(*o));
-    } else {
-      for (const auto& s : runtime.Scenes())
-        for (const auto& r : s->Roots()) tree.push_back(Tree(*r));
-      for (const auto& r : runtime.PersistentScene().Roots()) tree.push_back(Tree(*r));
-    }
-    return Json{{"ok", true}, {"tree", std::move(tree)}};
-  }
-  if (verb == "state") return State();
-  if (verb == "restart") {
-    if (engine::ErrorOr<void> restarted = game.Restart(); restarted.IsError()) return Fail(restarted.ErrorText());
-    return Json{{"ok", true}};
-  }
-  if (verb == "quit") {
-    finished = true;
-    return Json{{"ok", true}};
-  }
-  Json answer;
-  for (auto& handler : handlers)
-    if (handler(words, answer)) return answer;
-  if (verb == "ad") return Fail("no advertisement service is running");
-  if (verb == "screenshot") return Fail("this build draws nothing: no renderer");
-  return Fail("unknown command " + verb);
+  return Json{{"ok", true}, {"tree", std::move(tree)}};
+}
+
+Json Automation::Restart(const Words&) {
+  if (engine::ErrorOr<void> restarted = game.Restart(); restarted.IsError()) return Fail(restarted.ErrorText());
+  return Json{{"ok", true}};
+}
+
+Json Automation::StateOf(const Words&) {
+  // What it says of the progress holds now: the store has checked that its
+  // database is still at its name and that every save reached it.
+  if (engine::SaveStore* store = game.Store()) store->WaitDurable();
+  return State();
+}
+
+Json Automation::NoAdService(const Words&) { return Fail("no advertisement service is running"); }
+
+Json Automation::NoRenderer(const Words&) { return Fail("this build draws nothing: no renderer"); }
+
+Json Automation::Quit(const Words&) {
+  finished = true;
+  return Json{{"ok", true}};
 }
 
 namespace {

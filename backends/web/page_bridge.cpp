@@ -30,6 +30,12 @@ EM_JS(char*, moonbay_storage_refusal, (), {
   return out;
 });
 
+// 0 kept, 1 not kept at all (refused, or another tab plays), 3 failing (tried again).
+EM_JS(int, moonbay_storage_progress, (), {
+  var state = Module['moonbaySaves'] ? Module['moonbaySaves'].progress() : 'refused';
+  return state === 'failing' ? 3 : state === 'refused' || state === 'elsewhere' ? 1 : 0;
+});
+
 EM_JS(void, moonbay_frame_ran, (double count, int picturesComing), {
   if (Module['moonbayPage']) Module['moonbayPage'].frameRan(count, picturesComing);
 });
@@ -86,6 +92,14 @@ bool StorageUsable(std::string& reason) {
   reason = refusal;
   std::free(refusal);
   return false;
+}
+
+engine::ProgressState StorageProgress() {
+  switch (moonbay_storage_progress()) {
+    case 1: return engine::ProgressState::NotOpen;
+    case 3: return engine::ProgressState::Failing;
+    default: return engine::ProgressState::Kept;
+  }
 }
 
 std::pair<int, int> CanvasSize() {

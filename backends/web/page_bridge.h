@@ -3,6 +3,8 @@
 #include <string>
 #include <utility>
 
+#include "engine/save/save_store.h"
+
 namespace headless {
 class Automation;
 }
@@ -11,16 +13,20 @@ namespace web {
 
 class WebGame;
 
-// What the C++ side tells the page's script (web/page.js, web/pre.js) and the
+// What the C++ side tells the page's script (web/page.js, web/storage.js) and the
 // page's calls into the game. Every function here runs on the main thread.
 namespace page {
 
 // Routes the engine's log lines to the console: info to console.log,
 // warnings to console.warn, errors to console.error.
 void RouteLogToConsole();
-// Whether the page could mount the browser's persistent storage at /save and
-// read it; `reason` says why not (the page has said so in the console once).
+// Whether the page could read the browser's storage into /save (web/storage.js);
+// `reason` says why not (the page has said so in the console once).
 bool StorageUsable(std::string& reason);
+// Whether the folder's changes reach the browser's storage: NotOpen when the
+// storage was refused or another tab plays now, Failing while store-backs
+// fail (they are tried again).
+engine::ProgressState StorageProgress();
 // The canvas's size on the page in CSS pixels (the page fits it to the screen).
 std::pair<int, int> CanvasSize();
 // A frame was presented (the first one resolves moonbay.ready).

@@ -23,7 +23,12 @@ engine::ErrorOr<void> WebGame::Start() {
   return {};
 }
 
+void WebGame::FollowStorage() {
+  if (engine::SaveStore* store = game.Store()) store->SetBackingProgress(page::StorageProgress());
+}
+
 bool WebGame::Frame(double nowMs) {
+  FollowStorage();
   const bool going = game.Iterate(nowMs / 1000.0);
   if (game.PresentedFrames() != presented) page::FramePresented(presented = game.PresentedFrames());
   page::SavesCommitted();
@@ -31,6 +36,7 @@ bool WebGame::Frame(double nowMs) {
 }
 
 void WebGame::StepFrames(int frames) {
+  FollowStorage();
   engine::Runtime& runtime = game.GetRuntime();
   for (int i = 0; i < frames && !runtime.FatalError() && !game.Platform().QuitRequested(); ++i)
     runtime.Step(kFrameSeconds);

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "backends/headless/automation_target.h"
@@ -23,6 +24,8 @@ class WebGame final : public headless::AutomationTarget {
   // Takes the canvas, opens the save store and the sound, reads the scene
   // list and loads the start scene; the reason when it cannot.
   engine::ErrorOr<void> Start();
+  // Runs once the start scene is loaded, for what the game adds to every run.
+  void OnBoot(std::function<void(engine::Runtime&)> hook) { game.OnBoot(std::move(hook)); }
   // One browser frame at `nowMs` (the page's clock). False once the game
   // stopped (StopReason says why).
   bool Frame(double nowMs);
@@ -47,6 +50,9 @@ class WebGame final : public headless::AutomationTarget {
   engine::SaveStore* Store() override { return game.Store(); }
 
  private:
+  // Hands the page's storage state to the store, for the save notice.
+  void FollowStorage();
+
   sdl::DesktopGame game;
   std::uint64_t presented = 0;
   std::string failure;  // why a restart could not start the game again

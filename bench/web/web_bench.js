@@ -30,7 +30,7 @@ const { Launch, NewPage, OpenGame, Command } = lib('browser');
 const { Serve } = lib('server');
 const { ReadBlocks, RunBlock } = lib('playthrough');
 
-const WEB_DIR = process.env.MOONBAY_WEB_DIR || path.join(SOURCE, 'build-web');
+const WEB_DIR = process.env.MOONBAY_WEB_DIR || path.join(SOURCE, 'build-web', 'site');
 const RUNS = 5;
 
 function Median(values) {
@@ -383,7 +383,7 @@ async function Main() {
   for (const row of rows) console.log(`| ${row.join(' | ')} |`);
   if (errors.length) console.log(`console errors during the run: ${errors.join('; ')}`);
   fs.writeFileSync(
-    path.join(WEB_DIR, 'web-bench.json'),
+    path.join(WEB_DIR, '..', 'web-bench.json'),
     JSON.stringify({ chromium: version, load, browserFirstFrameMillis: browserFrames, desktop, tour }, null, 1),
   );
 }

@@ -67,6 +67,11 @@ SystemLanguage ChineseVariant(std::string_view rest) {
 
 std::span<const EnumEntry<SystemLanguage>> EnumTraits<SystemLanguage>::Entries() { return kNames; }
 
+bool IsLanguageCode(std::string_view code) {
+  return code.size() >= 2 && code.size() <= 8 &&
+         code.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ-_") == std::string_view::npos;
+}
+
 SystemLanguage LanguageFromCode(std::string_view code) {
   const std::string lower = Lower(code);
   const auto cut = lower.find_first_of("-_");

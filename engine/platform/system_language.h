@@ -23,6 +23,10 @@ enum class SystemLanguage {
 // From a language code as platforms report it: "ja", "EN", "fr-CA", "zh_TW",
 // "zh-Hans". Only the language (and for Chinese the script or region) counts.
 SystemLanguage LanguageFromCode(std::string_view code);
+// Whether `code` has the form of a language code as a platform reports it
+// (2 to 8 letters, '-' or '_'): what `--lang` and the protocol's `set lang`
+// take. It says nothing of whether a scene knows the language.
+bool IsLanguageCode(std::string_view code);
 // The language the platform reports now.
 SystemLanguage DeviceLanguage(const Platform& platform);
 

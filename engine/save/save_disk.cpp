@@ -34,9 +34,7 @@ constexpr std::array<ColumnShape, 4> kColumns{{
     {"payload", "BLOB", 1, 0},
 }};
 
-// The files SQLite may open beside the database. A symlink at any of these
-// names would send the save's bytes (or a rollback of them) into a file
-// outside the save folder.
+// The files SQLite may open beside the database.
 constexpr std::array<const char*, 4> kCompanions{"", "-wal", "-shm", "-journal"};
 
 // Only these mean the bytes themselves are bad. Anything else (no permission,
@@ -137,9 +135,7 @@ void CreatePrivateFile(const std::string& path) {
   ::close(fd);
 }
 
-// The database as an immutable file: what a save that cannot be written is
-// read as when SQLite cannot make the -wal beside it (a log that is not there
-// holds nothing to miss).
+// The database as an immutable file, for SQLite's URI form.
 std::string ImmutableUri(const std::string& path) {
   std::string uri = "file:";
   for (const unsigned char c : path) {
@@ -155,11 +151,18 @@ std::string ImmutableUri(const std::string& path) {
   return uri + "?immutable=1";
 }
 
-std::optional<std::string> SymlinkAmongCompanions(const std::string& base) {
+// A symbolic link at one of the names would send the save's bytes (or a
+// rollback of them) into a file outside the save folder; so would a hard link,
+// a second name of a file that lives elsewhere as well. Either is refused.
+std::optional<std::string> ForeignFileAmongCompanions(const std::string& base) {
   for (const char* suffix : kCompanions) {
     struct stat info{};
     const std::string name = base + suffix;
-    if (::lstat(name.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) return name;
+    if (::lstat(name.c_str(), &info) != 0) continue;
+    if (S_ISLNK(info.st_mode)) return name + " is a symbolic link; the save store never writes through one";
+    if (S_ISREG(info.st_mode) && info.st_nlink > 1)
+      return name + " has " + std::to_string(info.st_nlink) +
+             " hard links; the save store never writes into a file that also lives elsewhere";
   }
   return std::nullopt;
 }
@@ -201,44 +204,68 @@ SaveDisk::SaveDisk(fs::path databasePath, FreeSpaceProbe freeSpace)
 
 SaveDisk::~SaveDisk() { Disconnect(); }
 
-SaveDisk::ConnectResult SaveDisk::Connect(std::string& reason, int busyTimeoutMs) {
+std::optional<FileIdentity> IdentityAt(const fs::path& path) {
+  struct stat info{};
+  if (::lstat(path.c_str(), &info) != 0) return std::nullopt;
+  return FileIdentity{info.st_dev, info.st_ino};
+}
+
+SaveDisk::Connection SaveDisk::Connect(int busyTimeoutMs) {
   Disconnect();
   const std::string path = databasePath.string();
-  if (auto link = SymlinkAmongCompanions(path)) {
-    reason = *link + " is a symbolic link; the save store never writes through one";
-    return ConnectResult::Unusable;
-  }
-  CreatePrivateFile(path);
-  int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW,
-                           nullptr);
-
-  bool readOnly = false;
-  auto fail = [&](std::string_view step, int code) {
-    reason = std::string(step) + ": " + (db ? ErrorText(db, code) : std::string(sqlite3_errstr(code)));
+  if (auto refusal = ForeignFileAmongCompanions(path)) return {ConnectResult::Unusable, *refusal};
+  auto fail = [&](const SqlStep& step) {
+    std::string reason =
+        std::string(step.name) + ": " + (db ? ErrorText(db, step.rc) : std::string(sqlite3_errstr(step.rc)));
     Disconnect();
-    if (MeansDamaged(code)) return ConnectResult::Damaged;
-    return ConnectResult::Unusable;
+    return Connection{MeansDamaged(step.rc) ? ConnectResult::Damaged : ConnectResult::Unusable, std::move(reason)};
   };
   auto damaged = [&](std::string text) {
-    reason = OneLine(std::move(text));
     Disconnect();
-    return ConnectResult::Damaged;
-  };
-  // A database whose companions cannot be made (a folder its user may not
-  // write) is opened again for reading only.
-  auto readable = [&](int code) { return !readOnly && MeansReadOnly(code); };
-  auto reopenReadOnly = [&]() {
-    Disconnect();
-    readOnly = true;
-    return sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW, nullptr);
+    return Connection{ConnectResult::Damaged, OneLine(std::move(text))};
   };
 
-  if (rc != SQLITE_OK) return fail("open", rc);
-  // A file its user may not write is opened for reading by SQLite itself.
-  if (sqlite3_db_readonly(db, "main") == 1) {
-    rc = reopenReadOnly();
-    if (rc != SQLITE_OK) return fail("open", rc);
+  CreatePrivateFile(path);
+  if (const SqlStep open = Open(busyTimeoutMs); !open.Ok()) return fail(open);
+  std::string verdict;
+  if (const SqlStep check = QuickCheck(verdict, busyTimeoutMs); !check.Ok()) return fail(check);
+  if (verdict != "ok") return damaged("integrity check failed: " + verdict);
+
+  bool matches = false;
+  bool fresh = false;
+  if (const int rc = CheckLayout(db, matches, fresh); rc != SQLITE_OK) return fail({"schema check", rc});
+  if (!matches) return damaged("table kv does not have the save store's layout");
+  if (!writable) {
+    sqlite3_busy_timeout(db, 0);
+    return {ConnectResult::ReadOnly, ""};
   }
+  if (const SqlStep start = StartWriting(); !start.Ok()) return fail(start);
+  // Taken while the connection holds the file locked: from here on, another
+  // file at the name is not the one this connection writes.
+  identity = IdentityAt(databasePath);
+  return {ConnectResult::Ready, ""};
+}
+
+SaveDisk::SqlStep SaveDisk::Open(int busyTimeoutMs) {
+  writable = true;
+  const std::string path = databasePath.string();
+  int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW,
+                           nullptr);
+  if (rc != SQLITE_OK) return {"open", rc};
+  // A file its user may not write is opened for reading by SQLite itself.
+  if (sqlite3_db_readonly(db, "main") == 1) return ReopenReadOnly(ReadOnlyForm::Plain, busyTimeoutMs);
+  const SqlStep configured = Configure(busyTimeoutMs);
+  if (!configured.Ok()) return configured;
+  // A commit appends a 24-byte frame header and a page to the WAL, end to
+  // end. With 4 KiB pages every frame straddles two blocks of the disk; with
+  // 2 KiB pages every other one fits in one, and the flag list's row (the
+  // largest the game saves often) still fits in a page. Only a new database
+  // takes it; an existing one keeps the page size it was made with.
+  rc = sqlite3_exec(db, ("PRAGMA page_size=" + std::to_string(kPageBytes)).c_str(), nullptr, nullptr, nullptr);
+  return {"page size", rc};
+}
+
+SaveDisk::SqlStep SaveDisk::Configure(int busyTimeoutMs) {
   // After a crash the first connection rebuilds the WAL index under a brief
   // lock; a reader starting at that moment must not make this open give up
   // and the whole session play without saving. Only the open waits: the
@@ -255,52 +282,48 @@ SaveDisk::ConnectResult SaveDisk::Connect(std::string& reason, int busyTimeoutMs
   // locks and touches no shared index, which is about a fifth of its cost
   // beside the disk's own flush. Must come before the first read, which is
   // what takes the lock. A second game on the same folder finds it locked.
-  rc = sqlite3_exec(db, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr);
-  if (rc != SQLITE_OK) return fail("locking mode", rc);
-  // A commit appends a 24-byte frame header and a page to the WAL, end to
-  // end. With 4 KiB pages every frame straddles two blocks of the disk; with
-  // 2 KiB pages every other one fits in one, and the flag list's row (the
-  // largest the game saves often) still fits in a page. Only a new database
-  // takes it; an existing one keeps the page size it was made with.
-  if (!readOnly) {
-    rc = sqlite3_exec(db, ("PRAGMA page_size=" + std::to_string(kPageBytes)).c_str(), nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) return fail("page size", rc);
-  }
+  return {"locking mode", sqlite3_exec(db, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr)};
+}
 
+// A database whose companions cannot be made (a folder its user may not
+// write) is read through a connection for reading only; one whose -wal
+// cannot even be made for reading is read as an immutable file.
+SaveDisk::SqlStep SaveDisk::ReopenReadOnly(ReadOnlyForm form, int busyTimeoutMs) {
+  Disconnect();
+  writable = false;
+  const std::string path = databasePath.string();
+  const int rc = form == ReadOnlyForm::Plain
+                     ? sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW, nullptr)
+                     : sqlite3_open_v2(ImmutableUri(path).c_str(), &db,
+                                       SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW | SQLITE_OPEN_URI, nullptr);
+  if (rc != SQLITE_OK) return {"open", rc};
+  return Configure(busyTimeoutMs);
+}
+
+SaveDisk::SqlStep SaveDisk::QuickCheck(std::string& verdict, int busyTimeoutMs) {
   // One problem is enough to decide, and keeps the log line short.
-  std::string verdict;
-  rc = FirstText(db, "PRAGMA quick_check(1)", verdict);
-  if (readable(rc)) {
-    rc = reopenReadOnly();
-    if (rc == SQLITE_OK) rc = sqlite3_exec(db, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr);
-    if (rc == SQLITE_OK) rc = FirstText(db, "PRAGMA quick_check(1)", verdict);
+  constexpr const char* kCheck = "PRAGMA quick_check(1)";
+  int rc = FirstText(db, kCheck, verdict);
+  if (writable && MeansReadOnly(rc)) {
+    const SqlStep reopened = ReopenReadOnly(ReadOnlyForm::Plain, busyTimeoutMs);
+    rc = reopened.Ok() ? FirstText(db, kCheck, verdict) : reopened.rc;
   }
+  // A log that is not there holds nothing to miss.
   std::error_code ec;
-  const std::uintmax_t walBytes = fs::file_size(path + "-wal", ec);
-  if (readOnly && rc != SQLITE_ROW && !MeansDamaged(rc) && (ec || walBytes == 0)) {
-    Disconnect();
-    rc = sqlite3_open_v2(ImmutableUri(path).c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW | SQLITE_OPEN_URI,
-                         nullptr);
-    if (rc == SQLITE_OK) rc = FirstText(db, "PRAGMA quick_check(1)", verdict);
+  const std::uintmax_t walBytes = fs::file_size(databasePath.string() + "-wal", ec);
+  if (!writable && rc != SQLITE_ROW && !MeansDamaged(rc) && (ec || walBytes == 0)) {
+    const SqlStep reopened = ReopenReadOnly(ReadOnlyForm::Immutable, busyTimeoutMs);
+    rc = reopened.Ok() ? FirstText(db, kCheck, verdict) : reopened.rc;
   }
-  if (rc != SQLITE_ROW) return fail("integrity check", rc);
-  if (verdict != "ok") return damaged("integrity check failed: " + verdict);
+  return {"integrity check", rc == SQLITE_ROW ? SQLITE_OK : rc};
+}
 
-  bool matches = false;
-  bool fresh = false;
-  rc = CheckLayout(db, matches, fresh);
-  if (rc != SQLITE_OK) return fail("schema check", rc);
-  if (!matches) return damaged("table kv does not have the save store's layout");
-  if (readOnly) {
-    sqlite3_busy_timeout(db, 0);
-    return ConnectResult::ReadOnly;
-  }
-
+SaveDisk::SqlStep SaveDisk::StartWriting() {
   std::string mode;
-  rc = FirstText(db, "PRAGMA journal_mode=WAL", mode);
-  if (rc != SQLITE_ROW) return fail("journal mode", rc);
+  int rc = FirstText(db, "PRAGMA journal_mode=WAL", mode);
+  if (rc != SQLITE_ROW) return {"journal mode", rc};
   if (mode != "wal")
-    LogWarning("save store: ", path, " runs in journal mode '", mode,
+    LogWarning("save store: ", databasePath.string(), " runs in journal mode '", mode,
                "' instead of WAL; saves stay durable but each costs more syncs");
 
   walMode = mode == "wal";
@@ -313,16 +336,16 @@ SaveDisk::ConnectResult SaveDisk::Connect(std::string& reason, int busyTimeoutMs
   // checkpoint (see Checkpoint).
   std::string userVersion;
   rc = FirstText(db, "PRAGMA user_version", userVersion);
-  if (rc != SQLITE_ROW) return fail("user version", rc);
+  if (rc != SQLITE_ROW) return {"user version", rc};
   const std::string restartSql = "PRAGMA user_version=" + userVersion;
 
   rc = sqlite3_exec(db, "PRAGMA synchronous=FULL; PRAGMA journal_size_limit=-1", nullptr, nullptr, nullptr);
-  if (rc != SQLITE_OK) return fail("synchronous mode", rc);
+  if (rc != SQLITE_OK) return {"synchronous mode", rc};
   // Takes the place of SQLite's automatic checkpoint, which would run inside
   // whichever commit crossed its threshold.
   sqlite3_wal_hook(db, &SaveDisk::OnWalCommit, this);
   rc = sqlite3_exec(db, kCreateTable, nullptr, nullptr, nullptr);
-  if (rc != SQLITE_OK) return fail("create table", rc);
+  if (rc != SQLITE_OK) return {"create table", rc};
 
   // Prepared once, BEGIN and COMMIT included: a commit parses nothing.
   const std::array<std::pair<sqlite3_stmt**, const char*>, 4> statements{{
@@ -335,12 +358,16 @@ SaveDisk::ConnectResult SaveDisk::Connect(std::string& reason, int busyTimeoutMs
   }};
   for (const auto& [target, sql] : statements) {
     rc = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, target, nullptr);
-    if (rc != SQLITE_OK) return fail("prepare statements", rc);
+    if (rc != SQLITE_OK) return {"prepare statements", rc};
   }
 
   sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
   sqlite3_busy_timeout(db, 0);
-  return ConnectResult::Ready;
+  return {"", SQLITE_OK};
+}
+
+bool SaveDisk::StillAtItsName() const {
+  return identity.has_value() && IdentityAt(databasePath) == identity;
 }
 
 void SaveDisk::Disconnect() {
@@ -350,23 +377,34 @@ void SaveDisk::Disconnect() {
   }
   sqlite3_close_v2(db);
   db = nullptr;
+  identity.reset();
 }
 
-bool SaveDisk::LoadAll(StoredRows& rows, std::string& error) {
-  rows.clear();
+void SaveDisk::Abandon() {
+  if (db != nullptr && walMode) {
+    const int rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+      LogWarning("save store: the log of the lost ", databasePath.string(), " could not be emptied (",
+                 ErrorText(db, rc), ")");
+  }
+  Disconnect();
+}
+
+ErrorOr<StoredRows> SaveDisk::LoadAll() {
+  StoredRows rows;
   bool matches = false;
   bool fresh = false;
   int rc = CheckLayout(db, matches, fresh);
-  if (rc == SQLITE_OK && fresh) return true;
+  if (rc == SQLITE_OK && fresh) return rows;
   sqlite3_stmt* stmt = nullptr;
   if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(db, "SELECT file, key, tag, payload FROM kv", -1, &stmt, nullptr);
   while (rc == SQLITE_OK && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
     rows[ColumnString(stmt, 0)][ColumnString(stmt, 1)] = StoredValue{ColumnString(stmt, 2), ColumnString(stmt, 3)};
     rc = SQLITE_OK;
   }
-  if (rc != SQLITE_DONE && rc != SQLITE_OK) error = ErrorText(db, rc);
   sqlite3_finalize(stmt);
-  return rc == SQLITE_DONE || rc == SQLITE_OK;
+  if (rc != SQLITE_DONE && rc != SQLITE_OK) return Error(ErrorText(db, rc));
+  return rows;
 }
 
 std::optional<bool> SaveDisk::Empty() {
@@ -377,8 +415,8 @@ std::optional<bool> SaveDisk::Empty() {
   return std::nullopt;
 }
 
-bool SaveDisk::Commit(const StoredRows& rows, std::string& error, bool& full) {
-  full = false;
+ErrorOr<void> SaveDisk::Commit(const StoredRows& rows) {
+  std::string error;
   int rc = RunOnce(db, beginStmt, error);
   for (auto file = rows.begin(); rc == SQLITE_OK && file != rows.end(); ++file) {
     for (auto row = file->second.begin(); rc == SQLITE_OK && row != file->second.end(); ++row) {
@@ -392,12 +430,13 @@ bool SaveDisk::Commit(const StoredRows& rows, std::string& error, bool& full) {
     }
   }
   if (rc == SQLITE_OK) rc = RunOnce(db, commitStmt, error);
-  if (rc == SQLITE_OK) return true;
-  full = (rc & 0xff) == SQLITE_FULL;
+  if (rc == SQLITE_OK) return {};
+  if (error.empty()) error = ErrorText(db, rc);  // a bind that failed
   // sqlite ends the transaction by itself after some failures (SQLITE_FULL,
   // SQLITE_IOERR); a ROLLBACK then would only add an error.
   if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-  return false;
+  if ((rc & 0xff) == SQLITE_FULL) ReleaseRoom();
+  return Error(error);
 }
 
 void SaveDisk::Upkeep() {

@@ -25,6 +25,9 @@ constexpr auto kOpenRetry = std::chrono::seconds(1);
 // retry), then after a back-off that doubles up to a second.
 constexpr auto kFirstCommitBackoff = std::chrono::milliseconds(100);
 constexpr auto kMaxCommitBackoff = std::chrono::seconds(1);
+// How often idle frames look whether the database is still at its name: a
+// stat costs more than the rest of an idle frame.
+constexpr auto kIdleIdentityCheck = std::chrono::milliseconds(100);
 // A wait for durability returns once this many attempts failed since it began.
 constexpr std::uint64_t kAttemptsPerWait = 2;
 
@@ -48,7 +51,7 @@ bool AnyExists(const std::string& base) {
   return false;
 }
 
-std::optional<fs::path> MoveAside(const fs::path& database, std::string& error) {
+ErrorOr<fs::path> MoveAside(const fs::path& database) {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
@@ -64,20 +67,21 @@ std::optional<fs::path> MoveAside(const fs::path& database, std::string& error) 
     std::error_code ec;
     if (*suffix != '\0' && !fs::exists(fs::symlink_status(from, ec))) continue;
     fs::rename(from, aside + suffix, ec);
-    if (ec) {
-      error = "cannot rename " + from + ": " + ec.message();
-      return std::nullopt;
-    }
+    if (ec) return Error("cannot rename " + from + ": " + ec.message());
   }
   return fs::path(aside);
 }
 
 // The save is the player's alone. A folder the store creates is 0700 whatever
 // the umask; one that already exists (a --save-dir) is left as it is.
-void CreatePrivateFolder(const fs::path& folder, std::error_code& ec) {
-  if (fs::exists(folder, ec) || ec) return;
-  fs::create_directories(folder, ec);
-  if (!ec) fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace, ec);
+ErrorOr<void> CreatePrivateFolder(const fs::path& folder) {
+  std::error_code ec;
+  if (!fs::exists(folder, ec) && !ec) {
+    fs::create_directories(folder, ec);
+    if (!ec) fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace, ec);
+  }
+  if (ec) return Error("cannot create the save folder " + folder.string() + ": " + ec.message());
+  return {};
 }
 
 // Later frames' values replace earlier ones: the result is the state after
@@ -113,89 +117,147 @@ std::unique_ptr<SaveStore> SaveStore::Open(const fs::path& folder, std::string_v
 }
 
 SaveStore::OpenOutcome SaveStore::OpenDisk(bool first) {
+  if (ErrorOr<void> folder = CreatePrivateFolder(info.databasePath.parent_path()); folder.IsError())
+    return CannotOpen("save store: " + folder.ErrorText());
+  ErrorOr<SaveDisk::ConnectResult> result = ConnectKeepingDamageAside(first);
+  if (result.IsError()) return CannotOpen(result.ErrorText());
+  if (result.Value() == SaveDisk::ConnectResult::Ready) return first ? LoadFirst() : AdoptLater();
+  if (first) return LoadReadOnly();
+  disk->Disconnect();
+  return readOnly ? OpenOutcome::ReadOnly : OpenOutcome::Unusable;
+}
+
+// Said once per session: a store retried every second says nothing more
+// until it opens.
+SaveStore::OpenOutcome SaveStore::CannotOpen(const std::string& line) {
+  if (!openFailureLogged) {
+    const bool retried = options.keepTrying || LostFile();
+    LogError(line, retried && !readOnly ? "; progress is not being kept, the save is tried again" : "");
+    openFailureLogged = true;
+  }
+  if (!readOnly) SetProgress(ProgressState::NotOpen);
+  return readOnly ? OpenOutcome::ReadOnly : OpenOutcome::Unusable;
+}
+
+ErrorOr<SaveDisk::ConnectResult> SaveStore::ConnectKeepingDamageAside(bool first) {
   const std::string path = info.databasePath.string();
-  // Said once per session: a store retried every second says nothing more
-  // until it opens.
-  auto cannotOpen = [&](const std::string& line) {
-    if (!openFailureLogged) {
-      LogError(line, options.keepTrying && !readOnly ? "; progress is not being kept, the save is tried again" : "");
-      openFailureLogged = true;
-    }
-    if (!readOnly) SetProgress(ProgressState::NotOpen);
-    return readOnly ? OpenOutcome::ReadOnly : OpenOutcome::Unusable;
-  };
+  const int busyTimeoutMs = first ? kOpenBusyTimeoutMs : 0;
+  const SaveDisk::Connection connection = disk->Connect(busyTimeoutMs);
+  if (connection.result == SaveDisk::ConnectResult::Unusable)
+    return Error("save store: cannot open " + path + " (" + connection.reason + ")");
+  if (connection.result != SaveDisk::ConnectResult::Damaged) return connection.result;
 
-  std::error_code ec;
-  CreatePrivateFolder(info.databasePath.parent_path(), ec);
-  if (ec)
-    return cannotOpen("save store: cannot create the save folder " + info.databasePath.parent_path().string() + ": " +
-                      ec.message());
+  ErrorOr<fs::path> aside = MoveAside(info.databasePath);
+  if (aside.IsError())
+    return Error("save store: " + path + " is damaged (" + connection.reason + ") and could not be kept aside (" +
+                 aside.ErrorText() + "); it is left as it is and no save store is open");
+  LogError("save store: ", path, " is damaged (", connection.reason, "); kept it as ", aside.Value().string(),
+           " and started a fresh database");
+  // Info() is the game thread's to read; a later open on the writer only logs.
+  if (first) info.movedAsideTo = aside.ReleaseValue();
+  const SaveDisk::Connection fresh = disk->Connect(busyTimeoutMs);
+  if (fresh.result != SaveDisk::ConnectResult::Ready)
+    return Error("save store: cannot create a fresh database at " + path + " (" + fresh.reason + ")");
+  return fresh.result;
+}
 
-  std::string reason;
-  SaveDisk::ConnectResult result = disk->Connect(reason, first ? kOpenBusyTimeoutMs : 0);
-  if (result == SaveDisk::ConnectResult::Damaged) {
-    std::string moveError;
-    std::optional<fs::path> aside = MoveAside(info.databasePath, moveError);
-    if (!aside)
-      return cannotOpen("save store: " + path + " is damaged (" + reason + ") and could not be kept aside (" +
-                        moveError + "); it is left as it is and no save store is open");
-    LogError("save store: ", path, " is damaged (", reason, "); kept it as ", aside->string(),
-             " and started a fresh database");
-    // Info() is the game thread's to read; a later open on the writer only logs.
-    if (first) info.movedAsideTo = std::move(aside);
-    result = disk->Connect(reason, first ? kOpenBusyTimeoutMs : 0);
-    if (result != SaveDisk::ConnectResult::Ready)
-      return cannotOpen("save store: cannot create a fresh database at " + path + " (" + reason + ")");
-  }
-  if (result == SaveDisk::ConnectResult::Unusable) return cannotOpen("save store: cannot open " + path + " (" + reason + ")");
-
-  if (result == SaveDisk::ConnectResult::ReadOnly) {
-    if (first) {
-      std::string error;
-      if (!disk->LoadAll(values, error)) return cannotOpen("save store: cannot read " + path + " (" + error + ")");
-      LogWarning("save store: ", path, " can be read but not written; the progress is played and not kept");
-      readOnly = true;
-      SetProgress(ProgressState::ReadOnly);
-    }
+SaveStore::OpenOutcome SaveStore::LoadFirst() {
+  ErrorOr<StoredRows> rows = disk->LoadAll();
+  if (rows.IsError()) {
     disk->Disconnect();
-    return readOnly ? OpenOutcome::ReadOnly : OpenOutcome::Unusable;
+    return CannotOpen("save store: cannot read " + info.databasePath.string() + " (" + rows.ErrorText() + ")");
   }
+  values = rows.ReleaseValue();
+  written = values;
+  return Connected();
+}
 
-  if (first) {
-    std::string error;
-    if (!disk->LoadAll(values, error)) {
-      disk->Disconnect();
-      return cannotOpen("save store: cannot read " + path + " (" + error + ")");
-    }
-  } else {
-    // A read-only session played on what it read; one that could not open
-    // played from nothing and may only fill an empty database.
-    const std::optional<bool> empty = readOnly ? std::optional<bool>(true) : disk->Empty();
-    if (!empty) {
-      disk->Disconnect();
-      return cannotOpen("save store: cannot read " + path);
-    }
-    if (!*empty) {
-      // Someone else's save appeared meanwhile (a second game that held the
-      // lock, a save that could not be read): this session's progress never
-      // goes over one it did not read.
-      LogError("save store: ", path, " opened at last, but it holds a save this session did not read; it is left "
-               "as it is and this session's progress is not kept");
-      disk->Disconnect();
-      givenUp = true;
-      {
-        std::lock_guard lock(mutex);
-        unwritable = true;
-      }
-      settled.notify_all();
-      return OpenOutcome::Unusable;
-    }
-    LogInfo("save store: ", path, " is open; the progress is kept from now on");
+SaveStore::OpenOutcome SaveStore::LoadReadOnly() {
+  const std::string path = info.databasePath.string();
+  ErrorOr<StoredRows> rows = disk->LoadAll();
+  disk->Disconnect();
+  if (rows.IsError()) return CannotOpen("save store: cannot read " + path + " (" + rows.ErrorText() + ")");
+  values = rows.ReleaseValue();
+  LogWarning("save store: ", path, " can be read but not written; the progress is played and not kept");
+  written = values;
+  readOnly = true;
+  SetProgress(ProgressState::ReadOnly);
+  return OpenOutcome::ReadOnly;
+}
+
+// A read-only session played on what it read; one that could not open
+// played from nothing, and one whose database was lost holds the whole
+// progress in `pending`: each may only fill an empty database.
+SaveStore::OpenOutcome SaveStore::AdoptLater() {
+  const std::string path = info.databasePath.string();
+  const std::optional<bool> empty = readOnly ? std::optional<bool>(true) : disk->Empty();
+  if (!empty) {
+    disk->Disconnect();
+    return CannotOpen("save store: cannot read " + path);
   }
+  if (!*empty) {
+    // Someone else's save appeared meanwhile (a second game that held the
+    // lock, a save that could not be read, a file put in place of this one):
+    // this session's progress never goes over one it did not read.
+    LogError("save store: ", path, LostFile() ? " now" : " opened at last, but it",
+             " holds a save this session did not read; it is left as it is and this session's progress is not kept");
+    disk->Disconnect();
+    givenUp = true;
+    SetProgress(ProgressState::NotOpen);
+    {
+      std::lock_guard lock(mutex);
+      unwritable = true;
+    }
+    settled.notify_all();
+    return OpenOutcome::Unusable;
+  }
+  LogInfo("save store: ", path, " is open; the progress is kept from now on");
+  return Connected();
+}
+
+SaveStore::OpenOutcome SaveStore::Connected() {
   connected = true;
   readOnly = false;
-  SetProgress(ProgressState::Kept);
+  {
+    std::lock_guard lock(mutex);
+    heldFile = disk->Identity();
+  }
+  // Progress waiting to be written is kept once its commit succeeds.
+  if (pending.empty()) SetProgress(ProgressState::Kept);
   return OpenOutcome::Connected;
+}
+
+bool SaveStore::DatabaseLost() const {
+  std::optional<FileIdentity> held;
+  {
+    std::lock_guard lock(mutex);
+    held = heldFile;
+  }
+  return held && IdentityAt(info.databasePath) != held;
+}
+
+bool SaveStore::LostFile() const {
+  std::lock_guard lock(mutex);
+  return lostFile;
+}
+
+void SaveStore::ReplaceLostDatabase() {
+  LogError("save store: ", info.databasePath.string(), " is no longer the database this game opened (its folder was "
+           "removed, or another file was put at its name); the whole progress goes into a new database there");
+  disk->Abandon();
+  connected = false;
+  // Everything the lost file held, with what had not reached it on top.
+  MergeInto(written, std::move(pending));
+  pending = std::move(written);
+  written.clear();
+  {
+    std::lock_guard lock(mutex);
+    heldFile.reset();
+    lostFile = true;
+  }
+  openFailureLogged = false;
+  nextOpenTry = Clock::now() + kOpenRetry;
+  OpenDisk(false);
 }
 
 void SaveStore::SetProgress(ProgressState state) { progress.store(state); }
@@ -278,7 +340,7 @@ bool SaveStore::CommitFrame() {
   if (mode == CommitMode::WriterThread) return true;
   DiskStep(false);
   std::lock_guard lock(mutex);
-  return durableFrames == handedFrames;
+  return AllDurableLocked();
 }
 
 void SaveStore::HandOver(StoredRows rows) {
@@ -297,8 +359,13 @@ void SaveStore::Idle() {
     return;
   }
   // A still screen runs idle frames all the time: the writer is woken only
-  // when it has upkeep to do.
-  if (!idleWanted.load()) return;
+  // when it has upkeep to do, or the database was taken from under it.
+  if (!idleWanted.load()) {
+    const auto now = Clock::now();
+    if (now < nextIdleCheck) return;
+    nextIdleCheck = now + kIdleIdentityCheck;
+    if (!DatabaseLost()) return;
+  }
   {
     std::lock_guard lock(mutex);
     idleDue = true;
@@ -307,6 +374,8 @@ void SaveStore::Idle() {
 }
 
 bool SaveStore::WaitDurable() {
+  // Kept means kept at the database's name, not in a file nobody finds again.
+  if (DatabaseLost()) ForcedStep();
   const bool result = WaitDurableFrames();
   if (mode == CommitMode::WriterThread) {
     // An idle checkpoint restarts the WAL after copying it into the database:
@@ -321,7 +390,7 @@ bool SaveStore::WaitDurable() {
 bool SaveStore::WaitDurableFrames() {
   auto durable = [&] {
     std::lock_guard lock(mutex);
-    return durableFrames == handedFrames;
+    return AllDurableLocked();
   };
   for (std::uint64_t attempt = 0; attempt < kAttemptsPerWait; ++attempt) {
     if (durable()) return true;
@@ -354,7 +423,7 @@ void SaveStore::ForcedStep() {
 
 bool SaveStore::AllDurable() const {
   std::lock_guard lock(mutex);
-  return durableFrames == handedFrames;
+  return AllDurableLocked();
 }
 
 void SaveStore::WriterLoop() {
@@ -363,7 +432,7 @@ void SaveStore::WriterLoop() {
     if (stopping) return;
     const auto now = Clock::now();
     const bool forced = forcedRequested > forcedDone;
-    const bool retryWaiting = connected ? !pending.empty() : options.keepTrying && !givenUp;
+    const bool retryWaiting = connected ? !pending.empty() : (options.keepTrying || lostFile) && !givenUp;
     const Clock::time_point retryAt = connected ? nextCommitTry : nextOpenTry;
     const bool retryDue = retryWaiting && now >= retryAt;
     const bool handedReady = !handed.empty() && (!connected || pending.empty() || retryDue);
@@ -389,8 +458,16 @@ void SaveStore::WriterLoop() {
 }
 
 void SaveStore::DiskStep(bool idle) {
+  // Inline, every idle frame is a step of its own; the writer's idle steps
+  // are spaced by Idle() already.
+  const bool everyIdleFrame = idle && mode == CommitMode::Inline;
+  if (connected && (!everyIdleFrame || Clock::now() >= nextIdentityCheck)) {
+    nextIdentityCheck = Clock::now() + kIdleIdentityCheck;
+    if (!disk->StillAtItsName()) ReplaceLostDatabase();
+  }
   const auto now = Clock::now();
-  if (!connected && options.keepTrying && !givenUp && now >= nextOpenTry) {
+  const bool retryOpen = options.keepTrying || LostFile();
+  if (!connected && retryOpen && !givenUp && now >= nextOpenTry) {
     nextOpenTry = now + kOpenRetry;
     OpenDisk(false);
   }
@@ -411,13 +488,13 @@ void SaveStore::DiskStep(bool idle) {
     else if (idle && pending.empty())
       disk->Upkeep();
   }
-  idleWanted = connected ? !pending.empty() || disk->UpkeepDue() : options.keepTrying && !givenUp;
+  idleWanted = connected ? !pending.empty() || disk->UpkeepDue() : retryOpen && !givenUp;
 }
 
 bool SaveStore::CommitPending() {
-  std::string error;
-  bool full = false;
-  if (disk->Commit(pending, error, full)) {
+  const ErrorOr<void> committed = disk->Commit(pending);
+  if (!committed.IsError()) {
+    MergeInto(written, std::move(pending));
     pending.clear();
     if (failingLogged) LogInfo("save store: saving works again; the progress is kept");
     failingLogged = false;
@@ -425,11 +502,12 @@ bool SaveStore::CommitPending() {
     SetProgress(ProgressState::Kept);
     std::lock_guard lock(mutex);
     durableFrames = pendingFrames;
+    lostFile = false;
     return true;
   }
-  if (full) disk->ReleaseRoom();
   if (!failingLogged)
-    LogError("save store: saving is failing (", error, "); the game plays on and the save is tried again");
+    LogError("save store: saving is failing (", committed.ErrorText(),
+             "); the game plays on and the save is tried again");
   failingLogged = true;
   SetProgress(ProgressState::Failing);
   // The first retry comes at once, then the back-off doubles.

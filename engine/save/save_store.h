@@ -74,9 +74,14 @@ class SaveStore {
   // database that merely cannot be opened now (locked, no permission, I/O
   // error) is left as it is, with one log line: null is returned, or with
   // keepTrying a store that tries again. A symbolic link at the database's
-  // name or a companion's (-wal, -shm, -journal) is never followed: it counts
-  // as a database that cannot be opened, and its target is left untouched. A
+  // name or a companion's (-wal, -shm, -journal) is never followed, and a file
+  // there with a second hard link never written: either counts as a database
+  // that cannot be opened, and the file elsewhere is left untouched. A
   // database that can be read but not written is read and played read-only.
+  // Once open, a store that finds another file (or none) at the database's
+  // name, as when the folder was removed, writes the whole progress into a
+  // new database there: checked before every commit, on idle frames (every
+  // tenth of a second) and before WaitDurable reports progress kept.
   // An open store holds its database locked until it is destroyed, so that
   // is what a second store on the same folder meets.
   static std::unique_ptr<SaveStore> Open(const std::filesystem::path& folder,
@@ -121,7 +126,15 @@ class SaveStore {
 
   // Whether every frame handed over so far is on the disk (nothing in flight).
   bool AllDurable() const;
-  ProgressState Progress() const { return progress.load(); }
+  // The store's own state, or, while that is Kept, the backing's (below).
+  ProgressState Progress() const {
+    const ProgressState own = progress.load();
+    return own == ProgressState::Kept ? backing.load() : own;
+  }
+  // Where the folder is itself only a copy (a page's folder in memory, which
+  // the page stores in the browser's storage): whether what reaches the folder
+  // reaches the storage behind it too.
+  void SetBackingProgress(ProgressState state) { backing.store(state); }
   bool ProgressKept() const { return Progress() == ProgressState::Kept; }
   CommitMode Mode() const { return mode; }
   const OpenInfo& Info() const { return info; }
@@ -133,6 +146,24 @@ class SaveStore {
   // The result of a first or later open; true once the database is connected.
   enum class OpenOutcome { Connected, ReadOnly, Unusable };
   OpenOutcome OpenDisk(bool first);
+  OpenOutcome CannotOpen(const std::string& line);
+  // Connects, Ready or ReadOnly; a damaged database is kept aside and a fresh
+  // one made in its place. The error is the log line of why it cannot open.
+  ErrorOr<SaveDisk::ConnectResult> ConnectKeepingDamageAside(bool first);
+  // What a connected database gives: the first open reads it, a later one
+  // (after a failed open, or a lost database) adopts it only when empty.
+  OpenOutcome LoadFirst();
+  OpenOutcome LoadReadOnly();
+  OpenOutcome AdoptLater();
+  OpenOutcome Connected();
+  // Whether the database's name no longer leads to the file the store
+  // writes (a stat; any thread).
+  bool DatabaseLost() const;
+  // The disk side's answer to a lost database: the whole progress is written
+  // into a new database at the name, or the store is not open.
+  void ReplaceLostDatabase();
+  bool LostFile() const;
+  bool AllDurableLocked() const { return durableFrames == handedFrames && !lostFile; }
   // Commits what is pending (taken under the lock); the writer's and the
   // inline mode's one step.
   bool CommitPending();
@@ -155,6 +186,7 @@ class SaveStore {
   StoredRows values;
   StoredRows frameWrites;
   bool inFrame = false;
+  Clock::time_point nextIdleCheck;  // when Idle next looks for a lost database
   // A write in this frame was rejected: nothing more from it may be
   // committed, or the save would hold half a frame.
   bool frameFailed = false;
@@ -176,8 +208,14 @@ class SaveStore {
   // Set once the database cannot be written this session and its pending
   // writes would be lost anyway: waits return at once.
   bool unwritable = false;
+  // The file the disk side writes, for the game thread's check.
+  std::optional<FileIdentity> heldFile;
+  // The database was lost; until the whole progress is in a new one nothing
+  // counts as durable.
+  bool lostFile = false;
 
   // The disk side (writer thread, or the game's thread inline).
+  StoredRows written;               // what the database holds: read at the open, then committed
   StoredRows pending;               // taken from `handed`, not yet committed
   std::uint64_t pendingFrames = 0;  // handedFrames when it was taken
   bool connected = false;
@@ -185,11 +223,13 @@ class SaveStore {
   bool givenUp = false;             // the database was made by someone else meanwhile
   Clock::time_point nextOpenTry;
   Clock::time_point nextCommitTry;
+  Clock::time_point nextIdentityCheck;  // when an inline idle step next looks at the database's name
   int failureStreak = 0;            // commits failed in a row
   bool failingLogged = false;
   bool openFailureLogged = false;
 
   std::atomic<ProgressState> progress{ProgressState::Kept};
+  std::atomic<ProgressState> backing{ProgressState::Kept};
   // Whether an idle frame gives the disk side anything to do.
   std::atomic<bool> idleWanted{true};
   std::thread writer;

@@ -2,6 +2,7 @@
 """Proves the committed generated files are what their scripts write from the data folder.
 
     python3 scripts/content/check_generated.py
+    python3 scripts/content/check_generated.py --moonbay build/moonbay   # the pages the game prints too
 
 Runs the scene, art, playthrough and docs generators into a temporary folder and compares every
 file they write with the committed one; a committed file that no generator writes any more (a
@@ -16,6 +17,8 @@ import tempfile
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 GENERATORS = ["scripts/content/make_scenes.py", "scripts/art/make_art.py", "scripts/content/make_playthrough.py",
               "scripts/content/make_docs.py"]
+# Pages the game itself prints (`moonbay OPTION > FILE`), checked when the binary is given.
+PRINTED = [("docs/headless.md", ["--commands"])]
 # Folders whose files of these kinds are all generated: anything there that the run did not write is stale.
 OWNED = [("content/scenes", ".json"), ("content/art", ".svg")]
 
@@ -51,6 +54,8 @@ def first_difference(rel, committed, regenerated):
 
 
 def main():
+    args = sys.argv[1:]
+    moonbay = args[args.index("--moonbay") + 1] if "--moonbay" in args[:-1] else None
     with tempfile.TemporaryDirectory(prefix="moonbay-generated-") as out:
         for script in GENERATORS:
             run = subprocess.run([sys.executable, os.path.join(ROOT, script), out], cwd=ROOT,
@@ -58,6 +63,15 @@ def main():
             if run.returncode != 0:
                 print("%s failed (status %d):\n%s" % (script, run.returncode, run.stdout.rstrip()))
                 return 1
+        for rel, options in PRINTED if moonbay else []:
+            run = subprocess.run([moonbay] + options, cwd=ROOT, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+            if run.returncode != 0:
+                print("%s %s failed (status %d):\n%s" % (moonbay, " ".join(options), run.returncode,
+                                                      run.stderr.decode(errors="replace").rstrip()))
+                return 1
+            os.makedirs(os.path.dirname(os.path.join(out, rel)), exist_ok=True)
+            with open(os.path.join(out, rel), "wb") as f:
+                f.write(run.stdout)
         written = set()
         for dirpath, _, names in os.walk(out):
             for name in names:
@@ -77,6 +91,8 @@ def main():
                 print("%s: committed, but no generator writes it any more" % stale[0])
                 return 1
     print("%d generated files match their scripts" % len(written))
+    if not moonbay:
+        print("not checked without --moonbay BINARY: " + ", ".join(rel for rel, _ in PRINTED))
     return 0
 
 

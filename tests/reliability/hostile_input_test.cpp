@@ -87,39 +87,87 @@ TEST(HostileScript, NoPlainFileOrAnEndlessLineEndsWithItsMessageAndStatusOne) {
   }
 }
 
+// Every refused line gets one JSON answer, with its own error where the case
+// names one, and the game answers the next line as before.
 TEST(HostileScript, EveryLineGetsOneJsonAnswerAndThePlayGoesOn) {
-  const std::vector<std::string> refused = {
-      "tap \xff\xfe/Canvas",  // not UTF-8: the answer is still valid JSON
-      "tree /\xc3",
-      "wait 1e30",  // its frame count would not fit an int
-      "wait 86401",
-      "wait nan",
-      "wait inf",
-      "wait -0.5",
-      "frames -1",
-      "frames 99999999999",
-      "frames 1e3",
-      "tapxy nan 5",
-      "tapxy 1e39 0",
-      "set net \x01",
-      std::string(1 << 20, 'x'),
+  const struct {
+    std::string line;
+    std::string error;  // empty: any error
+  } refused[] = {
+      {"tap \xff\xfe/Canvas", "no object at \xef\xbf\xbd\xef\xbf\xbd/Canvas"},  // bytes that are no UTF-8 become U+FFFD
+      {"tree /\xc3", ""},
+      {"wait 1e30", ""},  // its frame count would not fit an int
+      {"wait 86401", ""},
+      {"wait nan", ""},
+      {"wait inf", ""},
+      {"wait -0.5", ""},
+      {"frames -1", ""},
+      {"frames 99999999999", ""},
+      {"frames 1e3", ""},
+      // Bounded like `wait`: a run this long leaves the protocol deaf for minutes.
+      {"frames 2147483647", "frames runs at most 5184000 frames (a day of game time), not 2147483647"},
+      {"frames 5184001", "frames runs at most 5184000 frames (a day of game time), not 5184001"},
+      {"tapxy nan 5", ""},
+      {"tapxy 1e39 0", ""},
+      {"set net \x01", ""},
+      {"back now", "usage: back"},
+      {"state all", "usage: state"},
+      {"restart please", "usage: restart"},
+      {"quit later", "usage: quit"},
+      {"set lang " + std::string(10 << 10, 'x'), "lang is a language code such as ja or en"},
+      {"set lang ../../etc/passwd", "lang is a language code such as ja or en"},
+      {"set lang e", "lang is a language code such as ja or en"},
+      {"set lang", "usage: set lang|net|platform|ads VALUE"},
+      {"ad reward now", "usage: ad reward|close|fail"},
+      {std::string(1 << 20, 'x'), ""},
   };
   std::string script;
-  for (const auto& line : refused) script += line + "\n";
-  script += "state\n";
+  for (const auto& c : refused) script += c.line + "\n";
+  script += "set lang fr-CA\nstate\n";
   TempDir work;
   const auto run = RunGame(SourcePath("tests/fixtures/tiny"), work.path / "saves", script, work);
   ExpectNoCrashReport(run);
   ASSERT_EQ(run.exitStatus, 0) << run.err;
   const auto answers = run.Answers();
-  ASSERT_EQ(answers.size(), refused.size() + 1);
-  for (std::size_t i = 0; i < refused.size(); ++i) {
-    SCOPED_TRACE(refused[i].substr(0, 40));
+  ASSERT_EQ(answers.size(), std::size(refused) + 2) << "`quit later` did not quit";
+  for (std::size_t i = 0; i < std::size(refused); ++i) {
+    SCOPED_TRACE(refused[i].line.substr(0, 40));
     EXPECT_EQ(answers[i]["ok"], false) << answers[i];
     EXPECT_TRUE(answers[i]["error"].is_string());
+    if (!refused[i].error.empty()) {
+      EXPECT_EQ(answers[i]["error"], refused[i].error);
+    }
   }
-  EXPECT_EQ(answers[0]["error"], "no object at \xef\xbf\xbd\xef\xbf\xbd/Canvas") << "bytes that are no UTF-8 become U+FFFD";
+  EXPECT_EQ(answers[std::size(refused)], (nlohmann::json{{"ok", true}})) << "a language code is taken";
   EXPECT_EQ(answers.back()["ok"], true) << "the game still answers after them";
+}
+
+// A run that ends while the player's progress is not kept says so and ends
+// with its own status; one whose progress is kept ends with 0.
+TEST(HostileScript, AGameThatEndsWithItsProgressNotKeptSaysSoAndExitsWithThree) {
+  TempDir work;
+  work.Write("not a folder", "x");
+  const struct {
+    const char* name;
+    fs::path saves;
+    const char* commands;
+    int status;
+  } cases[] = {
+      {"a save folder that cannot be made", work.path / "not a folder" / "saves", "state\nquit\n", 3},
+      {"the input ends without quit", work.path / "not a folder" / "saves", "state\n", 3},
+      {"a save that is kept", work.path / "saves", "state\nquit\n", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto run = RunGame(SourcePath("tests/fixtures/tiny"), c.saves, c.commands, work);
+    ExpectNoCrashReport(run);
+    EXPECT_EQ(run.exitStatus, c.status) << run.err;
+    EXPECT_EQ(Contains(run.err, "moonbay: the game ended with the progress not kept (the save could not be opened)"),
+              c.status == 3)
+        << run.err;
+    ASSERT_FALSE(run.Answers().empty());
+    EXPECT_EQ(run.Answers()[0]["progress"], c.status == 3 ? "not open" : "kept");
+  }
 }
 
 }  // namespace

@@ -1,10 +1,11 @@
-// What the save folder may hold that is not a healthy save: symbolic links
-// (never followed, their targets untouched), a save that can only be read
+// What the save folder may hold that is not a healthy save: symbolic and
+// hard links (never followed or written, their targets untouched), a save that can only be read
 // (played, not kept, with the notice on screen), a store that cannot open at
 // first (tried again; once open it holds the whole play).
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <cctype>
 #include <chrono>
 #include <fstream>
 #include <thread>
@@ -40,20 +41,31 @@ void WriteOtherDatabase(const fs::path& path) {
   sqlite3_close(db);
 }
 
+enum class LinkKind { Symbolic, Hard };
+
 struct LinkCase {
   const char* name;
+  LinkKind kind;
   const char* linkName;  // in the save folder
   std::function<void(const fs::path& outside)> makeTarget;  // nothing: a dangling link
   bool goodSaveBeside;   // a healthy database at moonbay.db, the link being a companion
 };
 
-TEST(SaveLocation, ASymlinkAtTheDatabaseOrACompanionIsRefusedAndItsTargetLeftByteForByte) {
+TEST(SaveLocation, ALinkAtTheDatabaseOrACompanionIsRefusedAndItsTargetLeftByteForByte) {
+  const std::string playersText(1900, 'p');
+  auto text = [&](const fs::path& t) { WriteFile(t, playersText); };
   const std::vector<LinkCase> cases{
-      {"an empty file", "moonbay.db", [](const fs::path& t) { WriteFile(t, ""); }, false},
-      {"a dangling link", "moonbay.db", nullptr, false},
-      {"another program's database", "moonbay.db", WriteOtherDatabase, false},
-      {"a -wal beside a good save", "moonbay.db-wal", [](const fs::path& t) { WriteFile(t, "not a log"); }, true},
-      {"a -journal beside a good save", "moonbay.db-journal", nullptr, true},
+      {"an empty file", LinkKind::Symbolic, "moonbay.db", [](const fs::path& t) { WriteFile(t, ""); }, false},
+      {"a dangling link", LinkKind::Symbolic, "moonbay.db", nullptr, false},
+      {"another program's database", LinkKind::Symbolic, "moonbay.db", WriteOtherDatabase, false},
+      {"a -wal beside a good save", LinkKind::Symbolic, "moonbay.db-wal",
+       [](const fs::path& t) { WriteFile(t, "not a log"); }, true},
+      {"a -journal beside a good save", LinkKind::Symbolic, "moonbay.db-journal", nullptr, true},
+      {"a hard link to the player's text", LinkKind::Hard, "moonbay.db", text, false},
+      {"a hard link to another program's database", LinkKind::Hard, "moonbay.db", WriteOtherDatabase, false},
+      {"a hard-linked -wal beside a good save", LinkKind::Hard, "moonbay.db-wal", text, true},
+      {"a hard-linked -shm beside a good save", LinkKind::Hard, "moonbay.db-shm", text, true},
+      {"a hard-linked -journal beside a good save", LinkKind::Hard, "moonbay.db-journal", text, true},
   };
   for (const LinkCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -67,7 +79,10 @@ TEST(SaveLocation, ASymlinkAtTheDatabaseOrACompanionIsRefusedAndItsTargetLeftByt
       Put(*store, "is_data_created", true);
     }
     if (c.makeTarget) c.makeTarget(target);
-    fs::create_symlink(target, saves / c.linkName);
+    if (c.kind == LinkKind::Symbolic)
+      fs::create_symlink(target, saves / c.linkName);
+    else
+      fs::create_hard_link(target, saves / c.linkName);
     const bool targetExisted = fs::exists(target);
     const std::string before = targetExisted ? testing_support::ReadAll(target) : "";
 
@@ -75,7 +90,8 @@ TEST(SaveLocation, ASymlinkAtTheDatabaseOrACompanionIsRefusedAndItsTargetLeftByt
       LogCapture log;
       EXPECT_EQ(engine::SaveStore::Open(saves), nullptr);
       ASSERT_EQ(log.lines.size(), 1u);
-      EXPECT_TRUE(Contains(log.lines[0].text, "symbolic link")) << log.lines[0].text;
+      EXPECT_TRUE(Contains(log.lines[0].text, c.kind == LinkKind::Symbolic ? "symbolic link" : "2 hard links"))
+          << log.lines[0].text;
     }
     // The game plays on without saving, and its writes go nowhere.
     {
@@ -88,9 +104,15 @@ TEST(SaveLocation, ASymlinkAtTheDatabaseOrACompanionIsRefusedAndItsTargetLeftByt
                 engine::WriteResult::Failed);
       EXPECT_EQ(reliability::Get<ItemList>(*store, "item_status"), Items({{ItemTypes::Item001, ItemStatus::Belonging}}));
     }
-    EXPECT_TRUE(fs::is_symlink(saves / c.linkName));
+    if (c.kind == LinkKind::Symbolic) {
+      EXPECT_TRUE(fs::is_symlink(saves / c.linkName));
+    } else {
+      EXPECT_EQ(fs::hard_link_count(target), 2u);
+    }
     EXPECT_EQ(fs::exists(target), targetExisted);
-    if (targetExisted) EXPECT_EQ(testing_support::ReadAll(target), before);
+    if (targetExisted) {
+      EXPECT_EQ(testing_support::ReadAll(target), before);
+    }
   }
 }
 
@@ -208,6 +230,115 @@ TEST_F(SaveNoticeTest, AStoreThatFailedToOpenIsTriedAgainAndThenHoldsTheWholePla
   for (const auto& line : log.lines) errors += line.level == engine::LogLevel::Error;
   EXPECT_EQ(errors, 1) << "said once that progress is not kept";
 }
+
+// The save folder taken away, or another file put at the database's name,
+// while the game plays: the store finds out on idle frames, on its next
+// commit or before it says the progress is kept, and writes the whole
+// progress into a new database at the name, or shows the notice.
+struct LostDatabaseCase {
+  const char* name;
+  std::function<void(const fs::path& folder)> takeAway;
+  bool savesAfter;  // the player saves again after it; else only idle frames and a wait
+  bool kept;        // the whole progress is in a new database at the name
+  std::function<void(const fs::path& folder)> check;  // what else the folder must hold afterwards
+};
+
+void PrintTo(const LostDatabaseCase& c, std::ostream* out) { *out << c.name; }
+
+class LostDatabaseTest : public SaveNoticeTest,
+                         public testing::WithParamInterface<std::tuple<LostDatabaseCase, engine::CommitMode>> {};
+
+void ReplaceWith(const fs::path& folder, const std::function<void(const fs::path&)>& make) {
+  const fs::path other = folder.parent_path() / (folder.filename().string() + "-other");
+  make(other);
+  fs::rename(other, folder / "moonbay.db");
+}
+
+void WriteSaveOfItsOwn(const fs::path& path) {
+  TempDir elsewhere;
+  {
+    auto store = engine::SaveStore::Open(elsewhere.path);
+    ASSERT_NE(store, nullptr);
+    Put(*store, "item_status", Items({{ItemTypes::Item020, ItemStatus::Used}}));
+  }
+  fs::copy_file(elsewhere.path / "moonbay.db", path);
+}
+
+const std::string kNotADatabase(3000, 'n');
+
+const LostDatabaseCase kLostDatabases[] = {
+    {"the folder removed, then a save", [](const fs::path& f) { fs::remove_all(f); }, true, true, nullptr},
+    {"the folder removed, idle frames", [](const fs::path& f) { fs::remove_all(f); }, false, true, nullptr},
+    {"another file renamed over it", [](const fs::path& f) { ReplaceWith(f, [](const fs::path& p) { WriteFile(p, kNotADatabase); }); },
+     true, true,
+     [](const fs::path& f) {
+       std::vector<fs::path> aside;
+       for (const fs::path& p : FilesStartingWith(f, "moonbay.db.damaged"))
+         if (!Contains(p.filename().string(), "-wal")) aside.push_back(p);
+       ASSERT_EQ(aside.size(), 1u) << "the file put there is kept aside";
+       EXPECT_EQ(testing_support::ReadAll(aside[0]), kNotADatabase);
+     }},
+    {"an empty file renamed over it", [](const fs::path& f) { ReplaceWith(f, [](const fs::path& p) { WriteFile(p, ""); }); },
+     false, true, nullptr},
+    {"a save of its own renamed over it", [](const fs::path& f) { ReplaceWith(f, WriteSaveOfItsOwn); }, true, false,
+     [](const fs::path& f) {
+       auto other = engine::SaveStore::Open(f);
+       ASSERT_NE(other, nullptr);
+       EXPECT_EQ(reliability::Get<ItemList>(*other, "item_status"), Items({{ItemTypes::Item020, ItemStatus::Used}}))
+           << "a save this session did not read is left as it is";
+     }},
+    {"the folder replaced by a file", [](const fs::path& f) { fs::remove_all(f); WriteFile(f, "x"); }, true, false,
+     nullptr},
+};
+
+TEST_P(LostDatabaseTest, TheWholeProgressGoesIntoANewDatabaseAtTheNameOrTheNoticeShows) {
+  const auto& [c, mode] = GetParam();
+  LogCapture log;
+  Start({.commit = mode, .keepTrying = true});
+  runtime->Post([] {
+    DataManager::Instance()->SaveBelongingItem(0, ItemTypes::Item004);
+    DataManager::Instance()->SaveItemStatus(ItemTypes::Item004, ItemStatus::Belonging);
+    DataManager::Instance()->SaveFlagStatus(LogicFlags::LogicFlag007, LogicStatus::Clear);
+  });
+  Frames(2);
+  ASSERT_TRUE(saveStore->WaitDurable());
+
+  c.takeAway(folder.path);
+  if (c.savesAfter) {
+    runtime->Post([] { DataManager::Instance()->SaveFlagStatus(LogicFlags::LogicFlag008, LogicStatus::Clear); });
+  }
+  Frames(3);
+  EXPECT_EQ(saveStore->WaitDurable(), c.kept);
+  Frames(1);
+  const auto state = State();
+  EXPECT_EQ(state["progress"], c.kept ? "kept" : "not open");
+  EXPECT_EQ(state["saveNotice"], c.kept ? nlohmann::json() : nlohmann::json("Progress is not being saved"));
+  EXPECT_TRUE(Contains(log.lines.at(0).text, "is no longer the database this game opened")) << log.lines[0].text;
+
+  if (c.kept) {
+    auto other = testing_support::OpenCopyOfStore(folder.path, copy.path);
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(reliability::Get<bool>(*other, "is_data_created"), true) << "written before the fault";
+    EXPECT_EQ(reliability::Get<SlotList>(*other, "item_belonging"), Slots({{0, ItemTypes::Item004}}));
+    EXPECT_EQ(reliability::Get<ItemList>(*other, "item_status"), Items({{ItemTypes::Item004, ItemStatus::Belonging}}));
+    EXPECT_EQ(reliability::Get<FlagList>(*other, "flag_status"),
+              c.savesAfter ? Flags({{LogicFlags::LogicFlag007, LogicStatus::Clear}, {LogicFlags::LogicFlag008, LogicStatus::Clear}})
+                           : Flags({{LogicFlags::LogicFlag007, LogicStatus::Clear}}));
+  }
+  runtime.reset();
+  saveStore.reset();
+  if (c.check) c.check(folder.path);
+}
+
+INSTANTIATE_TEST_SUITE_P(SaveLocation, LostDatabaseTest,
+                         testing::Combine(testing::ValuesIn(kLostDatabases),
+                                          testing::Values(engine::CommitMode::WriterThread, engine::CommitMode::Inline)),
+                         [](const auto& info) {
+                           std::string name;
+                           for (const char* p = std::get<0>(info.param).name; *p; ++p)
+                             if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
+                           return name + (std::get<1>(info.param) == engine::CommitMode::Inline ? "_inline" : "_writer");
+                         });
 
 // A 64 KiB disk, simulated in the VFS with the store's free-space probe (the
 // playthrough test uses a real tmpfs where it may mount one): the WAL takes no

@@ -163,6 +163,14 @@ TEST(DesktopProgramTest, StartsOnTheFirstSceneAndStopsCleanlyOnTerminate) {
   const int bad = std::system((run + (dir.path / "nothing").string() + " 2>/dev/null").c_str());
   ASSERT_TRUE(WIFEXITED(bad));
   EXPECT_EQ(WEXITSTATUS(bad), 1) << "no scene list: a one-line error, not a window";
+
+  dir.Write("a file", "x");
+  const int unkept = std::system(("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout --preserve-status -s TERM 2 " +
+                                  std::string(MOONBAY_BINARY) + " --save-dir '" + (dir.path / "a file" / "save").string() +
+                                  "' --content " MOONBAY_SOURCE_DIR "/tests/fixtures/sdl_window 2>/dev/null")
+                                     .c_str());
+  ASSERT_TRUE(WIFEXITED(unkept));
+  EXPECT_EQ(WEXITSTATUS(unkept), 3) << "a game that ends with the progress not kept says so in its status";
 }
 
 }  // namespace

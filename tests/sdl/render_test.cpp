@@ -183,7 +183,7 @@ TEST_F(RenderTest, TextAlignsAndWrapsInItsRect) {
 TEST_F(RenderTest, HeadlessScreenshotCommandWritesTheFrameWithoutADisplay) {
   const auto shot = content.path / "shot.png";
   const auto script = content.path / "shots.script";
-  content.Write("shots.script", "screenshot " + shot.string() + "\nscreenshot\n");
+  content.Write("shots.script", "screenshot " + shot.string() + "\nscreenshot\nscreenshot /dev/full\n");
   const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + std::string(MOONBAY_BINARY) +
                               " --headless --content " + std::string(MOONBAY_SOURCE_DIR) +
                               "/tests/fixtures/sdl_window --save-dir " + (content.path / "save").string() +
@@ -195,11 +195,14 @@ TEST_F(RenderTest, HeadlessScreenshotCommandWritesTheFrameWithoutADisplay) {
   while (fgets(buffer, sizeof buffer, pipe)) out += buffer;
   pclose(pipe);
   std::istringstream lines(out);
-  std::string first, second;
+  std::string first, second, third;
   std::getline(lines, first);
   std::getline(lines, second);
+  std::getline(lines, third);
   EXPECT_EQ(nlohmann::json::parse(first), (nlohmann::json{{"ok", true}, {"file", shot.string()}}));
   EXPECT_EQ(nlohmann::json::parse(second)["error"], "usage: screenshot FILE");
+  EXPECT_EQ(nlohmann::json::parse(third), (nlohmann::json{{"ok", false}, {"error", "cannot write /dev/full: No space left on device"}}))
+      << "a write that fails when it is flushed is no screenshot";
 
   SDL_Surface* png = IMG_Load(shot.c_str());
   ASSERT_NE(png, nullptr) << IMG_GetError();

@@ -1,5 +1,5 @@
 'use strict';
-// The browser build (build-web/, MOONBAY_WEB_DIR, or a server already running
+// The browser build's site (build-web/site/, MOONBAY_WEB_DIR, or a server already running
 // at MOONBAY_WEB_URL) in Debian's headless
 // Chromium: the whole stage through the page's protocol with a reload in the
 // middle, a real touch on the title, the four areas against the native
@@ -11,14 +11,14 @@ const os = require('node:os');
 const path = require('node:path');
 const { test, before, after } = require('node:test');
 
-const { Launch, NewPage, OpenGame, WaitReady, Command } = require('./lib/browser');
+const { OpenSuite, CloseSuite, NewPage, OpenGame, WaitReady, Command } = require('./lib/browser');
 const { Serve } = require('./lib/server');
 const { SOURCE, ReadBlocks, Named, RunBlock } = require('./lib/playthrough');
 const { RunNative, ListTexts } = require('./lib/native');
 const image = require('./lib/image');
 const { GameArea, TitleButtonCentre, CanvasToPage, WaitFrames, WaitPictures } = require('./lib/page_geometry');
 
-const WEB_DIR = process.env.MOONBAY_WEB_DIR || path.join(SOURCE, 'build-web');
+const WEB_DIR = process.env.MOONBAY_WEB_DIR || path.join(SOURCE, 'build-web', 'site');
 // MOONBAY_WEB_SHOTS keeps the screenshots (page and native) in that folder.
 const SHOTS = process.env.MOONBAY_WEB_SHOTS || fs.mkdtempSync(path.join(os.tmpdir(), 'moonbay-web-shots-'));
 fs.mkdirSync(SHOTS, { recursive: true });
@@ -39,22 +39,8 @@ const SAME_RENDER = 0.1;
 let server, browser;
 const errors = [];
 
-before(async () => {
-  if (process.env.MOONBAY_WEB_URL) {
-    server = { url: process.env.MOONBAY_WEB_URL, close: async () => {} };
-  } else {
-    if (!fs.existsSync(path.join(WEB_DIR, 'index.html')))
-      throw new Error(`no browser build in ${WEB_DIR}: ./scripts/web builds it`);
-    server = await Serve(WEB_DIR);
-  }
-  browser = await Launch();
-});
-
-after(async () => {
-  if (browser) await browser.close();
-  if (server) await server.close();
-  if (!process.env.MOONBAY_WEB_SHOTS) fs.rmSync(SHOTS, { recursive: true, force: true });
-});
+before(async () => ({ server, browser } = await OpenSuite(WEB_DIR)));
+after(() => CloseSuite({ server, browser }, SHOTS));
 
 // To the title screen from a fresh start, by the protocol.
 async function ToTitle(page) {

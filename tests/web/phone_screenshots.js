@@ -1,6 +1,6 @@
 'use strict';
 // node tests/web/phone_screenshots.js OUT_DIR
-// Screenshots of the browser build (build-web/, or MOONBAY_WEB_DIR) as a
+// Screenshots of the browser build (build-web/site/, or MOONBAY_WEB_DIR) as a
 // phone shows it: 390×844 CSS pixels at pixel ratio 3, the whole page with
 // its letterbox, the title and the first room, in English and Japanese.
 // docs/screenshots/phone_*.png come from here.
@@ -14,7 +14,7 @@ const { WaitFrames, WaitPictures } = require('./lib/page_geometry');
 async function Main(out) {
   if (!out) throw new Error('usage: node tests/web/phone_screenshots.js OUT_DIR');
   fs.mkdirSync(out, { recursive: true });
-  const server = await Serve(process.env.MOONBAY_WEB_DIR || path.join(SOURCE, 'build-web'));
+  const server = await Serve(process.env.MOONBAY_WEB_DIR || path.join(SOURCE, 'build-web', 'site'));
   const browser = await Launch();
   const errors = [];
   try {

@@ -9,6 +9,11 @@ if [ -z "${MOONBAY_CHROMIUM:-}" ] && ! chromium --version >/dev/null 2>&1; then
   export DEBIAN_FRONTEND=noninteractive
   $sudo_cmd apt-get install -y -q chromium >&2 || { $sudo_cmd apt-get update -q >&2 && $sudo_cmd apt-get install -y -q chromium >&2; }
 fi
+# openssl makes the certificate of the https serving test.
+if ! command -v openssl >/dev/null; then
+  echo "web: installing openssl" >&2
+  DEBIAN_FRONTEND=noninteractive $([ "$(id -u)" -ne 0 ] && echo sudo) apt-get install -y -q openssl >&2
+fi
 if ! command -v npm >/dev/null; then
   echo "web: no npm (Debian: apt-get install npm)" >&2
   exit 1

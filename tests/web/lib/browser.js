@@ -3,6 +3,7 @@
 const fs = require('node:fs');
 const path = require('node:path');
 const { chromium } = require('playwright-core');
+const { Serve } = require('./server');
 
 function ChromiumPath() {
   if (process.env.MOONBAY_CHROMIUM) return process.env.MOONBAY_CHROMIUM;
@@ -13,8 +14,9 @@ function ChromiumPath() {
   throw new Error('no chromium on PATH or in /usr/bin (scripts/web-test installs Debian\'s); set MOONBAY_CHROMIUM');
 }
 
-async function Launch() {
-  return chromium.launch({
+// `args`: more of Chromium's switches.
+function LaunchOptions(args = []) {
+  return {
     executablePath: ChromiumPath(),
     headless: true,
     // Chromium's sandbox cannot start as root; playwright adds --no-sandbox then.
@@ -27,8 +29,19 @@ async function Launch() {
       '--disable-component-update',
       '--disable-sync',
       '--disable-quic',
+      ...args,
     ],
-  });
+  };
+}
+
+async function Launch({ args = [] } = {}) {
+  return chromium.launch(LaunchOptions(args));
+}
+
+// A browser whose one context keeps its profile in `dir`: not off the record
+// as Launch's contexts are, which Chromium never lets install a web app.
+async function LaunchProfile(dir, contextOptions = {}) {
+  return chromium.launchPersistentContext(dir, { ...LaunchOptions(), ...contextOptions });
 }
 
 // A fresh profile (a new browser context: empty storage) with the page's
@@ -70,4 +83,24 @@ async function Command(page, line) {
   return page.evaluate((l) => window.moonbay.command(l), line);
 }
 
-module.exports = { ChromiumPath, Launch, NewPage, Watch, OpenGame, WaitReady, Command };
+// A test file's server and browser: the build under test (the server already
+// running at MOONBAY_WEB_URL, or `dir` served here) and Chromium.
+async function OpenSuite(dir) {
+  let server;
+  if (process.env.MOONBAY_WEB_URL) {
+    server = { url: process.env.MOONBAY_WEB_URL, sent: [], close: async () => {} };
+  } else {
+    if (!fs.existsSync(path.join(dir, 'index.html'))) throw new Error(`no browser build in ${dir}: ./scripts/web builds it`);
+    server = await Serve(dir);
+  }
+  return { server, browser: await Launch() };
+}
+
+// Closes what OpenSuite opened; removes the file's folder of screenshots unless MOONBAY_WEB_SHOTS keeps it.
+async function CloseSuite({ server, browser }, shots) {
+  if (browser) await browser.close();
+  if (server) await server.close();
+  if (!process.env.MOONBAY_WEB_SHOTS) fs.rmSync(shots, { recursive: true, force: true });
+}
+
+module.exports = { ChromiumPath, Launch, LaunchProfile, OpenSuite, CloseSuite, NewPage, Watch, OpenGame, WaitReady, Command };

@@ -77,4 +77,4 @@ async function WaitPictures(page, seconds = 20) {
   if (!settled) throw new Error(`pictures still decoding after ${seconds} s`);
 }
 
-module.exports = { GameArea, CanvasToPage, TitleButtonCentre, WaitFrames, WaitPictures, CANVAS_W, CANVAS_H };
+module.exports = { GameArea, CanvasToPage, TitleButtonCentre, WaitFrames, WaitPictures, ParseSceneJson, CANVAS_W, CANVAS_H };
