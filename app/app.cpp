@@ -48,9 +48,8 @@ int ExitStatusKeepingProgress(engine::SaveStore* store, int status) {
 int RunHeadless(const Options& options, std::istream& commands, std::ostream& answers) {
   headless::HeadlessGame game(Types(), options.settings);
   game.OnBoot([](engine::Runtime& runtime) { SaveNotice::Install(runtime); });
-  std::string error;
-  if (!game.Start(error)) {
-    std::cerr << "moonbay: " << error << "\n";
+  if (engine::ErrorOr<void> started = game.Start(); started.IsError()) {
+    std::cerr << "moonbay: " << started.ErrorText() << "\n";
     return 1;
   }
   headless::Automation automation(game);
@@ -61,9 +60,9 @@ int RunHeadless(const Options& options, std::istream& commands, std::ostream& an
   std::unique_ptr<sdl::OffscreenRenderer> shots;
   automation.AddCommand(headless::kScreenshotCommand, [&](const headless::Automation::Words& words) {
     if (!shots) shots = std::make_unique<sdl::OffscreenRenderer>(options.settings.contentDir);
-    std::string error;
-    if (shots->SavePng(game.GetRuntime(), words[1], error)) return headless::Automation::Json{{"ok", true}, {"file", words[1]}};
-    return headless::Automation::Json{{"ok", false}, {"error", error}};
+    if (engine::ErrorOr<void> saved = shots->SavePng(game.GetRuntime(), words[1]); saved.IsError())
+      return headless::Automation::Json{{"ok", false}, {"error", saved.ErrorText()}};
+    return headless::Automation::Json{{"ok", true}, {"file", words[1]}};
   });
   InstallLayoutCommand(automation, options.settings.contentDir);
 #endif
@@ -102,14 +101,13 @@ int RunCheck(const Options& options, std::ostream& out) {
 }
 
 int RunListTexts(const Options& options, std::ostream& out) {
-  std::string error;
-  const std::vector<ShownText> texts = ShownTexts(Types(), options.settings.contentDir, error);
-  if (!error.empty()) {
-    std::cerr << "moonbay: " << error << "\n";
+  const engine::ErrorOr<std::vector<ShownText>> texts = ShownTexts(Types(), options.settings.contentDir);
+  if (texts.IsError()) {
+    std::cerr << "moonbay: " << texts.ErrorText() << "\n";
     return 1;
   }
   nlohmann::json list = nlohmann::json::array();
-  for (const ShownText& t : texts)
+  for (const ShownText& t : texts.Value())
     list.push_back({{"where", t.where}, {"text", t.text}, {"font", t.font}, {"fontSize", t.fontSize},
                     {"wrap", t.wrap}, {"width", t.width}});
   out << list.dump() << "\n";

@@ -36,10 +36,9 @@ int RunBrowser(const Options& options) {
   auto* game = new web::WebGame(Types(), settings);
   // The notice says when the progress lives in this page's memory only.
   game->OnBoot([](engine::Runtime& runtime) { SaveNotice::Install(runtime); });
-  std::string error;
-  if (!game->Start(error)) {
-    engine::LogError("moonbay: ", error);
-    web::page::Failed(error);
+  if (engine::ErrorOr<void> started = game->Start(); started.IsError()) {
+    engine::LogError("moonbay: ", started.ErrorText());
+    web::page::Failed(started.ErrorText());
     return 1;
   }
   auto* automation = new headless::Automation(*game);

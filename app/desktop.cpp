@@ -22,9 +22,8 @@ int RunDesktop(const Options& options) {
   settings.alwaysDraw = options.alwaysDraw;
   sdl::DesktopGame game(Types(), settings);
   game.OnBoot([](engine::Runtime& runtime) { SaveNotice::Install(runtime); });
-  std::string error;
-  if (!game.Start(error)) {
-    std::cerr << "moonbay: " << error << "\n";
+  if (engine::ErrorOr<void> started = game.Start(); started.IsError()) {
+    std::cerr << "moonbay: " << started.ErrorText() << "\n";
     return 1;
   }
   const int status = game.Run();

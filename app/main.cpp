@@ -9,12 +9,12 @@
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
-  std::string error;
-  auto options = app::ParseOptions(args, error);
-  if (!options) {
-    std::cerr << "moonbay: " << error << "\n";
+  engine::ErrorOr<app::Options> parsed = app::ParseOptions(args);
+  if (parsed.IsError()) {
+    std::cerr << "moonbay: " << parsed.ErrorText() << "\n";
     return 2;
   }
+  app::Options* options = &parsed.Value();
   if (options->help) {
     std::cout << app::UsageText();
     return 0;

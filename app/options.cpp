@@ -1,9 +1,16 @@
 #include "app/options.h"
 
+#include <initializer_list>
+#include <string_view>
+#include <utility>
+
 #include "engine/platform/system_language.h"
 
 namespace app {
 namespace {
+
+using engine::Error;
+using engine::ErrorOr;
 
 bool ParseInt(const std::string& s, int& out) {
   try {
@@ -15,123 +22,147 @@ bool ParseInt(const std::string& s, int& out) {
   }
 }
 
+// A path option's value: an empty one would silently mean the default.
+ErrorOr<std::string> NonEmpty(const std::string& option, const std::string& value, const char* what) {
+  if (value.empty()) return Error(option + " needs " + what);
+  return value;
+}
+
+ErrorOr<void> ApplyScript(Options& o, const std::string& v) {
+  // Standard input is the default.
+  o.script = MOONBAY_TRY(NonEmpty("--script", v, "a file"));
+  return {};
+}
+
+ErrorOr<void> ApplyContent(Options& o, const std::string& v) {
+  o.settings.contentDir = MOONBAY_TRY(NonEmpty("--content", v, "a folder"));
+  return {};
+}
+
+ErrorOr<void> ApplySaveDir(Options& o, const std::string& v) {
+  o.settings.saveDir = MOONBAY_TRY(NonEmpty("--save-dir", v, "a folder"));
+  return {};
+}
+
+ErrorOr<void> ApplyScene(Options& o, const std::string& v) {
+  if (!ParseInt(v, o.settings.startScene) || o.settings.startScene < 0)
+    return Error("--scene takes a scene number, not \"" + v + "\"");
+  return {};
+}
+
+// The value that `v` names among `words`; else a message that lists them.
+template <typename T>
+ErrorOr<T> OneOf(const std::string& option, const std::string& v,
+                 std::initializer_list<std::pair<std::string_view, T>> words) {
+  std::string listed;
+  std::size_t i = 0;
+  for (const auto& [word, value] : words) {
+    if (v == word) return value;
+    if (i > 0) listed += i + 1 == words.size() ? " or " : ", ";
+    listed += word;
+    ++i;
+  }
+  return Error(option + " is " + listed + ", not \"" + v + "\"");
+}
+
+ErrorOr<void> ApplyPlatform(Options& o, const std::string& v) {
+  using engine::PlatformKind;
+  o.settings.platform = MOONBAY_TRY(OneOf<PlatformKind>(
+      "--platform", v,
+      {{"android", PlatformKind::Android}, {"ios", PlatformKind::IPhone}, {"desktop", PlatformKind::Desktop}}));
+  return {};
+}
+
+ErrorOr<void> ApplyLanguage(Options& o, const std::string& v) {
+  if (!engine::IsLanguageCode(v)) return Error("--lang takes a language code such as ja or en, not \"" + v + "\"");
+  o.settings.language = v;
+  o.languageGiven = true;
+  return {};
+}
+
+ErrorOr<void> ApplyNet(Options& o, const std::string& v) {
+  using engine::Reachability;
+  o.settings.net = MOONBAY_TRY(OneOf<Reachability>("--net", v,
+                                                   {{"none", Reachability::NotReachable},
+                                                    {"carrier", Reachability::ViaCarrierDataNetwork},
+                                                    {"lan", Reachability::ViaLocalAreaNetwork}}));
+  o.netGiven = true;
+  return {};
+}
+
+ErrorOr<void> ApplyAds(Options& o, const std::string& v) {
+  o.settings.adsFill = MOONBAY_TRY(OneOf<bool>("--ads", v, {{"fill", true}, {"nofill", false}}));
+  return {};
+}
+
+// One command-line option: how it is written, what it does to the options
+// (a flag's `apply` gets an empty value) and its lines of the usage text
+// (empty for an option that another one's lines name).
+struct OptionSpec {
+  std::string_view name;
+  bool takesValue;
+  ErrorOr<void> (*apply)(Options&, const std::string& value);
+  std::string_view usage;
+};
+
+// In the order of the usage text.
+constexpr OptionSpec kOptions[] = {
+    {"--headless", false, [](Options& o, const std::string&) -> ErrorOr<void> { o.headless = true; return {}; },
+     "--headless            run without a window; read commands from --script or standard input"},
+    {"--script", true, ApplyScript, "--script FILE         automation commands, one a line (headless)"},
+    {"--check", false, [](Options& o, const std::string&) -> ErrorOr<void> { o.check = true; return {}; },
+     "--check               validate every scene of the content and exit"},
+    {"--texts", false, [](Options& o, const std::string&) -> ErrorOr<void> { o.texts = true; return {}; },
+     "--texts               print every text the content shows, in each language, with its label's\n"
+     "                        font, size and width (JSON), and exit"},
+    {"--commands", false, [](Options& o, const std::string&) -> ErrorOr<void> { o.commands = true; return {}; },
+     "--commands            print the headless protocol's reference (docs/headless.md) and exit"},
+    {"--content", true, ApplyContent, "--content DIR         the content folder (default: content)"},
+    {"--save-dir", true, ApplySaveDir,
+     "--save-dir DIR        where the save database lives (default: MOONBAY_SAVE_DIR or the per-user folder)"},
+    {"--scene", true, ApplyScene, "--scene N             the scene to start at (default 0)"},
+    {"--platform", true, ApplyPlatform, "--platform NAME       android, ios or desktop (default android)"},
+    {"--lang", true, ApplyLanguage,
+     "--lang CODE           device language, e.g. ja, en, fr (default en; the window reads the system's)"},
+    {"--net", true, ApplyNet, "--net KIND            none, carrier or lan (default lan; the window asks the machine)"},
+    {"--ads", true, ApplyAds, "--ads fill|nofill     whether advertisements load (default fill)"},
+    {"--show-fps", false, [](Options& o, const std::string&) -> ErrorOr<void> { o.showFps = true; return {}; },
+     "--show-fps            log the frames the window presented, once a second (it presents a frame\n"
+     "                        only when the picture changed: 0 while nothing moves)"},
+    {"--always-draw", false, [](Options& o, const std::string&) -> ErrorOr<void> { o.alwaysDraw = true; return {}; },
+     "--always-draw         present every frame at the display's rate, changed or not (for comparison)"},
+    {"--help", false, [](Options& o, const std::string&) -> ErrorOr<void> { o.help = true; return {}; },
+     "--help, --version"},
+    {"-h", false, [](Options& o, const std::string&) -> ErrorOr<void> { o.help = true; return {}; }, ""},
+    {"--version", false, [](Options& o, const std::string&) -> ErrorOr<void> { o.version = true; return {}; }, ""},
+};
+
+const OptionSpec* FindOption(std::string_view name) {
+  for (const OptionSpec& spec : kOptions)
+    if (spec.name == name) return &spec;
+  return nullptr;
+}
+
 }  // namespace
 
 std::string UsageText() {
-  return "usage: moonbay [options]\n"
-         "  --headless            run without a window; read commands from --script or standard input\n"
-         "  --script FILE         automation commands, one a line (headless)\n"
-         "  --check               validate every scene of the content and exit\n"
-         "  --texts               print every text the content shows, in each language, with its label's\n"
-         "                        font, size and width (JSON), and exit\n"
-         "  --commands            print the headless protocol's reference (docs/headless.md) and exit\n"
-         "  --content DIR         the content folder (default: content)\n"
-         "  --save-dir DIR        where the save database lives (default: MOONBAY_SAVE_DIR or the per-user folder)\n"
-         "  --scene N             the scene to start at (default 0)\n"
-         "  --platform NAME       android, ios or desktop (default android)\n"
-         "  --lang CODE           device language, e.g. ja, en, fr (default en; the window reads the system's)\n"
-         "  --net KIND            none, carrier or lan (default lan; the window asks the machine)\n"
-         "  --ads fill|nofill     whether advertisements load (default fill)\n"
-         "  --show-fps            log the frames the window presented, once a second (it presents a frame\n"
-         "                        only when the picture changed: 0 while nothing moves)\n"
-         "  --always-draw         present every frame at the display's rate, changed or not (for comparison)\n"
-         "  --help, --version\n";
+  std::string text = "usage: moonbay [options]\n";
+  for (const OptionSpec& spec : kOptions)
+    if (!spec.usage.empty()) text += "  " + std::string(spec.usage) + "\n";
+  return text;
 }
 
-std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
+ErrorOr<Options> ParseOptions(const std::vector<std::string>& args) {
   Options o;
   for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    auto value = [&](std::string& out) {
-      if (i + 1 >= args.size()) {
-        error = a + " needs a value";
-        return false;
-      }
-      out = args[++i];
-      return true;
-    };
-    std::string v;
-    if (a == "--headless") {
-      o.headless = true;
-    } else if (a == "--help" || a == "-h") {
-      o.help = true;
-    } else if (a == "--version") {
-      o.version = true;
-    } else if (a == "--check") {
-      o.check = true;
-    } else if (a == "--texts") {
-      o.texts = true;
-    } else if (a == "--commands") {
-      o.commands = true;
-    } else if (a == "--show-fps") {
-      o.showFps = true;
-    } else if (a == "--always-draw") {
-      o.alwaysDraw = true;
-    } else if (a == "--script") {
-      if (!value(o.script)) return std::nullopt;
-      // An empty name would silently fall back to standard input.
-      if (o.script.empty()) {
-        error = "--script needs a file";
-        return std::nullopt;
-      }
-    } else if (a == "--content") {
-      if (!value(v)) return std::nullopt;
-      if (v.empty()) {
-        error = "--content needs a folder";
-        return std::nullopt;
-      }
-      o.settings.contentDir = v;
-    } else if (a == "--save-dir") {
-      if (!value(v)) return std::nullopt;
-      if (v.empty()) {
-        error = "--save-dir needs a folder";
-        return std::nullopt;
-      }
-      o.settings.saveDir = v;
-    } else if (a == "--scene") {
-      if (!value(v)) return std::nullopt;
-      if (!ParseInt(v, o.settings.startScene) || o.settings.startScene < 0) {
-        error = "--scene takes a scene number, not \"" + v + "\"";
-        return std::nullopt;
-      }
-    } else if (a == "--platform") {
-      if (!value(v)) return std::nullopt;
-      if (v == "android") o.settings.platform = engine::PlatformKind::Android;
-      else if (v == "ios") o.settings.platform = engine::PlatformKind::IPhone;
-      else if (v == "desktop") o.settings.platform = engine::PlatformKind::Desktop;
-      else {
-        error = "--platform is android, ios or desktop, not \"" + v + "\"";
-        return std::nullopt;
-      }
-    } else if (a == "--lang") {
-      if (!value(v)) return std::nullopt;
-      if (!engine::IsLanguageCode(v)) {
-        error = "--lang takes a language code such as ja or en, not \"" + v + "\"";
-        return std::nullopt;
-      }
-      o.settings.language = v;
-      o.languageGiven = true;
-    } else if (a == "--net") {
-      if (!value(v)) return std::nullopt;
-      if (v == "none") o.settings.net = engine::Reachability::NotReachable;
-      else if (v == "carrier") o.settings.net = engine::Reachability::ViaCarrierDataNetwork;
-      else if (v == "lan") o.settings.net = engine::Reachability::ViaLocalAreaNetwork;
-      else {
-        error = "--net is none, carrier or lan, not \"" + v + "\"";
-        return std::nullopt;
-      }
-      o.netGiven = true;
-    } else if (a == "--ads") {
-      if (!value(v)) return std::nullopt;
-      if (v != "fill" && v != "nofill") {
-        error = "--ads is fill or nofill, not \"" + v + "\"";
-        return std::nullopt;
-      }
-      o.settings.adsFill = v == "fill";
-    } else {
-      error = "unknown option \"" + a + "\" (see --help)";
-      return std::nullopt;
+    const OptionSpec* spec = FindOption(args[i]);
+    if (!spec) return Error("unknown option \"" + args[i] + "\" (see --help)");
+    std::string value;
+    if (spec->takesValue) {
+      if (i + 1 >= args.size()) return Error(args[i] + " needs a value");
+      value = args[++i];
     }
+    MOONBAY_TRY(spec->apply(o, value));
   }
   return o;
 }

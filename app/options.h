@@ -1,9 +1,9 @@
 #pragma once
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "backends/headless/headless_game.h"
+#include "engine/core/error_or.h"
 
 namespace app {
 
@@ -26,9 +26,8 @@ struct Options {
   bool alwaysDraw = false;
 };
 
-// Parses the command line; on a bad option returns nothing and sets `error`
-// to a one-line message.
-std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error);
+// Parses the command line; a bad option gives a one-line message.
+engine::ErrorOr<Options> ParseOptions(const std::vector<std::string>& args);
 std::string UsageText();
 
 }  // namespace app

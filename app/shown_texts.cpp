@@ -40,13 +40,10 @@ void EachObject(const engine::GameObject& object, const std::function<void(const
 
 }  // namespace
 
-std::vector<ShownText> ShownTexts(const engine::TypeRegistry& types, const std::filesystem::path& contentDir,
-                                  std::string& error) {
+engine::ErrorOr<std::vector<ShownText>> ShownTexts(const engine::TypeRegistry& types,
+                                                   const std::filesystem::path& contentDir) {
   engine::SceneLoader loader(types, contentDir);
-  if (const auto errors = loader.ReadSceneList(); !errors.empty()) {
-    error = errors.front();
-    return {};
-  }
+  if (const auto errors = loader.ReadSceneList(); !errors.empty()) return engine::Error(errors.front());
   // Building needs a runtime to own the objects; nothing is attached or run.
   headless::FakePlatform platform;
   headless::RecordingSound sound;
@@ -59,10 +56,7 @@ std::vector<ShownText> ShownTexts(const engine::TypeRegistry& types, const std::
   std::vector<StageHintRow> rows;
   for (int i = 0; i < loader.SceneCount(); ++i) {
     const engine::BuiltScene scene = loader.Build(runtime, i);
-    if (!scene.errors.empty()) {
-      error = scene.errors.front();
-      return {};
-    }
+    if (!scene.errors.empty()) return engine::Error(scene.errors.front());
     for (const auto& root : scene.roots) {
       EachObject(*root, [&](const engine::GameObject& object) {
         if (const auto* dialog = object.GetComponent<HintDialog>(); dialog && dialog->HintLabel() && dialog->AnswerLabel()) {
@@ -83,10 +77,7 @@ std::vector<ShownText> ShownTexts(const engine::TypeRegistry& types, const std::
       });
     }
   }
-  if (!hint || !answer) {
-    error = "no scene has a hint dialog with its hint and answer labels";
-    return {};
-  }
+  if (!hint || !answer) return engine::Error("no scene has a hint dialog with its hint and answer labels");
   int row = 0;
   for (const StageHintRow& r : rows) {
     const std::string where = "hint row " + std::to_string(++row);

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/error_or.h"
 #include "engine/data/type_registry.h"
 
 namespace app {
@@ -23,8 +24,8 @@ struct ShownText {
 // entry of a localized label, else the label's own text), the stage's hints
 // and answers in the hint dialog's labels, the hint dialog's error and the
 // save notice. In scene order, then the hint rows. Empty texts are left out.
-// Fails (empty, with `error` set) when a scene cannot be built.
-std::vector<ShownText> ShownTexts(const engine::TypeRegistry& types, const std::filesystem::path& contentDir,
-                                  std::string& error);
+// Fails when a scene cannot be built.
+engine::ErrorOr<std::vector<ShownText>> ShownTexts(const engine::TypeRegistry& types,
+                                                   const std::filesystem::path& contentDir);
 
 }  // namespace app

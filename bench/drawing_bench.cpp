@@ -33,8 +33,8 @@ constexpr int kWarmFrames = 60;
 class GameScreen {
  public:
   GameScreen(const bench::GameContent& content, const fs::path& saves) : game(app::Types(), Settings(content, saves)) {
-    std::string error;
-    if (!game.Start(error)) throw std::runtime_error("the game did not start: " + error);
+    if (const engine::ErrorOr<void> started = game.Start(); started.IsError())
+        throw std::runtime_error("the game did not start: " + started.ErrorText());
     game.StepFrames(60);  // the title fades in
     engine::Runtime& runtime = game.GetRuntime();
     const engine::GameObject* start = runtime.FindPath("/Title/Start");

@@ -32,8 +32,8 @@ DrawnPlaythrough::DrawnPlaythrough(std::filesystem::path content, std::filesyste
       contentDir(std::move(content)),
       paceFrames(static_cast<int>(std::ceil(minTapInterval / headless::HeadlessGame::kFrameSeconds - 1e-4))),
       wallSecondsPerFrame(wallSecondsPerFrame) {
-  std::string error;
-  if (!game.Start(error)) throw std::runtime_error("the game did not start: " + error);
+  if (const engine::ErrorOr<void> started = game.Start(); started.IsError())
+      throw std::runtime_error("the game did not start: " + started.ErrorText());
   NewRenderer();
 }
 
@@ -96,8 +96,7 @@ void DrawnPlaythrough::Run(const std::string& line) {
     if (a == "fail") game.Ads().FailShow();
     StepFrames(1);
   } else if (verb == "restart") {
-    std::string error;
-    if (!game.Restart(error)) fail(error);
+    if (const engine::ErrorOr<void> restarted = game.Restart(); restarted.IsError()) fail(restarted.ErrorText());
     NewRenderer();
   } else if (verb != "state" && verb != "tree" && verb != "screenshot") {
     fail("not a command a drawn playthrough runs");

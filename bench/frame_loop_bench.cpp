@@ -85,8 +85,8 @@ class Loop {
     settings.saveDir = saves;
     settings.alwaysDraw = alwaysDraw;
     game = std::make_unique<sdl::DesktopGame>(app::Types(), settings);
-    std::string error;
-    if (!game->Start(error)) throw std::runtime_error("the game did not start: " + error);
+    if (const engine::ErrorOr<void> started = game->Start(); started.IsError())
+        throw std::runtime_error("the game did not start: " + started.ErrorText());
   }
 
   // Turns the loop for `seconds`; `each` sees every turn: whether it

@@ -45,12 +45,12 @@ class Checker : public engine::ContentRules {
   Checker(const engine::TypeRegistry& types, const std::filesystem::path& contentDir,
           std::vector<std::string>& problems)
       : ContentRules(types, problems), contentDir(contentDir) {
-    Json fontTable;
-    std::string error;
-    hasFontTable = std::filesystem::exists(contentDir / "fonts.json") &&
-                   engine::ReadJsonFile(contentDir / "fonts.json", "fonts.json", fontTable, error);
-    if (hasFontTable && fontTable.contains("fonts") && fontTable["fonts"].is_object())
-      for (const auto& [name, _] : fontTable["fonts"].items()) fonts.insert(name);
+    engine::ErrorOr<Json> fontTable = engine::Error("no fonts.json");
+    if (std::filesystem::exists(contentDir / "fonts.json"))
+      fontTable = engine::ReadJsonFile(contentDir / "fonts.json", "fonts.json");
+    hasFontTable = !fontTable.IsError();
+    if (hasFontTable && fontTable.Value().contains("fonts") && fontTable.Value()["fonts"].is_object())
+      for (const auto& [name, _] : fontTable.Value()["fonts"].items()) fonts.insert(name);
   }
 
   void DefaultSounds() {
@@ -393,13 +393,13 @@ class Checker : public engine::ContentRules {
 std::vector<std::string> StageItems(const std::filesystem::path& contentDir, std::vector<std::string>& problems) {
   const std::filesystem::path file = contentDir / "stage/items.json";
   std::vector<std::string> items;
-  Json doc;
-  std::string error;
   if (!std::filesystem::exists(file)) return items;
-  if (!engine::ReadJsonFile(file, file.string(), doc, error)) {
-    problems.push_back(error);
+  engine::ErrorOr<Json> read = engine::ReadJsonFile(file, file.string());
+  if (read.IsError()) {
+    problems.push_back(read.ErrorText());
     return items;
   }
+  const Json doc = read.ReleaseValue();
   const Json* list = doc.is_object() && doc.contains("items") && doc["items"].is_array() ? &doc["items"] : nullptr;
   for (std::size_t i = 0; list && i < list->size(); ++i) {
     const Json& entry = (*list)[i];

@@ -126,14 +126,12 @@ class ViewArt {
       : types(types), objects(objects), contentDir(contentDir) {
     for (const SceneObjectData* o : objects) byPath[o->path] = o;
     const std::filesystem::path file = contentDir / kManifest;
-    Json doc;
-    std::string error;
     if (!std::filesystem::exists(file)) return;  // no drawn views: a picture it is asked for says so
     hasManifest = true;
-    if (!engine::ReadJsonFile(file, file.string(), doc, error))
-      problems.push_back(error);
+    if (engine::ErrorOr<Json> read = engine::ReadJsonFile(file, file.string()); read.IsError())
+      problems.push_back(read.ErrorText());
     else
-      drawn = ReadManifest(doc, file.string(), problems);
+      drawn = ReadManifest(read.Value(), file.string(), problems);
   }
 
   std::vector<std::string> problems;

@@ -50,8 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   settings.contentDir = std::string(MOONBAY_SOURCE_DIR) + "/tests/fixtures/tiny";
   settings.saveDir = setup.scratch.path / "saves";
   headless::HeadlessGame game(app::Types(), settings);
-  std::string error;
-  if (!game.Start(error)) fuzz::Broken("the tiny fixture did not start");
+  if (game.Start().IsError()) fuzz::Broken("the tiny fixture did not start");
   headless::Automation automation(game);
   app::InstallGameAutomation(automation);
 

@@ -289,8 +289,7 @@ Json Automation::TreeOf(const Words& words) {
 }
 
 Json Automation::Restart(const Words&) {
-  std::string error;
-  if (!game.Restart(error)) return Fail(error);
+  if (engine::ErrorOr<void> restarted = game.Restart(); restarted.IsError()) return Fail(restarted.ErrorText());
   return Json{{"ok", true}};
 }
 

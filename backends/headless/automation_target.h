@@ -2,6 +2,7 @@
 #include <string>
 
 #include "engine/ads/ad_sdk.h"
+#include "engine/core/error_or.h"
 #include "engine/core/runtime.h"
 #include "engine/platform/platform.h"
 #include "engine/save/save_store.h"
@@ -22,7 +23,7 @@ class AutomationTarget {
   virtual void StepFrames(int frames) = 0;
   // Drops everything in memory without saving, as a killed process would,
   // and starts again on the same saves.
-  virtual bool Restart(std::string& error) = 0;
+  virtual engine::ErrorOr<void> Restart() = 0;
   // The game asked the platform to quit.
   virtual bool QuitRequested() const = 0;
 

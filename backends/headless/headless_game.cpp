@@ -19,17 +19,14 @@ void HeadlessGame::Stop() {
   store.reset();
 }
 
-bool HeadlessGame::Start(std::string& error) {
+engine::ErrorOr<void> HeadlessGame::Start() {
   const auto folder = settings.saveDir.empty() ? engine::DefaultSaveFolder() : settings.saveDir;
   // The writer thread keeps the disk off the frames; the automation waits for
   // durability before it answers (see Automation::Execute).
   store = engine::SaveStore::Open(folder, "moonbay.db",
                                   {.commit = engine::CommitMode::WriterThread, .keepTrying = true});
   loader = std::make_unique<engine::SceneLoader>(types, settings.contentDir);
-  if (auto errors = loader->ReadSceneList(); !errors.empty()) {
-    error = errors.front();
-    return false;
-  }
+  if (auto errors = loader->ReadSceneList(); !errors.empty()) return engine::Error(errors.front());
   ads = std::make_unique<ScriptedAdSdk>();
   ads->answer = [this](engine::AdKind) {
     const bool fill = settings.adsFill && platform.reachability != engine::Reachability::NotReachable;
@@ -38,17 +35,17 @@ bool HeadlessGame::Start(std::string& error) {
   runtime = std::make_unique<engine::Runtime>(types, *loader,
                                               engine::Services{&platform, &sound, store.get(), ads.get()});
   if (!runtime->Boot(settings.startScene)) {
-    error = runtime->FatalError().value_or("the start scene did not load");
+    engine::Error error(runtime->FatalError().value_or("the start scene did not load"));
     runtime.reset();
-    return false;
+    return error;
   }
   if (onBoot) onBoot(*runtime);
-  return true;
+  return {};
 }
 
-bool HeadlessGame::Restart(std::string& error) {
+engine::ErrorOr<void> HeadlessGame::Restart() {
   Stop();
-  return Start(error);
+  return Start();
 }
 
 void HeadlessGame::StepFrames(int frames) {

@@ -32,11 +32,11 @@ class HeadlessGame final : public AutomationTarget {
   ~HeadlessGame() override;
 
   // Opens the save store, reads the scene list and loads the start scene.
-  // False with the reason when the content cannot be used.
-  bool Start(std::string& error);
+  // The reason when the content cannot be used.
+  engine::ErrorOr<void> Start();
   // Drops everything in memory without saving, as a killed process would,
   // and starts again on the same save folder.
-  bool Restart(std::string& error) override;
+  engine::ErrorOr<void> Restart() override;
   void StepFrames(int frames) override;
 
   engine::Runtime& GetRuntime() override { return *runtime; }

@@ -36,21 +36,30 @@ std::filesystem::path DesktopGame::SaveFolder(const std::filesystem::path& chose
   return folder;
 }
 
-bool DesktopGame::Start(std::string& error) {
+engine::ErrorOr<void> DesktopGame::Start() {
   // Content that cannot be used is said before any window opens.
+  MOONBAY_TRY(ReadSceneList());
+  MOONBAY_TRY(OpenWindow());
+  const std::string language =
+      settings.language ? *settings.language : LanguageFromEnvironment([](const char* name) { return std::getenv(name); });
+  platform = std::make_unique<SdlPlatform>(settings.platform, language, settings.net);
+  sound = std::make_unique<SdlSound>(settings.contentDir);
+  return StartGame();
+}
+
+engine::ErrorOr<void> DesktopGame::ReadSceneList() {
   loader = std::make_unique<engine::SceneLoader>(types, settings.contentDir);
-  if (auto errors = loader->ReadSceneList(); !errors.empty()) {
-    error = errors.front();
-    return false;
-  }
+  if (auto errors = loader->ReadSceneList(); !errors.empty()) return engine::Error(errors.front());
+  return {};
+}
+
+engine::ErrorOr<void> DesktopGame::OpenWindow() {
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
   // A touch is a tap and a click is a tap: neither is also delivered as the other.
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    error = std::string("no window: ") + SDL_GetError();
-    return false;
-  }
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+    return engine::Error(std::string("no window: ") + SDL_GetError());
   sdlStarted = true;
   wakeEvent = SDL_RegisterEvents(1);
   wakeUp = SDL_CreateSemaphore(0);
@@ -68,16 +77,10 @@ bool DesktopGame::Start(std::string& error) {
   }
   window = SDL_CreateWindow("Moonbay", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-  if (!window) {
-    error = std::string("no window: ") + SDL_GetError();
-    return false;
-  }
+  if (!window) return engine::Error(std::string("no window: ") + SDL_GetError());
   renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-  if (!renderer) {
-    error = std::string("no renderer: ") + SDL_GetError();
-    return false;
-  }
+  if (!renderer) return engine::Error(std::string("no renderer: ") + SDL_GetError());
   SDL_RendererInfo info{};
   SDL_GetRendererInfo(renderer, &info);
   vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
@@ -86,45 +89,34 @@ bool DesktopGame::Start(std::string& error) {
   const int display = std::max(0, SDL_GetWindowDisplayIndex(window));
   if (SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0) frameInterval = 1.0 / mode.refresh_rate;
   MakeSceneRenderer();
-
-  const std::string language =
-      settings.language ? *settings.language : LanguageFromEnvironment([](const char* name) { return std::getenv(name); });
-  platform = std::make_unique<SdlPlatform>(settings.platform, language, settings.net);
-  sound = std::make_unique<SdlSound>(settings.contentDir);
-  return StartGame(error);
+  return {};
 }
 
-bool DesktopGame::Restart(std::string& error) {
+engine::ErrorOr<void> DesktopGame::Restart() {
   runtime.reset();
   loader.reset();
   ads.reset();
   store.reset();
   // The drawing caches know the old objects by address.
   MakeSceneRenderer();
-  loader = std::make_unique<engine::SceneLoader>(types, settings.contentDir);
-  if (auto errors = loader->ReadSceneList(); !errors.empty()) {
-    error = errors.front();
-    return false;
-  }
-  if (StartGame(error)) return true;
-  runtime.reset();
-  return false;
+  MOONBAY_TRY(ReadSceneList());
+  engine::ErrorOr<void> started = StartGame();
+  if (started.IsError()) runtime.reset();
+  return started;
 }
 
-bool DesktopGame::StartGame(std::string& error) {
+engine::ErrorOr<void> DesktopGame::StartGame() {
   const auto folder = SaveFolder(settings.saveDir);
   store = engine::SaveStore::Open(folder, "moonbay.db", {.commit = settings.saveCommits, .keepTrying = true});
   ads = std::make_unique<engine::SimulatedAdSdk>(*platform);
   ads->fill = settings.adsFill;
   runtime = std::make_unique<engine::Runtime>(types, *loader,
                                               engine::Services{platform.get(), sound.get(), store.get(), ads.get()});
-  if (!runtime->Boot(settings.startScene)) {
-    error = runtime->FatalError().value_or("the start scene did not load");
-    return false;
-  }
+  if (!runtime->Boot(settings.startScene))
+    return engine::Error(runtime->FatalError().value_or("the start scene did not load"));
   runtime->OnPosted(WakeUpCall());
   if (onBoot) onBoot(*runtime);
-  return true;
+  return {};
 }
 
 void DesktopGame::MakeSceneRenderer() {
@@ -188,18 +180,8 @@ bool DesktopGame::Iterate(double now) {
   SDL_Event event;
   while (SDL_PollEvent(&event)) Handle(event);
   if (closed) return false;
-  if (stepsHeld) {
-    for (engine::Vec2 tap : taps) runtime->GetInput().QueueTap(tap);
-    taps.clear();
-    if (std::exchange(backPressed, false)) runtime->GetInput().PressBack();
-    loadingFrameShown = false;  // the driver that holds the steps owns the game's clock
-  }
-  const bool input = !taps.empty() || backPressed;
-  // Work posted or started between steps (not the game's way, but a posted
-  // callback may come from another thread, whose Post wakes the sleep) is due
-  // a frame after the last step.
-  const bool due = !stepsHeld && (input || !lastStep || (nextStep && now >= *nextStep) ||
-                                  (now >= *lastStep + frameInterval && runtime->NextStepIn() == 0.0));
+  if (stepsHeld) PassInputToHeldGame();
+  const bool due = StepDue(now);
   if (due) {
     StepGame(now);
     if (const auto& fatal = runtime->FatalError()) {
@@ -212,35 +194,59 @@ bool DesktopGame::Iterate(double now) {
   // A new scene is shown whole once, as a loading step; views within a scene
   // are fetched ahead and never wait.
   const bool newScene = runtime->ActiveSceneIndex() != drawnScene;
+  if (due || redraw || newScene || PicturesDue(now)) DrawFrame(now, due, newScene);
+  if (settings.showFps && now - fpsSince >= 1) LogFps(now);
+  return true;
+}
+
+void DesktopGame::PassInputToHeldGame() {
+  for (engine::Vec2 tap : taps) runtime->GetInput().QueueTap(tap);
+  taps.clear();
+  if (std::exchange(backPressed, false)) runtime->GetInput().PressBack();
+  loadingFrameShown = false;  // the driver that holds the steps owns the game's clock
+}
+
+bool DesktopGame::StepDue(double now) const {
+  if (stepsHeld) return false;
+  const bool input = !taps.empty() || backPressed;
+  // Work posted or started between steps (not the game's way, but a posted
+  // callback may come from another thread, whose Post wakes the sleep) is due
+  // a frame after the last step.
+  return input || !lastStep || (nextStep && now >= *nextStep) ||
+         (now >= *lastStep + frameInterval && runtime->NextStepIn() == 0.0);
+}
+
+bool DesktopGame::PicturesDue(double now) const {
   // Decoded pictures go up with the next step's frame while something moves
   // (held steps bring no such frame here); on a still screen at once when the
   // frame lacks one, else a frame apart.
-  const bool pictures = (!moving || stepsHeld) && scene->PicturesArrived() &&
-                        (scene->PendingPictures() > 0 || !lastCompose || now >= *lastCompose + frameInterval);
-  if (due || redraw || newScene || pictures) {
-    lastCompose = now;
-    drawnScene = runtime->ActiveSceneIndex();
-    const bool everyFrameDrawn = settings.alwaysDraw || runtime->EveryFrameHeld();
-    if (scene->Compose(*runtime, newScene) || redraw || (everyFrameDrawn && due)) {
-      scene->Render();
-      const double before = Now();
-      SDL_RenderPresent(renderer);
-      presentWaited = vsync && Now() - before >= frameInterval / 2;
-      ++presented;
-      redraw = false;
-    }
-    // Only when the next step is the next frame is all the time until it the
-    // loading frame's.
-    if (newScene) loadingFrameShown = everyFrame;
+  return (!moving || stepsHeld) && scene->PicturesArrived() &&
+         (scene->PendingPictures() > 0 || !lastCompose || now >= *lastCompose + frameInterval);
+}
+
+void DesktopGame::DrawFrame(double now, bool stepped, bool newScene) {
+  lastCompose = now;
+  drawnScene = runtime->ActiveSceneIndex();
+  const bool everyFrameDrawn = settings.alwaysDraw || runtime->EveryFrameHeld();
+  if (scene->Compose(*runtime, newScene) || redraw || (everyFrameDrawn && stepped)) {
+    scene->Render();
+    const double before = Now();
+    SDL_RenderPresent(renderer);
+    presentWaited = vsync && Now() - before >= frameInterval / 2;
+    ++presented;
+    redraw = false;
   }
-  if (settings.showFps && now - fpsSince >= 1) {
-    engine::LogInfo("fps: ", presented - presentedBefore, " frames presented, ", steps - stepsBefore, " steps in ",
-                    std::lround((now - fpsSince) * 1000), " ms");
-    fpsSince = now;
-    presentedBefore = presented;
-    stepsBefore = steps;
-  }
-  return true;
+  // Only when the next step is the next frame is all the time until it the
+  // loading frame's.
+  if (newScene) loadingFrameShown = everyFrame;
+}
+
+void DesktopGame::LogFps(double now) {
+  engine::LogInfo("fps: ", presented - presentedBefore, " frames presented, ", steps - stepsBefore, " steps in ",
+                  std::lround((now - fpsSince) * 1000), " ms");
+  fpsSince = now;
+  presentedBefore = presented;
+  stepsBefore = steps;
 }
 
 void DesktopGame::StepGame(double now) {

@@ -13,6 +13,7 @@
 #include "backends/sdl/sdl_platform.h"
 #include "backends/sdl/sdl_sound.h"
 #include "engine/ads/simulated_ad_sdk.h"
+#include "engine/core/error_or.h"
 #include "engine/core/runtime.h"
 #include "engine/data/scene_loader.h"
 #include "engine/save/save_store.h"
@@ -61,8 +62,8 @@ class DesktopGame {
   DesktopGame& operator=(const DesktopGame&) = delete;
 
   // Opens the window, the save store and the sound, reads the scene list and
-  // loads the start scene. False with the reason when it cannot.
-  bool Start(std::string& error);
+  // loads the start scene; the reason when it cannot.
+  engine::ErrorOr<void> Start();
   // One turn of the loop at `now` (seconds of a steady clock): handles the
   // pending events, steps the game when a step is due (input came, something
   // moves, a timer passed), and draws and presents a frame when the picture
@@ -85,7 +86,7 @@ class DesktopGame {
 
   // Drops the game without saving, as a killed process would, and starts it
   // again in the same window on the same saves (automation's `restart`).
-  bool Restart(std::string& error);
+  engine::ErrorOr<void> Restart();
   // While held, Iterate takes no step: input waits in the game for the next
   // step another driver takes (automation's fixed frames), and a frame is
   // still presented whenever its picture changes.
@@ -113,8 +114,23 @@ class DesktopGame {
   void Handle(const SDL_Event& event);
   void TapAt(engine::Vec2 outputPoint);
   void MakeSceneRenderer();
+  // A new loader on the content's scene list.
+  engine::ErrorOr<void> ReadSceneList();
+  // SDL, the window, its renderer and the drawing caches.
+  engine::ErrorOr<void> OpenWindow();
   // The save store, the advertisements and the runtime on the start scene.
-  bool StartGame(std::string& error);
+  engine::ErrorOr<void> StartGame();
+  // While the steps are held, input goes to the game at once, for the step
+  // that the holding driver takes.
+  void PassInputToHeldGame();
+  // Input came, a timer passed, or something moves and a frame went by.
+  bool StepDue(double now) const;
+  // Decoded pictures wait to be shown.
+  bool PicturesDue(double now) const;
+  // Composes the frame and presents it when its picture changed (or must be
+  // presented: the window lost it, every frame is held).
+  void DrawFrame(double now, bool stepped, bool newScene);
+  void LogFps(double now);
   void StepGame(double now);
   // Sleeps until an event comes or `seconds` pass (empty: no limit).
   void Wait(std::optional<double> seconds);

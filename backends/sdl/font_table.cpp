@@ -29,13 +29,13 @@ FontTable::FontTable(const std::filesystem::path& contentDir) : contentDir(conte
     candidates = BuiltInTable();
     return;
   }
-  nlohmann::json table;
-  std::string error;
-  if (!engine::ReadJsonFile(file, "fonts.json", table, error)) {
-    engine::LogError(error, ": using the system fonts");
+  engine::ErrorOr<nlohmann::json> read = engine::ReadJsonFile(file, "fonts.json");
+  if (read.IsError()) {
+    engine::LogError(read.ErrorText(), ": using the system fonts");
     candidates = BuiltInTable();
     return;
   }
+  const nlohmann::json table = read.ReleaseValue();
   const auto fonts = table.find("fonts");
   if (fonts == table.end() || !fonts->is_object()) {
     engine::LogError("fonts.json: expected {\"fonts\": {\"id\": [\"file\", ...]}}; using the system fonts");

@@ -14,13 +14,10 @@ namespace {
 // SDL's file stream does not report a write that fails when it is flushed
 // (a full disk, /dev/full): the PNG is made in memory and written here, where
 // every failure is seen.
-bool WritePng(SDL_Surface* frame, const std::filesystem::path& file, std::string& error) {
+engine::ErrorOr<void> WritePng(SDL_Surface* frame, const std::filesystem::path& file) {
   std::string bytes;
   SDL_RWops* memory = SDL_AllocRW();
-  if (!memory) {
-    error = std::string("no memory for the picture: ") + SDL_GetError();
-    return false;
-  }
+  if (!memory) return engine::Error(std::string("no memory for the picture: ") + SDL_GetError());
   memory->hidden.unknown.data1 = &bytes;
   memory->size = [](SDL_RWops*) -> Sint64 { return -1; };
   memory->seek = [](SDL_RWops*, Sint64, int) -> Sint64 { return -1; };
@@ -33,18 +30,13 @@ bool WritePng(SDL_Surface* frame, const std::filesystem::path& file, std::string
     SDL_FreeRW(rw);
     return 0;
   };
-  if (IMG_SavePNG_RW(frame, memory, 1) != 0) {
-    error = "cannot make the PNG for " + file.string() + ": " + IMG_GetError();
-    return false;
-  }
+  if (IMG_SavePNG_RW(frame, memory, 1) != 0)
+    return engine::Error("cannot make the PNG for " + file.string() + ": " + IMG_GetError());
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
   if (out) out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   if (out) out.close();
-  if (!out) {
-    error = "cannot write " + file.string() + ": " + std::strerror(errno);
-    return false;
-  }
-  return true;
+  if (!out) return engine::Error("cannot write " + file.string() + ": " + std::strerror(errno));
+  return {};
 }
 
 }  // namespace
@@ -73,13 +65,10 @@ SDL_Surface* OffscreenRenderer::Render(engine::Runtime& runtime) {
   return surface;
 }
 
-bool OffscreenRenderer::SavePng(engine::Runtime& runtime, const std::filesystem::path& file, std::string& error) {
+engine::ErrorOr<void> OffscreenRenderer::SavePng(engine::Runtime& runtime, const std::filesystem::path& file) {
   SDL_Surface* frame = Render(runtime);
-  if (!frame) {
-    error = "no software renderer";
-    return false;
-  }
-  return WritePng(frame, file, error);
+  if (!frame) return engine::Error("no software renderer");
+  return WritePng(frame, file);
 }
 
 }  // namespace sdl

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "backends/sdl/scene_renderer.h"
+#include "engine/core/error_or.h"
 
 namespace sdl {
 
@@ -25,7 +26,7 @@ class OffscreenRenderer {
   // could not make a software renderer (the reason is logged).
   SDL_Surface* Render(engine::Runtime& runtime);
   // Renders and writes a PNG; false with the reason.
-  bool SavePng(engine::Runtime& runtime, const std::filesystem::path& file, std::string& error);
+  engine::ErrorOr<void> SavePng(engine::Runtime& runtime, const std::filesystem::path& file);
 
   // For drawing frame by frame, as a window does (pictures may be pending).
   SceneRenderer* Scene() { return scene.get(); }

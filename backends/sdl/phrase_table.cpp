@@ -9,12 +9,12 @@ PhraseTable::PhraseTable(const std::filesystem::path& contentDir) {
   const auto file = contentDir / "phrases.json";
   std::error_code ec;
   if (!std::filesystem::exists(file, ec)) return;
-  nlohmann::json table;
-  std::string error;
-  if (!engine::ReadJsonFile(file, "phrases.json", table, error)) {
-    engine::LogError(error, ": Japanese lines break without phrases");
+  engine::ErrorOr<nlohmann::json> read = engine::ReadJsonFile(file, "phrases.json");
+  if (read.IsError()) {
+    engine::LogError(read.ErrorText(), ": Japanese lines break without phrases");
     return;
   }
+  const nlohmann::json table = read.ReleaseValue();
   const auto list = table.find("phrases");
   if (list == table.end() || !list->is_array()) {
     engine::LogError("phrases.json: expected {\"phrases\": [[\"phrase\", ...], ...]}; Japanese lines break without phrases");

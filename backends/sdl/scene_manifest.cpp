@@ -36,9 +36,9 @@ SceneManifest SceneManifest::Read(const std::filesystem::path& contentDir, const
   SceneManifest manifest;
   if (!ContentFile(contentDir, sceneFile)) return manifest;
   engine::SceneFileReader reader(contentDir);
-  std::string error;
-  const Json* doc = reader.Read(sceneFile, error);
-  if (doc && doc->is_object() && doc->contains("objects")) manifest.AddList(reader, sceneFile, (*doc)["objects"], "");
+  engine::ErrorOr<const Json*> doc = reader.Read(sceneFile);
+  if (!doc.IsError() && doc.Value()->is_object() && doc.Value()->contains("objects"))
+    manifest.AddList(reader, sceneFile, (*doc.Value())["objects"], "");
   return manifest;
 }
 

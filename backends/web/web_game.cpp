@@ -6,11 +6,11 @@ extern "C" void moonbay_link_sdl_audio_support();
 
 namespace web {
 
-bool WebGame::Start(std::string& error) {
+engine::ErrorOr<void> WebGame::Start() {
   // Keys stay with the page: a browser has its own back key.
   SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#canvas");
   moonbay_link_sdl_audio_support();  // keeps the JavaScript SDL's audio calls in the link
-  if (!game.Start(error)) return false;
+  MOONBAY_TRY(game.Start());
   // The browser compiles a module's functions when they are first called, so
   // the first load of a large scene would pay for compiling the loader's and
   // every component's code on the frame it happens. Building each scene once
@@ -20,7 +20,7 @@ bool WebGame::Start(std::string& error) {
   for (int i = 0; i < runtime.Loader().SceneCount(); ++i) runtime.Loader().Build(runtime, i);
   // The same for drawing: the text and picture code and the shader programs.
   game.Renderer().WarmUp();
-  return true;
+  return {};
 }
 
 void WebGame::FollowStorage() {
@@ -43,10 +43,10 @@ void WebGame::StepFrames(int frames) {
   page::SavesCommitted();
 }
 
-bool WebGame::Restart(std::string& error) {
-  if (game.Restart(error)) return true;
-  failure = error;
-  return false;
+engine::ErrorOr<void> WebGame::Restart() {
+  engine::ErrorOr<void> restarted = game.Restart();
+  if (restarted.IsError()) failure = restarted.ErrorText();
+  return restarted;
 }
 
 std::string WebGame::StopReason() {

@@ -22,8 +22,8 @@ class WebGame final : public headless::AutomationTarget {
   explicit WebGame(const engine::TypeRegistry& types, sdl::DesktopSettings settings) : game(types, std::move(settings)) {}
 
   // Takes the canvas, opens the save store and the sound, reads the scene
-  // list and loads the start scene. False with the reason when it cannot.
-  bool Start(std::string& error);
+  // list and loads the start scene; the reason when it cannot.
+  engine::ErrorOr<void> Start();
   // Runs once the start scene is loaded, for what the game adds to every run.
   void OnBoot(std::function<void(engine::Runtime&)> hook) { game.OnBoot(std::move(hook)); }
   // One browser frame at `nowMs` (the page's clock). False once the game
@@ -40,7 +40,7 @@ class WebGame final : public headless::AutomationTarget {
   engine::Runtime& GetRuntime() override { return game.GetRuntime(); }
   bool Running() const override { return game.Running(); }
   void StepFrames(int frames) override;
-  bool Restart(std::string& error) override;
+  engine::ErrorOr<void> Restart() override;
   bool QuitRequested() const override { return game.Platform().QuitRequested(); }
   void SetLanguage(const std::string& language) override { game.Platform().SetLanguage(language); }
   void SetReachability(engine::Reachability net) override { game.Platform().FixReachability(net); }

@@ -1,8 +1,8 @@
 #include "engine/ads/simulated_ad_sdk.h"
 
-#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <string>
 #include <utility>
 
 #include "engine/core/game_object.h"
@@ -13,8 +13,6 @@
 namespace engine {
 namespace {
 
-enum class AdState { Empty, Loading, Loaded, Shown };
-
 // Frame times are sums of floats: a load due after exactly loadSeconds must
 // not slip a frame for a rounding error.
 constexpr double kTimeTolerance = 1e-6;
@@ -23,24 +21,6 @@ constexpr double kTimeTolerance = 1e-6;
 const Color kOverlayColor{0.08f, 0.09f, 0.14f, 1};
 const Color kButtonColor{0.95f, 0.77f, 0.25f, 1};
 const Color kLabelColor{1, 1, 1, 1};
-
-template <typename Base>
-class SimulatedAd : public Base {
- public:
-  AdState state = AdState::Empty;
-  double due = 0;
-
-  void StartLoad(double now, float seconds) {
-    state = AdState::Loading;
-    due = now + seconds;
-    Runtime::Current().RequestStep(seconds);
-  }
-  bool LoadIsDue(double now) const { return state == AdState::Loading && now + kTimeTolerance >= due; }
-  // A load still on its way takes a step when it is due.
-  void AskForLoadStep(double now) const {
-    if (state == AdState::Loading) Runtime::Current().RequestStep(due - now);
-  }
-};
 
 // A new root in the scene kept across loads. Roots created later are drawn
 // and hit-tested above earlier ones, so an advertisement built when it is
@@ -83,7 +63,8 @@ GameObject& AddButton(GameObject& parent, const std::string& name, const std::st
   label->text = caption;
   label->fontSize = 36;
   Button* button = o.AddComponent<Button>();
-  button->clicked += Event<>::Handler::Function(button, std::move(onClick));
+  // The handler goes with its button, which nothing else listens to.
+  static_cast<void>(button->clicked.Connect(Event<>::Handler::Function(std::move(onClick))));
   return o;
 }
 
@@ -114,177 +95,16 @@ class SimulatedAdSdk::Clock final : public Component {
   SimulatedAdSdk& sdk;
 };
 
-class SimulatedAdSdk::Banner final : public SimulatedAd<BannerView> {
- public:
-  explicit Banner(SimulatedAdSdk& sdk) : sdk(sdk) { sdk.banners.push_back(this); }
-  ~Banner() override {
-    DestroyView(view);
-    std::erase(sdk.banners, this);
-  }
-  void LoadAd(const AdRequest&) override {
-    sdk.EnsureClock();
-    StartLoad(Runtime::Current().Time().time, sdk.loadSeconds);
-  }
-  void FinishLoad(bool succeeded) {
-    if (!succeeded) {
-      state = AdState::Empty;
-      Deliver(adFailedToLoad);
-      return;
-    }
-    state = AdState::Loaded;
-    const float height = kBannerStripHeight;
-    GameObject& root = NewRoot("TestBanner", {Runtime::kCanvasWidth / 2, Runtime::kCanvasHeight - height / 2},
-                               {Runtime::kCanvasWidth, height});
-    Image* strip = root.AddComponent<Image>();
-    strip->color = kOverlayColor;
-    strip->tapTarget = false;
-    AddLabel(root, "Label", Say(sdk.platform, "Test banner", "テストバナー"), {0, 0}, {Runtime::kCanvasWidth, height}, 28);
-    view = &root;
-  }
+SimulatedAdSdk::SimulatedAdSdk(Platform& platform) : platform(platform) {}
 
- private:
-  SimulatedAdSdk& sdk;
-  Ref<GameObject> view;
-};
+// The rewarded video is the SDK's own and goes with it.
+SimulatedAdSdk::~SimulatedAdSdk() { DestroyView(Video().view); }
 
-class SimulatedAdSdk::Interstitial final : public SimulatedAd<InterstitialAd> {
- public:
-  explicit Interstitial(SimulatedAdSdk& sdk) : sdk(sdk) { sdk.interstitials.push_back(this); }
-  ~Interstitial() override {
-    DestroyView(view);
-    std::erase(sdk.interstitials, this);
-  }
-  void LoadAd(const AdRequest&) override {
-    sdk.EnsureClock();
-    StartLoad(Runtime::Current().Time().time, sdk.loadSeconds);
-  }
-  bool IsLoaded() const override { return state == AdState::Loaded; }
-  void FinishLoad(bool succeeded) {
-    state = succeeded ? AdState::Loaded : AdState::Empty;
-    if (!succeeded) Deliver(adFailedToLoad);
-  }
-  void Show() override {
-    if (state != AdState::Loaded) return;
-    if (sdk.TakeShowFailure()) {
-      state = AdState::Empty;
-      Deliver(adFailedToShow);
-      return;
-    }
-    state = AdState::Shown;
-    GameObject& root = NewFullScreen("TestInterstitial");
-    AddLabel(root, "Label", Say(sdk.platform, "Test advertisement", "テスト広告"), {0, -80}, {600, 200}, 56);
-    AddLabel(root, "Note", Say(sdk.platform, "Close it to go on", "閉じるとゲームに戻ります"), {0, 40}, {600, 80}, 30);
-    Ref<Interstitial> self(this);
-    AddButton(root, "Close", "X", {300, -580}, {90, 90}, [self] {
-      if (Interstitial* ad = self.Get()) ad->LeaveScreen(ad->adClosed);
-    });
-    view = &root;
-    Deliver(adOpening);
-  }
-  void LeaveScreen(Event<>& report) {
-    DestroyView(view);
-    state = AdState::Empty;
-    Deliver(report);
-  }
-
- private:
-  SimulatedAdSdk& sdk;
-  Ref<GameObject> view;
-};
-
-class SimulatedAdSdk::RewardedVideo final : public SimulatedAd<RewardBasedVideoAd> {
- public:
-  explicit RewardedVideo(SimulatedAdSdk& sdk) : sdk(sdk) {}
-  ~RewardedVideo() override { DestroyView(view); }
-  void LoadAd(const AdRequest&, const std::string&) override {
-    if (state == AdState::Shown) return;  // one video at a time
-    sdk.EnsureClock();
-    StartLoad(Runtime::Current().Time().time, sdk.loadSeconds);
-  }
-  bool IsLoaded() const override { return state == AdState::Loaded; }
-  void FinishLoad(bool succeeded) {
-    state = succeeded ? AdState::Loaded : AdState::Empty;
-    if (!succeeded) Deliver(adFailedToLoad);
-  }
-  void Show() override {
-    if (state != AdState::Loaded) return;
-    if (sdk.TakeShowFailure()) {
-      state = AdState::Empty;
-      Deliver(adFailedToShow);
-      return;
-    }
-    state = AdState::Shown;
-    remaining = sdk.rewardSeconds;
-    rewardGranted = false;
-    GameObject& root = NewFullScreen("TestRewardedVideo");
-    AddLabel(root, "Label", Say(sdk.platform, "Test video", "テスト動画"), {0, -120}, {600, 120}, 56);
-    countdown = &AddLabel(root, "Countdown", "", {0, 20}, {600, 100}, 36);
-    Ref<RewardedVideo> self(this);
-    closeButton = &AddButton(root, "Close", Say(sdk.platform, "Close", "閉じる"), {0, 200}, {240, 90}, [self] {
-      if (RewardedVideo* ad = self.Get()) ad->LeaveScreen(ad->adClosed);
-    });
-    closeButton->SetActive(false);
-    view = &root;
-    ShowCountdown();
-  }
-  bool Playing() const { return state == AdState::Shown && !rewardGranted; }
-  void Advance(float deltaTime) {
-    if (!Playing()) return;
-    remaining -= deltaTime;
-    if (remaining <= 0) {
-      GrantReward();
-      return;
-    }
-    ShowCountdown();
-  }
-  // The countdown's label changes each time a whole second has gone by, and
-  // the reward comes at its end.
-  void AskForCountdownStep() const {
-    if (Playing()) Runtime::Current().RequestStep(remaining - (std::ceil(remaining) - 1));
-  }
-  void GrantReward() {
-    rewardGranted = true;
-    if (Text* label = countdown.Get()) label->text = Say(sdk.platform, "Reward earned", "報酬を獲得しました");
-    if (GameObject* close = closeButton.Get()) close->SetActive(true);
-    Deliver(adRewarded);
-  }
-  void LeaveScreen(Event<>& report) {
-    DestroyView(view);
-    state = AdState::Empty;
-    Deliver(report);
-  }
-
- private:
-  void ShowCountdown() {
-    if (Text* label = countdown.Get()) {
-      const std::string seconds = std::to_string(static_cast<int>(std::ceil(remaining)));
-      label->text = Say(sdk.platform, "Reward in ", "報酬まであと") + seconds + Say(sdk.platform, " s", "秒");
-    }
-    AskForCountdownStep();
-  }
-
-  SimulatedAdSdk& sdk;
-  Ref<GameObject> view;
-  Ref<Text> countdown;
-  Ref<GameObject> closeButton;
-  float remaining = 0;
-  bool rewardGranted = false;
-};
-
-SimulatedAdSdk::SimulatedAdSdk(Platform& platform)
-    : platform(platform), rewarded(std::make_unique<RewardedVideo>(*this)) {}
-
-SimulatedAdSdk::~SimulatedAdSdk() = default;
-
-std::unique_ptr<BannerView> SimulatedAdSdk::CreateBanner(const std::string&, AdSize, AdPosition) {
-  return std::make_unique<Banner>(*this);
+void SimulatedAdSdk::Load(Ad& ad) {
+  EnsureClock();
+  ad.due = Runtime::Current().Time().time + loadSeconds;
+  Runtime::Current().RequestStep(loadSeconds);
 }
-
-std::unique_ptr<InterstitialAd> SimulatedAdSdk::CreateInterstitial(const std::string&) {
-  return std::make_unique<Interstitial>(*this);
-}
-
-RewardBasedVideoAd& SimulatedAdSdk::RewardBasedVideo() { return *rewarded; }
 
 void SimulatedAdSdk::EnsureClock() {
   if (clock) return;
@@ -297,56 +117,72 @@ bool SimulatedAdSdk::LoadSucceeds() const {
   return fill && platform.NetworkReachability() != Reachability::NotReachable;
 }
 
-bool SimulatedAdSdk::TakeShowFailure() { return std::exchange(failNextShow, false); }
-
 void SimulatedAdSdk::Tick(double now, float deltaTime) {
-  // Finishing a load only queues its event, so the lists stay as they are.
-  for (Banner* b : banners)
-    if (b->LoadIsDue(now)) b->FinishLoad(LoadSucceeds());
-  for (Interstitial* i : interstitials)
-    if (i->LoadIsDue(now)) i->FinishLoad(LoadSucceeds());
-  if (rewarded->LoadIsDue(now)) rewarded->FinishLoad(LoadSucceeds());
-  rewarded->Advance(deltaTime);
-  for (const Banner* b : banners) b->AskForLoadStep(now);
-  for (const Interstitial* i : interstitials) i->AskForLoadStep(now);
-  rewarded->AskForLoadStep(now);
-}
-
-AdTestControl::Outcome SimulatedAdSdk::Reward() {
-  if (!rewarded->Playing()) return Outcome::NothingShown;
-  rewarded->GrantReward();
-  return Outcome::Done;
-}
-
-bool SimulatedAdSdk::EndShownAd(bool failed) {
-  for (Interstitial* i : interstitials)
-    if (i->state == AdState::Shown) {
-      i->LeaveScreen(failed ? i->adFailedToShow : i->adClosed);
-      return true;
+  EachAd([&](Ad& ad) {
+    if (ad.state != AdState::Loading) return;
+    if (now + kTimeTolerance < ad.due) {
+      Runtime::Current().RequestStep(ad.due - now);  // a load still on its way takes a step when it is due
+      return;
     }
-  if (rewarded->state == AdState::Shown) {
-    rewarded->LeaveScreen(failed ? rewarded->adFailedToShow : rewarded->adClosed);
-    return true;
+    // The outcome arrives as the SDK's events do, at the start of the next frame.
+    ad.Post([this, &ad, load = ad.load, filled = LoadSucceeds()] { FinishLoad(ad, load, filled); });
+    Runtime::Current().RequestStep(0);
+  });
+  Ad& video = Video();
+  if (video.state != AdState::Shown || video.rewardGranted) return;
+  remaining -= deltaTime;
+  if (remaining <= 0) GrantReward();
+  else ShowCountdown();
+}
+
+void SimulatedAdSdk::BannerLoaded(Ad& ad) {
+  const float height = kBannerStripHeight;
+  GameObject& root = NewRoot("TestBanner", {Runtime::kCanvasWidth / 2, Runtime::kCanvasHeight - height / 2},
+                             {Runtime::kCanvasWidth, height});
+  Image* strip = root.AddComponent<Image>();
+  strip->color = kOverlayColor;
+  strip->tapTarget = false;
+  AddLabel(root, "Label", Say(platform, "Test banner", "テストバナー"), {0, 0}, {Runtime::kCanvasWidth, height}, 28);
+  ad.view = &root;
+}
+
+void SimulatedAdSdk::Shown(Ad& ad) {
+  EnsureClock();
+  auto close = [this, &ad, life = ad.Life()] {
+    if (!life.expired()) LeaveScreen(ad, false);
+  };
+  if (ad.kind == AdKind::Interstitial) {
+    GameObject& root = NewFullScreen("TestInterstitial");
+    AddLabel(root, "Label", Say(platform, "Test advertisement", "テスト広告"), {0, -80}, {600, 200}, 56);
+    AddLabel(root, "Note", Say(platform, "Close it to go on", "閉じるとゲームに戻ります"), {0, 40}, {600, 80}, 30);
+    AddButton(root, "Close", "X", {300, -580}, {90, 90}, close);
+    ad.view = &root;
+    return;
   }
-  return false;
+  remaining = rewardSeconds;
+  GameObject& root = NewFullScreen("TestRewardedVideo");
+  AddLabel(root, "Label", Say(platform, "Test video", "テスト動画"), {0, -120}, {600, 120}, 56);
+  countdown = &AddLabel(root, "Countdown", "", {0, 20}, {600, 100}, 36);
+  closeButton = &AddButton(root, "Close", Say(platform, "Close", "閉じる"), {0, 200}, {240, 90}, close);
+  closeButton->SetActive(false);
+  ad.view = &root;
+  ShowCountdown();
 }
 
-AdTestControl::Outcome SimulatedAdSdk::Close() { return EndShownAd(false) ? Outcome::Done : Outcome::NothingShown; }
-
-void SimulatedAdSdk::FailShow() {
-  if (!EndShownAd(true)) failNextShow = true;
+void SimulatedAdSdk::ShowCountdown() {
+  if (Text* label = countdown.Get())
+    label->text = Say(platform, "Reward in ", "報酬まであと") + std::to_string(static_cast<int>(std::ceil(remaining))) +
+                  Say(platform, " s", "秒");
+  Runtime::Current().RequestStep(remaining - (std::ceil(remaining) - 1));
 }
 
-AdTestControl::Status SimulatedAdSdk::CurrentStatus() const {
-  Status status;
-  for (const Banner* b : banners) status.bannerLoaded |= b->state == AdState::Loaded;
-  for (const Interstitial* i : interstitials) {
-    status.interstitialLoaded |= i->state == AdState::Loaded;
-    status.interstitialShown |= i->state == AdState::Shown;
-  }
-  status.rewardedLoaded = rewarded->state == AdState::Loaded;
-  status.rewardedShown = rewarded->state == AdState::Shown;
-  return status;
+void SimulatedAdSdk::RewardGranted(Ad&) {
+  if (Text* label = countdown.Get()) label->text = Say(platform, "Reward earned", "報酬を獲得しました");
+  if (GameObject* close = closeButton.Get()) close->SetActive(true);
 }
+
+void SimulatedAdSdk::Left(Ad& ad) { DestroyView(ad.view); }
+
+void SimulatedAdSdk::Destroyed(Ad& ad) { DestroyView(ad.view); }
 
 }  // namespace engine

@@ -1,19 +1,76 @@
 #pragma once
-#include <cstring>
 #include <functional>
 #include <memory>
-#include <typeindex>
+#include <utility>
 #include <vector>
 
 #include "engine/core/ref.h"
 
 namespace engine {
 
-// A multicast list of handlers. A handler bound to (object, member function)
-// compares equal to any other handler bound to the same pair, so removal finds
-// it; binding a virtual member dispatches to the override. Raising runs over a
-// snapshot, so handlers added or removed while it runs take effect next time.
-// Handlers whose object has been destroyed are skipped and dropped.
+// One handler's place on an Event. A copyable handle: disconnecting any copy
+// takes the handler off; once the event is gone it is a no-op.
+class Connection {
+ public:
+  Connection() = default;
+  bool Connected() const {
+    const auto state = slot.lock();
+    return state && *state;
+  }
+  void Disconnect() const {
+    if (const auto state = slot.lock()) *state = false;
+  }
+
+ private:
+  template <typename... Args>
+  friend class Event;
+  explicit Connection(std::weak_ptr<bool> slot) : slot(std::move(slot)) {}
+  std::weak_ptr<bool> slot;  // the event's flag for the handler: connected or not
+};
+
+// Owns a connection: disconnects it when destroyed or replaced. A subscriber
+// keeps these as members, so what it subscribed ends with it (EnTT's
+// scoped_connection).
+class [[nodiscard]] ScopedConnection {
+ public:
+  ScopedConnection() = default;
+  ScopedConnection(Connection connection) : connection(std::move(connection)) {}
+  ScopedConnection(ScopedConnection&& other) noexcept : connection(std::exchange(other.connection, {})) {}
+  ScopedConnection& operator=(ScopedConnection&& other) noexcept {
+    if (this != &other) {
+      connection.Disconnect();
+      connection = std::exchange(other.connection, {});
+    }
+    return *this;
+  }
+  ScopedConnection(const ScopedConnection&) = delete;
+  ScopedConnection& operator=(const ScopedConnection&) = delete;
+  ~ScopedConnection() { connection.Disconnect(); }
+
+  bool Connected() const { return connection.Connected(); }
+  void Disconnect() { std::exchange(connection, {}).Disconnect(); }
+
+ private:
+  Connection connection;
+};
+
+// Connections held for a while (a view's handlers while it is enabled, a
+// service's on the objects it made), all disconnected together.
+class Subscriptions {
+ public:
+  void Add(ScopedConnection connection) { connections.push_back(std::move(connection)); }
+  void Clear() { connections.clear(); }
+  std::size_t Count() const { return connections.size(); }
+
+ private:
+  std::vector<ScopedConnection> connections;
+};
+
+// A multicast list of handlers. Connect gives the handle that takes a handler
+// off again; binding a virtual member dispatches to the override. Raising
+// runs over a snapshot, so handlers connected or disconnected while it runs
+// take effect next time. Handlers whose object has been destroyed are skipped
+// and dropped.
 template <typename... Args>
 class Event {
  public:
@@ -23,74 +80,72 @@ class Event {
     static Handler Bind(T* target, M member) {
       static_assert(std::is_member_function_pointer_v<M>);
       Handler h;
-      h.target = static_cast<const void*>(target);
       if constexpr (std::is_base_of_v<Object, T>) {
         h.life = static_cast<const Object*>(target)->LifeToken();
         h.tracksLife = true;
       }
-      h.memberType = std::type_index(typeid(M));
-      static_assert(sizeof(M) <= sizeof(h.memberBytes));
-      std::memcpy(h.memberBytes, &member, sizeof(M));
-      h.memberSize = sizeof(M);
       h.call = [target, member](Args... args) { (target->*member)(args...); };
       return h;
     }
-    // A free function handler; `key` identifies it for removal.
-    static Handler Function(const void* key, std::function<void(Args...)> fn) {
+    static Handler Function(std::function<void(Args...)> fn) {
       Handler h;
-      h.target = key;
       h.call = std::move(fn);
       return h;
     }
 
-    friend bool operator==(const Handler& a, const Handler& b) {
-      return a.target == b.target && a.memberType == b.memberType && a.memberSize == b.memberSize &&
-             std::memcmp(a.memberBytes, b.memberBytes, a.memberSize) == 0;
-    }
     bool Alive() const { return !tracksLife || !life.expired(); }
     void operator()(Args... args) const { call(args...); }
 
    private:
     Handler() = default;
-    const void* target = nullptr;
     std::weak_ptr<const void> life;
     bool tracksLife = false;
-    std::type_index memberType = typeid(void);
-    alignas(std::max_align_t) unsigned char memberBytes[2 * sizeof(void*)] = {};
-    std::size_t memberSize = 0;
     std::function<void(Args...)> call;
   };
 
-  void Add(Handler handler) { handlers.push_back(std::move(handler)); }
-  // Takes out the last registration equal to `handler`; nothing when none is.
-  void Remove(const Handler& handler) {
-    for (auto it = handlers.rbegin(); it != handlers.rend(); ++it) {
-      if (*it == handler) {
-        handlers.erase(std::next(it).base());
-        return;
-      }
-    }
-  }
-  void operator+=(Handler handler) { Add(std::move(handler)); }
-  void operator-=(const Handler& handler) { Remove(handler); }
+  Event() = default;
+  // A copy would share the connections' flags with the original.
+  Event(const Event&) = delete;
+  Event& operator=(const Event&) = delete;
 
-  bool Empty() const {
-    for (const auto& h : handlers)
-      if (h.Alive()) return false;
-    return true;
+  // Connecting one handler twice runs it twice.
+  [[nodiscard]] Connection Connect(Handler handler) {
+    Prune();
+    entries.push_back(Entry{std::make_shared<bool>(true), std::move(handler)});
+    return Connection(entries.back().connected);
   }
-  std::size_t Count() const { return handlers.size(); }
+
+  bool Empty() const { return Count() == 0; }
+  // The connected handlers whose object lives.
+  std::size_t Count() const {
+    std::size_t live = 0;
+    for (const auto& e : entries) live += e.Live();
+    return live;
+  }
 
   void Invoke(Args... args) {
-    std::erase_if(handlers, [](const Handler& h) { return !h.Alive(); });
-    const std::vector<Handler> snapshot = handlers;
-    for (const auto& h : snapshot)
-      if (h.Alive()) h(args...);
+    Prune();
+    const std::vector<Entry> snapshot = entries;
+    for (const auto& e : snapshot)
+      if (e.handler.Alive()) e.handler(args...);
   }
-  void Clear() { handlers.clear(); }
+  // Disconnects every handler.
+  void Clear() {
+    for (auto& e : entries) *e.connected = false;
+    entries.clear();
+  }
 
  private:
-  std::vector<Handler> handlers;
+  struct Entry {
+    std::shared_ptr<bool> connected;
+    Handler handler;
+    bool Live() const { return *connected && handler.Alive(); }
+  };
+  void Prune() {
+    std::erase_if(entries, [](const Entry& e) { return !e.Live(); });
+  }
+
+  std::vector<Entry> entries;
 };
 
 }  // namespace engine

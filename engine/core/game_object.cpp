@@ -147,6 +147,8 @@ void GameObject::DontDestroyOnLoad() {
 void GameObject::StartRoutine(Routine routine) {
   if (!ActiveInHierarchy()) {
     LogWarning("routine not started: ", Path(), " is inactive");
+    // Dropped here, and said so above.
+    if (Routine::Handle h = routine.Release()) h.destroy();
     return;
   }
   runtime.StartRoutineOn(*this, std::move(routine));

@@ -18,4 +18,11 @@ void Routine::promise_type::unhandled_exception() noexcept {
   std::terminate();
 }
 
+void Routine::Reset() {
+  if (!handle) return;
+  if (!handle.done())
+    LogError("a routine was dropped before it finished: start it on an object (StartRoutine) or await it");
+  std::exchange(handle, {}).destroy();
+}
+
 }  // namespace engine

@@ -42,6 +42,9 @@ class [[nodiscard]] Routine {
     }
     return *this;
   }
+  // A routine dropped before it finished (never started, or replaced by
+  // another) is a bug and logged as an error: its code after the first
+  // suspension never runs.
   ~Routine() { Reset(); }
 
   bool Valid() const { return static_cast<bool>(handle); }
@@ -65,10 +68,7 @@ class [[nodiscard]] Routine {
   }
 
  private:
-  void Reset() {
-    if (handle) handle.destroy();
-    handle = {};
-  }
+  void Reset();
   Handle handle;
 };
 

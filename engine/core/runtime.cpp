@@ -1,8 +1,8 @@
 #include "engine/core/runtime.h"
 
 #include <algorithm>
-#include <cassert>
 
+#include "engine/core/check.h"
 #include "engine/core/log.h"
 #include "engine/data/scene_loader.h"
 #include "engine/data/type_registry.h"
@@ -31,7 +31,7 @@ struct Runtime::BackgroundLoad {
 
 Runtime::Runtime(const TypeRegistry& types, SceneLoader& loader, Services services)
     : types(types), loader(loader), services(services), persistent(std::make_unique<Scene>(-1, "DontDestroyOnLoad")) {
-  assert(!current && "one runtime per thread at a time");
+  MOONBAY_CHECK(!current, "one runtime per thread at a time");
   current = this;
 }
 
@@ -47,7 +47,7 @@ Runtime::~Runtime() {
 }
 
 Runtime& Runtime::Current() {
-  assert(current && "no runtime on this thread");
+  MOONBAY_CHECK(current, "a runtime runs on this thread");
   return *current;
 }
 

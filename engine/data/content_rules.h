@@ -59,9 +59,9 @@ struct ContentNode {
 class ContentDoc {
  public:
   ContentDoc(const std::filesystem::path& contentDir, const std::string& file) : reader(contentDir) {
-    std::string error;
-    const Json* doc = reader.Read(file, error);
-    if (doc && doc->is_object() && doc->contains("objects")) List((*doc)["objects"], nullptr, file);
+    ErrorOr<const Json*> doc = reader.Read(file);
+    if (!doc.IsError() && doc.Value()->is_object() && doc.Value()->contains("objects"))
+      List((*doc.Value())["objects"], nullptr, file);
   }
 
   const ContentNode* Find(const std::string& path) const {

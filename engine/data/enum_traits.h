@@ -46,3 +46,25 @@ std::string EnumName(E value) {
 }
 
 }  // namespace engine
+
+// An enumeration and its EnumTraits from one list, so that a constant and its
+// name cannot drift apart. The list is a macro taking X, with X(Name, number)
+// per constant:
+//   #define ENUMERATE_ITEM_STATUS(X) X(None, 0) X(Belonging, 1) X(Used, 2)
+//   MOONBAY_ENUM(ItemStatus, std::int32_t, ENUMERATE_ITEM_STATUS)
+//   MOONBAY_ENUM_TRAITS(ItemStatus, ENUMERATE_ITEM_STATUS)  // at global scope
+// The names keep the list's order, so of two names for one number the first
+// is the canonical one.
+#define MOONBAY_ENUM_CONSTANT(name, number) name = number,
+#define MOONBAY_ENUM_ENTRY(name, number) {Enum::name, #name},
+#define MOONBAY_ENUM(Type, Underlying, LIST) enum class Type : Underlying { LIST(MOONBAY_ENUM_CONSTANT) };
+#define MOONBAY_ENUM_TRAITS(Type, LIST)                                        \
+  template <>                                                                  \
+  struct engine::EnumTraits<Type> {                                            \
+    using Enum = Type;                                                         \
+    static constexpr std::string_view name = #Type;                            \
+    static std::span<const EnumEntry<Type>> Entries() {                        \
+      static constexpr EnumEntry<Type> entries[] = {LIST(MOONBAY_ENUM_ENTRY)}; \
+      return entries;                                                          \
+    }                                                                          \
+  };

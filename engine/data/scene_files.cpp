@@ -49,52 +49,40 @@ IncludeFault JoinInclude(const std::string& from, const std::string& include, st
 
 }  // namespace
 
-bool ReadContentFile(const std::filesystem::path& path, const std::string& displayName, std::string& text,
-                     std::string& error) {
+ErrorOr<std::string> ReadContentFile(const std::filesystem::path& path, const std::string& displayName) {
   std::error_code ec;
   const auto status = std::filesystem::status(path, ec);
-  if (ec || !std::filesystem::exists(status)) {
-    error = displayName + ": cannot be read";
-    return false;
-  }
+  if (ec || !std::filesystem::exists(status)) return Error(displayName + ": cannot be read");
   if (!std::filesystem::is_regular_file(status)) {
     const char* kind = std::filesystem::is_directory(status) ? "a folder" : "a device, pipe or socket";
-    error = displayName + ": is not a regular file (" + kind + "); content files are plain files";
-    return false;
+    return Error(displayName + ": is not a regular file (" + kind + "); content files are plain files");
   }
   std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = displayName + ": cannot be read";
-    return false;
-  }
+  if (!in) return Error(displayName + ": cannot be read");
   // Read in bounded pieces, whatever the size says: a file may grow while read.
-  text.clear();
+  std::string text;
   char buffer[1 << 16];
   while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
     text.append(buffer, static_cast<std::size_t>(in.gcount()));
-    if (text.size() > kMaxContentFileBytes) {
-      error = displayName + ": is larger than the limit of " + Mebibytes(kMaxContentFileBytes) + " for a content file";
-      text.clear();
-      return false;
-    }
+    if (text.size() > kMaxContentFileBytes)
+      return Error(displayName + ": is larger than the limit of " + Mebibytes(kMaxContentFileBytes) +
+                   " for a content file");
   }
-  return true;
+  return text;
 }
 
-bool ReadJsonFile(const std::filesystem::path& path, const std::string& displayName, Json& out, std::string& error) {
-  std::string text;
-  if (!ReadContentFile(path, displayName, text, error)) return false;
+ErrorOr<Json> ReadJsonFile(const std::filesystem::path& path, const std::string& displayName) {
+  const std::string text = MOONBAY_TRY(ReadContentFile(path, displayName));
   try {
-    out = Json::parse(text, nullptr, true, true);
+    return Json::parse(text, nullptr, true, true);
   } catch (const Json::parse_error& e) {
     std::size_t line = 0, column = 0;
     LineAndColumn(text, e.byte == 0 ? 0 : e.byte - 1, line, column);
     std::string what = e.what();
     // nlohmann's message starts with its own "[json.exception.parse_error.101] parse error at ...:".
     const auto detail = what.rfind(": ");
-    error = displayName + ":" + std::to_string(line) + ":" + std::to_string(column) +
-            ": malformed JSON: " + (detail == std::string::npos ? what : what.substr(detail + 2));
-    return false;
+    return Error(displayName + ":" + std::to_string(line) + ":" + std::to_string(column) +
+                 ": malformed JSON: " + (detail == std::string::npos ? what : what.substr(detail + 2)));
   } catch (const Json::out_of_range& e) {
     // A number beyond a double ("1e999") is no parse error to nlohmann and
     // carries no position; its text, quoted in the message, finds it.
@@ -103,11 +91,9 @@ bool ReadJsonFile(const std::filesystem::path& path, const std::string& displayN
     const std::string number = open < close ? what.substr(open + 1, close - open - 1) : std::string();
     std::size_t line = 0, column = 0;
     LineAndColumn(text, number.empty() ? 0 : text.find(number), line, column);
-    error = displayName + ":" + std::to_string(line) + ":" + std::to_string(column) + ": malformed JSON: number " +
-            number + " is out of range";
-    return false;
+    return Error(displayName + ":" + std::to_string(line) + ":" + std::to_string(column) +
+                 ": malformed JSON: number " + number + " is out of range");
   }
-  return true;
 }
 
 SceneFileReader::SceneFileReader(std::filesystem::path contentDir, Report report)
@@ -121,17 +107,16 @@ void SceneFileReader::Problem(const std::string& file, const std::string& where,
   if (report) report(file, where, what);
 }
 
-const Json* SceneFileReader::Read(const std::string& file, std::string& error) {
+ErrorOr<const Json*> SceneFileReader::Read(const std::string& file) {
   if (const auto known = documents.find(file); known != documents.end()) return known->second.get();
-  Json doc;
-  if (!ReadJsonFile(contentDir / file, Display(file), doc, error)) return nullptr;
+  Json doc = MOONBAY_TRY(ReadJsonFile(contentDir / file, Display(file)));
   return documents.emplace(file, std::make_unique<Json>(std::move(doc))).first->second.get();
 }
 
 void SceneFileReader::ReadAhead(const std::string& file) {
-  std::string error;
-  const Json* doc = Read(file, error);
-  if (doc && doc->is_object() && doc->contains("objects")) ReadAheadList((*doc)["objects"], file, 0);
+  ErrorOr<const Json*> doc = Read(file);
+  if (doc.IsError()) return;
+  if (doc.Value()->is_object() && doc.Value()->contains("objects")) ReadAheadList((*doc.Value())["objects"], file, 0);
 }
 
 void SceneFileReader::ReadAheadList(const Json& list, const std::string& file, int depth) {
@@ -149,9 +134,8 @@ void SceneFileReader::ReadAheadList(const Json& list, const std::string& file, i
         JoinInclude(file, item["include"].get<std::string>(), included) != IncludeFault::None ||
         documents.contains(included))
       continue;
-    std::string error;
-    if (const Json* doc = Read(included, error); doc && IncludedList(*doc))
-      ReadAheadList(*IncludedList(*doc), included, depth + 1);
+    if (ErrorOr<const Json*> doc = Read(included); !doc.IsError() && IncludedList(*doc.Value()))
+      ReadAheadList(*IncludedList(*doc.Value()), included, depth + 1);
   }
 }
 
@@ -191,13 +175,12 @@ void SceneFileReader::EachObject(const Json& list, const std::string& file, cons
       Problem(Display(file), where, "include \"" + included + "\" includes itself");
       continue;
     }
-    std::string error;
-    const Json* doc = Read(included, error);
-    if (!doc) {
-      Problem(Display(file), where, error);
+    ErrorOr<const Json*> read = Read(included);
+    if (read.IsError()) {
+      Problem(Display(file), where, read.ErrorText());
       continue;
     }
-    const Json* objects = IncludedList(*doc);
+    const Json* objects = IncludedList(*read.Value());
     if (!objects) {
       Problem(Display(included), "/",
               "an included file holds an array of objects, or {\"generated\": \"...\", \"objects\": [...]}");

@@ -9,6 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/error_or.h"
+
 namespace engine {
 
 // What content may hold. A file past the size, or anything but a regular file
@@ -21,13 +23,11 @@ constexpr int kMaxIncludeDepth = 16;
 constexpr int kMaxObjectDepth = 256;
 
 // Reads a content file whole; on failure says what, naming `displayName`.
-bool ReadContentFile(const std::filesystem::path& path, const std::string& displayName, std::string& text,
-                     std::string& error);
+ErrorOr<std::string> ReadContentFile(const std::filesystem::path& path, const std::string& displayName);
 
 // Reads a JSON file (comments allowed, as hand-written scenes may hold them); on
 // failure returns the message with line and column.
-bool ReadJsonFile(const std::filesystem::path& path, const std::string& displayName, nlohmann::json& out,
-                  std::string& error);
+ErrorOr<nlohmann::json> ReadJsonFile(const std::filesystem::path& path, const std::string& displayName);
 
 // The one reader of scene files and their includes, shared by the loader, the
 // content check and the prefetch manifest. File names are relative to the
@@ -47,8 +47,8 @@ class SceneFileReader {
   explicit SceneFileReader(std::filesystem::path contentDir, Report report = {});
   void OnProblem(Report problem) { report = std::move(problem); }
 
-  // The scene file `file`; null with `error` set when it cannot be read or parsed.
-  const Json* Read(const std::string& file, std::string& error);
+  // The scene file `file` (never null), or why it cannot be read or parsed.
+  ErrorOr<const Json*> Read(const std::string& file);
 
   // Parses the scene file `file` and every file it includes, so that walking
   // them later reads nothing: a load can parse on one frame and build on the

@@ -25,13 +25,12 @@ class SceneBuild {
 
   BuiltScene Run(const std::string& file) {
     BuiltScene result;
-    std::string error;
-    const Json* read = reader.Read(file, error);
-    if (!read) {
-      result.errors.push_back(error);
+    ErrorOr<const Json*> read = reader.Read(file);
+    if (read.IsError()) {
+      result.errors.push_back(read.ErrorText());
       return result;
     }
-    const Json& doc = *read;
+    const Json& doc = *read.Value();
     if (!doc.is_object()) {
       ctx.Error("/", "a scene file holds an object with \"name\" and \"objects\"");
     } else {
@@ -244,9 +243,9 @@ SceneLoader::SceneLoader(const TypeRegistry& types, std::filesystem::path conten
 std::vector<std::string> SceneLoader::ReadSceneList() {
   sceneFiles.clear();
   const std::string display = (contentDir / "scenes.json").string();
-  Json doc;
-  std::string error;
-  if (!ReadJsonFile(contentDir / "scenes.json", display, doc, error)) return {error};
+  ErrorOr<Json> read = ReadJsonFile(contentDir / "scenes.json", display);
+  if (read.IsError()) return {read.ErrorText()};
+  const Json doc = read.ReleaseValue();
   if (!doc.is_object() || !doc.contains("scenes") || !doc["scenes"].is_array())
     return {display + ": expected {\"scenes\": [\"scenes/first.json\", ...]}"};
   if (doc["scenes"].empty()) return {display + ": /scenes: the list is empty: the game has no scene to start"};

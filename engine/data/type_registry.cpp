@@ -1,7 +1,8 @@
 #include "engine/data/type_registry.h"
 
-#include <cassert>
 #include <cxxabi.h>
+
+#include "engine/core/check.h"
 
 namespace engine {
 
@@ -32,14 +33,14 @@ bool TypeInfo::IsA(const TypeInfo& other) const {
 }
 
 TypeInfo& TypeRegistry::NewType(std::string name, std::string baseName, std::type_index type) {
-  assert(!byName.count(name) && "type registered twice");
+  MOONBAY_CHECK(!byName.count(name), "a type is registered once");
   auto info = std::make_unique<TypeInfo>();
   info->name = name;
   info->baseName = baseName;
   info->cppType = type;
   if (!baseName.empty()) {
     auto base = byName.find(baseName);
-    assert(base != byName.end() && "register a base type before its derived types");
+    MOONBAY_CHECK(base != byName.end(), "a base type is registered before its derived types");
     info->base = base->second.get();
   }
   TypeInfo& ref = *info;

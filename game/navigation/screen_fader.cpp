@@ -10,12 +10,23 @@ void ScreenFader::Register(engine::TypeRegistry& registry) {
       .Field("duration", &ScreenFader::duration);
 }
 
+void ScreenFader::Awake() {
+  SceneSingleton::Awake();
+  // A copy in a later scene wakes as that scene starts: the fader kept from
+  // before covers it as it covered the last one.
+  if (Exists()) Instance()->CatchTapsIfCovering();
+}
+
 void ScreenFader::FadeIn(OnCompleteFade endCallback) { Fade(0.0f, std::move(endCallback)); }
 
 void ScreenFader::FadeOut(OnCompleteFade endCallback) { Fade(1.0f, std::move(endCallback)); }
 
 void ScreenFader::CatchTaps() {
   if (engine::Image* image = background.Get()) image->tapTarget = true;
+}
+
+void ScreenFader::CatchTapsIfCovering() {
+  if (const engine::CanvasGroup* group = fadeGroup.Get(); group && group->alpha > 0) CatchTaps();
 }
 
 void ScreenFader::Fade(float target, OnCompleteFade endCallback) {

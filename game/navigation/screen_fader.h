@@ -11,9 +11,12 @@ class TypeRegistry;
 
 // A full-screen overlay that lives across scene loads. A fade runs from the
 // current opacity to the target over `duration` seconds while the overlay
-// catches every tap; the callback runs before taps pass again. Starting a fade
-// while another runs takes over: the earlier one stops changing the opacity
-// and its callback is dropped.
+// catches every tap; the callback runs before taps pass again. A scene that
+// starts under an overlay that is not fully transparent (its own fader, or the
+// one kept from the scene before) has its taps caught from its first frame,
+// as a fader wakes before any tap is delivered, until a fade ends. Starting a
+// fade while another runs takes over: the earlier one stops changing the
+// opacity and its callback is dropped.
 class ScreenFader final : public SceneSingleton<ScreenFader> {
  public:
   using OnCompleteFade = std::function<void()>;
@@ -29,12 +32,15 @@ class ScreenFader final : public SceneSingleton<ScreenFader> {
   void CatchTaps();
 
  protected:
+  void Awake() override;
+
   engine::Ref<engine::CanvasGroup> fadeGroup;
   engine::Ref<engine::Image> background;
   float duration = 0.5f;
 
  private:
   void Fade(float target, OnCompleteFade endCallback);
+  void CatchTapsIfCovering();
 
   std::uint64_t fadeGeneration = 0;
 };

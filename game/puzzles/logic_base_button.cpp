@@ -3,20 +3,6 @@
 #include "engine/data/type_registry.h"
 #include "game/state/sounds.h"
 
-namespace {
-
-template <typename T>
-const T* At(const std::vector<T>& values, int index) {
-  return index >= 0 && index < static_cast<int>(values.size()) ? &values[static_cast<std::size_t>(index)] : nullptr;
-}
-
-template <typename T>
-int Count(const std::vector<T>& values) {
-  return static_cast<int>(values.size());
-}
-
-}  // namespace
-
 void LogicBaseButton::Register(engine::TypeRegistry& registry) {
   registry.Add<LogicBaseButton>("LogicBaseButton")
       .Field("clickSound", &LogicBaseButton::clickSound)
@@ -35,82 +21,37 @@ void LogicBaseButton::ResetInput() {
   Show();
 }
 
-void ColorLogicButton::Register(engine::TypeRegistry& registry) {
-  registry.Add<ColorLogicButton>("ColorLogicButton", "LogicBaseButton")
-      .Field("colorImage", &ColorLogicButton::colorImage)
-      .Field("colors", &ColorLogicButton::colors);
+namespace dials {
+
+void ShowColor(engine::Image& image, const engine::Color& color) { image.color = color; }
+
+void ShowSprite(engine::Image& image, const engine::Sprite& sprite) { image.sprite = sprite; }
+
+void ShowLetter(engine::Text& text, const std::string& letter) { text.text = letter; }
+
+void ShowPosition(engine::GameObject& target, const engine::Vec3& position) {
+  target.transform().localPosition = position;
 }
 
-int ColorLogicButton::GetMaxIndex() { return Count(colors); }
-
-void ColorLogicButton::Show() {
-  engine::Image* image = colorImage.Get();
-  if (const engine::Color* color = At(colors, currentIndex); image && color) image->color = *color;
+void ShowRotation(engine::GameObject& target, const engine::Vec3& degrees) {
+  target.transform().SetRotation(engine::Quat::FromEuler(degrees));
 }
 
-void ImageLogicButton::Register(engine::TypeRegistry& registry) {
-  registry.Add<ImageLogicButton>("ImageLogicButton", "LogicBaseButton")
-      .Field("sprites", &ImageLogicButton::sprites)
-      .Field("buttonImage", &ImageLogicButton::buttonImage);
+void ShowScale(engine::GameObject& target, const engine::Vec3& scale) { target.transform().localScale = scale; }
+
+}  // namespace dials
+
+template <typename Target, typename Value, void (*ShowValue)(Target&, const Value&)>
+void LogicButton<Target, Value, ShowValue>::Register(engine::TypeRegistry& registry, const char* type,
+                                                     const char* targetField, const char* valuesField) {
+  registry.Add<LogicButton>(type, "LogicBaseButton")
+      .Field(targetField, &LogicButton::target)
+      .Field(valuesField, &LogicButton::values);
 }
 
-int ImageLogicButton::GetMaxIndex() { return Count(sprites); }
-
-void ImageLogicButton::Show() {
-  engine::Image* image = buttonImage.Get();
-  if (const engine::Sprite* sprite = At(sprites, currentIndex); image && sprite) image->sprite = *sprite;
-}
-
-void LetterLogicButton::Register(engine::TypeRegistry& registry) {
-  registry.Add<LetterLogicButton>("LetterLogicButton", "LogicBaseButton")
-      .Field("letterText", &LetterLogicButton::letterText)
-      .Field("letters", &LetterLogicButton::letters);
-}
-
-int LetterLogicButton::GetMaxIndex() { return Count(letters); }
-
-void LetterLogicButton::Show() {
-  engine::Text* text = letterText.Get();
-  if (const std::string* letter = At(letters, currentIndex); text && letter) text->text = *letter;
-}
-
-void MoveLogicButton::Register(engine::TypeRegistry& registry) {
-  registry.Add<MoveLogicButton>("MoveLogicButton", "LogicBaseButton")
-      .Field("targetTransform", &MoveLogicButton::targetTransform)
-      .Field("movePositions", &MoveLogicButton::movePositions);
-}
-
-int MoveLogicButton::GetMaxIndex() { return Count(movePositions); }
-
-void MoveLogicButton::Show() {
-  engine::GameObject* target = targetTransform.Get();
-  if (const engine::Vec3* position = At(movePositions, currentIndex); target && position)
-    target->transform().localPosition = *position;
-}
-
-void RoundLogicButton::Register(engine::TypeRegistry& registry) {
-  registry.Add<RoundLogicButton>("RoundLogicButton", "LogicBaseButton")
-      .Field("targetTransform", &RoundLogicButton::targetTransform)
-      .Field("degrees", &RoundLogicButton::degrees);
-}
-
-int RoundLogicButton::GetMaxIndex() { return Count(degrees); }
-
-void RoundLogicButton::Show() {
-  engine::GameObject* target = targetTransform.Get();
-  if (const engine::Vec3* euler = At(degrees, currentIndex); target && euler)
-    target->transform().SetRotation(engine::Quat::FromEuler(*euler));
-}
-
-void ScaleLogicButton::Register(engine::TypeRegistry& registry) {
-  registry.Add<ScaleLogicButton>("ScaleLogicButton", "LogicBaseButton")
-      .Field("targetTransform", &ScaleLogicButton::targetTransform)
-      .Field("scales", &ScaleLogicButton::scales);
-}
-
-int ScaleLogicButton::GetMaxIndex() { return Count(scales); }
-
-void ScaleLogicButton::Show() {
-  engine::GameObject* target = targetTransform.Get();
-  if (const engine::Vec3* scale = At(scales, currentIndex); target && scale) target->transform().localScale = *scale;
-}
+template class LogicButton<engine::Image, engine::Color, dials::ShowColor>;
+template class LogicButton<engine::Image, engine::Sprite, dials::ShowSprite>;
+template class LogicButton<engine::Text, std::string, dials::ShowLetter>;
+template class LogicButton<engine::GameObject, engine::Vec3, dials::ShowPosition>;
+template class LogicButton<engine::GameObject, engine::Vec3, dials::ShowRotation>;
+template class LogicButton<engine::GameObject, engine::Vec3, dials::ShowScale>;

@@ -38,80 +38,45 @@ class LogicBaseButton : public engine::Component {
   std::string clickSound = "input";
 };
 
-// Each variant shows element currentIndex of its value list and skips a
-// missing target; an index beyond the list shows nothing.
-
-class ColorLogicButton : public LogicBaseButton {
+// The dials differ in the kind of value they step through and in what shows
+// it (ShowValue, on the target). A dial shows element currentIndex of its
+// value list and skips a missing target; an index beyond the list shows
+// nothing.
+template <typename Target, typename Value, void (*ShowValue)(Target&, const Value&)>
+class LogicButton final : public LogicBaseButton {
  public:
-  static void Register(engine::TypeRegistry& registry);
+  // Each kind has its own type and field names in scene data.
+  static void Register(engine::TypeRegistry& registry, const char* type, const char* targetField,
+                       const char* valuesField);
 
  protected:
-  int GetMaxIndex() override;
-  void Show() override;
+  int GetMaxIndex() override { return static_cast<int>(values.size()); }
+  void Show() override {
+    if (target && currentIndex >= 0 && currentIndex < GetMaxIndex())
+      ShowValue(*target.Get(), values[static_cast<std::size_t>(currentIndex)]);
+  }
 
-  engine::Ref<engine::Image> colorImage;
-  std::vector<engine::Color> colors;
+ private:
+  engine::Ref<Target> target;
+  std::vector<Value> values;
 };
 
-class ImageLogicButton : public LogicBaseButton {
- public:
-  static void Register(engine::TypeRegistry& registry);
-
- protected:
-  int GetMaxIndex() override;
-  void Show() override;
-
-  std::vector<engine::Sprite> sprites;
-  engine::Ref<engine::Image> buttonImage;
-};
-
-class LetterLogicButton : public LogicBaseButton {
- public:
-  static void Register(engine::TypeRegistry& registry);
-
- protected:
-  int GetMaxIndex() override;
-  void Show() override;
-
-  engine::Ref<engine::Text> letterText;
-  std::vector<std::string> letters;
-};
-
+namespace dials {
+void ShowColor(engine::Image& image, const engine::Color& color);
+void ShowSprite(engine::Image& image, const engine::Sprite& sprite);
+void ShowLetter(engine::Text& text, const std::string& letter);
 // Position relative to the parent.
-class MoveLogicButton : public LogicBaseButton {
- public:
-  static void Register(engine::TypeRegistry& registry);
-
- protected:
-  int GetMaxIndex() override;
-  void Show() override;
-
-  engine::Ref<engine::GameObject> targetTransform;
-  std::vector<engine::Vec3> movePositions;
-};
-
+void ShowPosition(engine::GameObject& target, const engine::Vec3& position);
 // Rotation in world space, from Euler angles in degrees.
-class RoundLogicButton : public LogicBaseButton {
- public:
-  static void Register(engine::TypeRegistry& registry);
-
- protected:
-  int GetMaxIndex() override;
-  void Show() override;
-
-  engine::Ref<engine::GameObject> targetTransform;
-  std::vector<engine::Vec3> degrees;
-};
-
+void ShowRotation(engine::GameObject& target, const engine::Vec3& degrees);
 // Scale relative to the parent.
-class ScaleLogicButton : public LogicBaseButton {
- public:
-  static void Register(engine::TypeRegistry& registry);
+void ShowScale(engine::GameObject& target, const engine::Vec3& scale);
+}  // namespace dials
 
- protected:
-  int GetMaxIndex() override;
-  void Show() override;
+using ColorLogicButton = LogicButton<engine::Image, engine::Color, dials::ShowColor>;
+using ImageLogicButton = LogicButton<engine::Image, engine::Sprite, dials::ShowSprite>;
+using LetterLogicButton = LogicButton<engine::Text, std::string, dials::ShowLetter>;
+using MoveLogicButton = LogicButton<engine::GameObject, engine::Vec3, dials::ShowPosition>;
+using RoundLogicButton = LogicButton<engine::GameObject, engine::Vec3, dials::ShowRotation>;
+using ScaleLogicButton = LogicButton<engine::GameObject, engine::Vec3, dials::ShowScale>;
 
-  engine::Ref<engine::GameObject> targetTransform;
-  std::vector<engine::Vec3> scales;
-};

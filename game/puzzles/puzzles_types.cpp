@@ -7,12 +7,12 @@
 
 void RegisterPuzzleTypes(engine::TypeRegistry& registry) {
   LogicBaseButton::Register(registry);
-  ColorLogicButton::Register(registry);
-  ImageLogicButton::Register(registry);
-  LetterLogicButton::Register(registry);
-  MoveLogicButton::Register(registry);
-  RoundLogicButton::Register(registry);
-  ScaleLogicButton::Register(registry);
+  ColorLogicButton::Register(registry, "ColorLogicButton", "colorImage", "colors");
+  ImageLogicButton::Register(registry, "ImageLogicButton", "buttonImage", "sprites");
+  LetterLogicButton::Register(registry, "LetterLogicButton", "letterText", "letters");
+  MoveLogicButton::Register(registry, "MoveLogicButton", "targetTransform", "movePositions");
+  RoundLogicButton::Register(registry, "RoundLogicButton", "targetTransform", "degrees");
+  ScaleLogicButton::Register(registry, "ScaleLogicButton", "targetTransform", "scales");
   LogicCheckBaseButton::Register(registry);
   OrderLogicButton::Register(registry);
 }

@@ -16,22 +16,10 @@ void BaseRoomManager::Register(engine::TypeRegistry& registry) { registry.Add<Ba
 
 void BaseRoomManager::OnEnable() { UpdateScreen(); }
 
-void BaseRoomManager::OnDisable() {
-  // Moved out first: the record is empty again whatever a removal does.
-  auto added = std::move(addedClickHandlers);
-  addedClickHandlers.clear();
-  for (auto& [button, handler] : added) RemoveClickHandler(button, handler);
-}
+void BaseRoomManager::OnDisable() { whileEnabled.Clear(); }
 
 void BaseRoomManager::AddClickHandler(engine::Ref<EventButton> button, EventButton::ClickHandler handler) {
-  EventButton* b = button.Get();
-  if (!b) return;
-  addedClickHandlers.emplace_back(button, handler);
-  b->Clicked.Add(std::move(handler));
-}
-
-void BaseRoomManager::RemoveClickHandler(engine::Ref<EventButton> button, EventButton::ClickHandler handler) {
-  if (EventButton* b = button.Get()) b->Clicked.Remove(handler);
+  if (EventButton* b = button.Get()) WhileEnabled(b->Clicked.Connect(std::move(handler)));
 }
 
 engine::Routine BaseRoomManager::DoAnimation(AnimeParameterList animeList) {

@@ -27,14 +27,14 @@ class BaseRoomManager : public engine::Component {
 
  protected:
   void OnEnable() override;
-  // Removes the click handlers added since the view was enabled, each by
-  // RemoveClickHandler (which takes every equal handler off its button), so a
-  // view never lists by hand what it subscribed.
+  // Disconnects what the view connected while enabled, so a view never lists
+  // by hand what it subscribed.
   void OnDisable() override;
   virtual void UpdateScreen() = 0;
-  // A missing button is skipped. The handler is recorded for OnDisable.
-  virtual void AddClickHandler(engine::Ref<EventButton> button, EventButton::ClickHandler handler);
-  virtual void RemoveClickHandler(engine::Ref<EventButton> button, EventButton::ClickHandler handler);
+  // Connects a tap handler until the view is disabled; a missing button is skipped.
+  void AddClickHandler(engine::Ref<EventButton> button, EventButton::ClickHandler handler);
+  // Keeps a connection until the view is disabled.
+  void WhileEnabled(engine::ScopedConnection connection) { whileEnabled.Add(std::move(connection)); }
   // OnAnimeStart at once, then the frames (the game UI hidden and locked),
   // then OnAnimeEnd; an empty list runs both within the starting call. The
   // caller starts it on this view; leaving the view ends it without
@@ -79,5 +79,5 @@ class BaseRoomManager : public engine::Component {
   // of the spot inside the view; null when there is nothing to cut.
   engine::GameObject* ShowCutOut(engine::GameObject& spot) const;
 
-  std::vector<std::pair<engine::Ref<EventButton>, EventButton::ClickHandler>> addedClickHandlers;
+  engine::Subscriptions whileEnabled;
 };

@@ -12,14 +12,9 @@ void LogicBaseRoomManager::OnEnable() {
   BaseRoomManager::OnEnable();
   if (LogicCheckBaseButton* check = logicCheckButton.Get()) {
     check->ResetInput();
-    check->Corrected.Add(LogicCheckBaseButton::CorrectHandler::Bind(this, &LogicBaseRoomManager::Correct));
+    WhileEnabled(
+        check->Corrected.Connect(LogicCheckBaseButton::CorrectHandler::Bind(this, &LogicBaseRoomManager::Correct)));
   }
-}
-
-void LogicBaseRoomManager::OnDisable() {
-  BaseRoomManager::OnDisable();
-  if (LogicCheckBaseButton* check = logicCheckButton.Get())
-    check->Corrected.Remove(LogicCheckBaseButton::CorrectHandler::Bind(this, &LogicBaseRoomManager::Correct));
 }
 
 void MoveAfterLogicRoomManager::Register(engine::TypeRegistry& registry) {

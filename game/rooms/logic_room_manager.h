@@ -13,7 +13,6 @@ class LogicBaseRoomManager : public BaseRoomManager {
  protected:
   // Redraws, resets the dials, then listens to the check button.
   void OnEnable() override;
-  void OnDisable() override;
   virtual void Correct() = 0;
 
   engine::Ref<LogicCheckBaseButton> logicCheckButton;  // optional

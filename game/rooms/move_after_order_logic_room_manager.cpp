@@ -30,22 +30,12 @@ void MoveAfterOrderLogicRoomManager::Register(engine::TypeRegistry& registry) {
 }
 
 void MoveAfterOrderLogicRoomManager::OnEnable() {
+  using M = MoveAfterOrderLogicRoomManager;
   BaseRoomManager::OnEnable();
   for (const auto& button : orderButtons)
     if (OrderLogicButton* b = button.Get())
-      b->Clicked.Add(OrderLogicButton::ClickHandler::Bind(this, &MoveAfterOrderLogicRoomManager::TapOrderButton));
-  if (EventButton* answer = orderAnswerButton.Get())
-    answer->Clicked.Add(EventButton::ClickHandler::Bind(this, &MoveAfterOrderLogicRoomManager::TapOrderAnswerButton));
-}
-
-void MoveAfterOrderLogicRoomManager::OnDisable() {
-  BaseRoomManager::OnDisable();
-  for (const auto& button : orderButtons)
-    if (OrderLogicButton* b = button.Get())
-      b->Clicked.Remove(OrderLogicButton::ClickHandler::Bind(this, &MoveAfterOrderLogicRoomManager::TapOrderButton));
-  if (EventButton* answer = orderAnswerButton.Get())
-    answer->Clicked.Remove(
-        EventButton::ClickHandler::Bind(this, &MoveAfterOrderLogicRoomManager::TapOrderAnswerButton));
+      WhileEnabled(b->Clicked.Connect(OrderLogicButton::ClickHandler::Bind(this, &M::TapOrderButton)));
+  AddClickHandler(orderAnswerButton, EventButton::ClickHandler::Bind(this, &M::TapOrderAnswerButton));
 }
 
 // A solved puzzle keeps its circles as they were last drawn.

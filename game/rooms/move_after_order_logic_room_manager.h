@@ -29,7 +29,6 @@ class MoveAfterOrderLogicRoomManager : public BaseRoomManager {
   void UpdateScreen() override;
   void OnAnimeStart() override;
   void OnAnimeEnd() override;
-  void OnDisable() override;
 
   LogicFlags logicFlag = LogicFlags::LogicFlag001;
   engine::Sprite defaultImage;

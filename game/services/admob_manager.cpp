@@ -46,10 +46,13 @@ void AdmobManager::Start() {
   sdk->Initialize(Ids().appId);
   engine::RewardBasedVideoAd& video = sdk->RewardBasedVideo();
   rewardBasedVideo = &video;
-  video.adRewarded += engine::Event<>::Handler::Bind(this, &AdmobManager::HandleRewardBasedVideoRewarded);
-  video.adClosed += engine::Event<>::Handler::Bind(this, &AdmobManager::HandleRewardBasedVideoClosed);
-  video.adFailedToLoad += engine::Event<>::Handler::Bind(this, &AdmobManager::HandleRewardBasedVideoFailedToLoad);
-  video.adFailedToShow += engine::Event<>::Handler::Bind(this, &AdmobManager::HandleRewardBasedVideoFailedToShow);
+  using Handler = engine::Event<>::Handler;
+  videoConnections.Add(video.adRewarded.Connect(Handler::Bind(this, &AdmobManager::HandleRewardBasedVideoRewarded)));
+  videoConnections.Add(video.adClosed.Connect(Handler::Bind(this, &AdmobManager::HandleRewardBasedVideoClosed)));
+  videoConnections.Add(
+      video.adFailedToLoad.Connect(Handler::Bind(this, &AdmobManager::HandleRewardBasedVideoFailedToLoad)));
+  videoConnections.Add(
+      video.adFailedToShow.Connect(Handler::Bind(this, &AdmobManager::HandleRewardBasedVideoFailedToShow)));
   RequestBanner();
   RequestInterstitial();
   RequestRewardBasedVideo();
@@ -78,6 +81,9 @@ void AdmobManager::Update() {
 }
 
 void AdmobManager::OnDestroy() {
+  videoConnections.Clear();
+  bannerConnection.Disconnect();
+  interstitialConnections.Clear();
   bannerView.reset();
   interstitial.reset();
 }
@@ -108,7 +114,8 @@ void AdmobManager::RequestBanner() {
   if (unitId.empty() || !sdk) return;
   bannerView.reset();
   bannerView = sdk->CreateBanner(unitId, engine::AdSize::SmartBanner, engine::AdPosition::Bottom);
-  bannerView->adFailedToLoad += engine::Event<>::Handler::Bind(this, &AdmobManager::HandleAdFailedToLoad);
+  bannerConnection = bannerView->adFailedToLoad.Connect(
+      engine::Event<>::Handler::Bind(this, &AdmobManager::HandleAdFailedToLoad));
   bannerView->LoadAd(CreateAdRequest());
 }
 
@@ -118,10 +125,16 @@ void AdmobManager::RequestInterstitial() {
   if (unitId.empty() || !sdk) return;
   interstitial.reset();
   interstitial = sdk->CreateInterstitial(unitId);
-  interstitial->adOpening += engine::Event<>::Handler::Bind(this, &AdmobManager::HandleInterstitialOpening);
-  interstitial->adClosed += engine::Event<>::Handler::Bind(this, &AdmobManager::HandleInterstitialClosed);
-  interstitial->adFailedToLoad += engine::Event<>::Handler::Bind(this, &AdmobManager::HandleInterstitialFailedToLoad);
-  interstitial->adFailedToShow += engine::Event<>::Handler::Bind(this, &AdmobManager::HandleInterstitialFailedToShow);
+  using Handler = engine::Event<>::Handler;
+  interstitialConnections.Clear();
+  interstitialConnections.Add(
+      interstitial->adOpening.Connect(Handler::Bind(this, &AdmobManager::HandleInterstitialOpening)));
+  interstitialConnections.Add(
+      interstitial->adClosed.Connect(Handler::Bind(this, &AdmobManager::HandleInterstitialClosed)));
+  interstitialConnections.Add(
+      interstitial->adFailedToLoad.Connect(Handler::Bind(this, &AdmobManager::HandleInterstitialFailedToLoad)));
+  interstitialConnections.Add(
+      interstitial->adFailedToShow.Connect(Handler::Bind(this, &AdmobManager::HandleInterstitialFailedToShow)));
   interstitial->LoadAd(CreateAdRequest());
 }
 

@@ -86,6 +86,11 @@ class AdmobManager final : public SceneSingleton<AdmobManager> {
 
   std::optional<OnCompleteInterstitial> onCompleteInterstitial;
   std::optional<OnCompleteReward> onCompleteReward;
+  // The handlers on the SDK's objects, which may outlive this service (the
+  // rewarded video is the SDK's own) or be replaced by a new request.
+  engine::Subscriptions videoConnections;
+  engine::ScopedConnection bannerConnection;
+  engine::Subscriptions interstitialConnections;
   std::unique_ptr<engine::BannerView> bannerView;
   std::unique_ptr<engine::InterstitialAd> interstitial;
   engine::Ref<engine::RewardBasedVideoAd> rewardBasedVideo;

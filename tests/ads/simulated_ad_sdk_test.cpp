@@ -27,22 +27,23 @@ class SimulatedAdSdkTest : public testing_support::EngineTest {
   void Seconds(double seconds) { Frames(static_cast<int>(std::lround(seconds * 60))); }
   std::unique_ptr<engine::InterstitialAd> Interstitial() {
     auto ad = sdk.CreateInterstitial("unit");
-    ad->adFailedToLoad += Count(counts.failedToLoad);
-    ad->adOpening += Count(counts.opening);
-    ad->adClosed += Count(counts.closed);
-    ad->adFailedToShow += Count(counts.failedToShow);
+    counting.Add(ad->adFailedToLoad.Connect(Count(counts.failedToLoad)));
+    counting.Add(ad->adOpening.Connect(Count(counts.opening)));
+    counting.Add(ad->adClosed.Connect(Count(counts.closed)));
+    counting.Add(ad->adFailedToShow.Connect(Count(counts.failedToShow)));
     return ad;
   }
   engine::RewardBasedVideoAd& Video() {
     auto& video = sdk.RewardBasedVideo();
-    video.adFailedToLoad += Count(counts.failedToLoad);
-    video.adRewarded += Count(counts.rewarded);
-    video.adClosed += Count(counts.closed);
+    counting.Add(video.adFailedToLoad.Connect(Count(counts.failedToLoad)));
+    counting.Add(video.adRewarded.Connect(Count(counts.rewarded)));
+    counting.Add(video.adClosed.Connect(Count(counts.closed)));
     return video;
   }
   engine::Event<>::Handler Count(int& counter) {
-    return engine::Event<>::Handler::Function(&counter, [&counter] { ++counter; });
+    return engine::Event<>::Handler::Function([&counter] { ++counter; });
   }
+  engine::Subscriptions counting;
   // The path of the button a tap at the point clicks, or "".
   std::string TapAt(engine::Vec2 point) {
     runtime->GetInput().QueueTap(point);
@@ -194,7 +195,7 @@ TEST_F(SimulatedAdSdkTest, TheControlCallsActOnTheAdvertisementOnTheScreen) {
 
   // With nothing on the screen, a failure is kept for the next show.
   int failedToShow = 0;
-  video.adFailedToShow += Count(failedToShow);
+  counting.Add(video.adFailedToShow.Connect(Count(failedToShow)));
   video.LoadAd({}, "unit");
   Seconds(1.1);
   sdk.FailShow();

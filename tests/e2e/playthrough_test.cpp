@@ -45,8 +45,8 @@ std::vector<Block> ReadBlocks() {
 class Playthrough : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string error;
-    ASSERT_TRUE(real.Start(saves.path, error)) << error;
+    const engine::ErrorOr<void> started = real.Start(saves.path);
+    ASSERT_FALSE(started.IsError()) << started.ErrorText();
     blocks = ReadBlocks();
     ASSERT_GE(blocks.size(), 41u) << "start, 38 steps, finish and resume";
   }

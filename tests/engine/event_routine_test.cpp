@@ -20,23 +20,56 @@ class Override : public Listener {
 
 using HitEvent = engine::Event<int>;
 
-TEST(EventTest, RemovalMatchesTargetAndOperation) {
+TEST(EventTest, AConnectionTakesOffItsOwnHandlerOnly) {
   std::vector<std::string> log;
   Listener a, b;
   a.log = b.log = &log;
   HitEvent e;
-  e += HitEvent::Handler::Bind(&a, &Listener::OnHit);
-  e += HitEvent::Handler::Bind(&a, &Listener::OnHit);  // twice: runs twice
-  e += HitEvent::Handler::Bind(&a, &Listener::Other);
-  e += HitEvent::Handler::Bind(&b, &Listener::OnHit);
-  e -= HitEvent::Handler::Bind(&b, &Listener::Other);  // never added: no change
+  engine::Connection first = e.Connect(HitEvent::Handler::Bind(&a, &Listener::OnHit));
+  engine::Connection second = e.Connect(HitEvent::Handler::Bind(&a, &Listener::OnHit));  // twice: runs twice
+  engine::Connection other = e.Connect(HitEvent::Handler::Bind(&a, &Listener::Other));
+  engine::Connection forB = e.Connect(HitEvent::Handler::Bind(&b, &Listener::OnHit));
   e.Invoke(1);
   EXPECT_EQ(log, (std::vector<std::string>{"base 1", "base 1", "other 1", "base 1"}));
   log.clear();
-  e -= HitEvent::Handler::Bind(&a, &Listener::OnHit);  // takes out one of the two
-  e -= HitEvent::Handler::Bind(&b, &Listener::OnHit);
+  const engine::Connection copy = second;
+  copy.Disconnect();  // any copy of the handle takes the handler off
+  forB.Disconnect();
+  forB.Disconnect();  // a second time changes nothing
+  EXPECT_FALSE(second.Connected());
+  EXPECT_TRUE(first.Connected());
+  EXPECT_EQ(e.Count(), 2u);
   e.Invoke(2);
   EXPECT_EQ(log, (std::vector<std::string>{"base 2", "other 2"}));
+}
+
+TEST(EventTest, AScopedConnectionEndsWithItsOwnerAndOutlivesTheEventHarmlessly) {
+  std::vector<std::string> log;
+  Listener a;
+  a.log = &log;
+  HitEvent e;
+  {
+    engine::ScopedConnection scoped = e.Connect(HitEvent::Handler::Bind(&a, &Listener::OnHit));
+    engine::ScopedConnection moved = std::move(scoped);  // the moved-from one disconnects nothing
+    e.Invoke(1);
+    engine::Subscriptions held;
+    held.Add(e.Connect(HitEvent::Handler::Bind(&a, &Listener::Other)));
+    held.Add(std::move(moved));
+    e.Invoke(2);
+    held.Clear();
+    e.Invoke(3);
+  }
+  EXPECT_EQ(log, (std::vector<std::string>{"base 1", "base 2", "other 2"}));
+  EXPECT_TRUE(e.Empty());
+
+  engine::ScopedConnection outliving;
+  {
+    HitEvent gone;
+    outliving = gone.Connect(HitEvent::Handler::Bind(&a, &Listener::OnHit));
+    EXPECT_TRUE(outliving.Connected());
+  }
+  EXPECT_FALSE(outliving.Connected());
+  outliving.Disconnect();  // the event is gone: nothing to do, nothing touched
 }
 
 TEST(EventTest, ABoundVirtualReachesTheOverride) {
@@ -44,9 +77,9 @@ TEST(EventTest, ABoundVirtualReachesTheOverride) {
   Override o;
   o.log = &log;
   HitEvent e;
-  e += HitEvent::Handler::Bind(static_cast<Listener*>(&o), &Listener::OnHit);
+  engine::ScopedConnection c = e.Connect(HitEvent::Handler::Bind(static_cast<Listener*>(&o), &Listener::OnHit));
   e.Invoke(3);
-  e -= HitEvent::Handler::Bind(static_cast<Listener*>(&o), &Listener::OnHit);
+  c.Disconnect();
   e.Invoke(4);
   EXPECT_EQ(log, (std::vector<std::string>{"override 3"}));
 }
@@ -57,20 +90,21 @@ TEST(EventTest, RaisingRunsOverASnapshotAndSkipsDestroyedTargets) {
   Listener b;
   a->log = b.log = &log;
   HitEvent e;
-  // The first handler removes the second and adds a third: this raise still
-  // runs the second and not the third.
-  e += HitEvent::Handler::Function(&log, [&](int v) {
+  // The first handler disconnects the second and connects a third: this
+  // raise still runs the second and not the third.
+  engine::ScopedConnection second, third;
+  engine::ScopedConnection first = e.Connect(HitEvent::Handler::Function([&](int v) {
     log.push_back("first");
-    e -= HitEvent::Handler::Bind(&b, &Listener::OnHit);
-    e += HitEvent::Handler::Bind(&b, &Listener::Other);
-  });
-  e += HitEvent::Handler::Bind(&b, &Listener::OnHit);
+    second.Disconnect();
+    third = e.Connect(HitEvent::Handler::Bind(&b, &Listener::Other));
+  }));
+  second = e.Connect(HitEvent::Handler::Bind(&b, &Listener::OnHit));
   e.Invoke(5);
   EXPECT_EQ(log, (std::vector<std::string>{"first", "base 5"}));
 
   log.clear();
   HitEvent f;
-  f += HitEvent::Handler::Bind(a.get(), &Listener::OnHit);
+  engine::ScopedConnection toA = f.Connect(HitEvent::Handler::Bind(a.get(), &Listener::OnHit));
   a.reset();
   f.Invoke(6);
   EXPECT_TRUE(log.empty());

@@ -35,16 +35,14 @@ class ItemButtonsTest : public GameScreenTest {
 TEST_F(ItemButtonsTest, AGiveButtonAddsItsItemOnceAndAlwaysRaisesClicked) {
   RoomManager::Instance()->MoveRoom(&View("Hall"));
   auto& key = Get<ItemGotButton>("/Game/Rooms/Hall/Key");
-  const auto handler = ItemGotButton::ClickHandler::Bind(this, &ItemButtonsTest::CountClicks);
-  key.Clicked += handler;
+  engine::ScopedConnection counting = key.Clicked.Connect(ItemGotButton::ClickHandler::Bind(this, &ItemButtonsTest::CountClicks));
   EXPECT_EQ(Tap("/Game/Rooms/Hall/Key"), "/Game/Rooms/Hall/Key");
   EXPECT_EQ(Tap("/Game/Rooms/Hall/Key"), "/Game/Rooms/Hall/Key");
   EXPECT_EQ(clicks, 2);
   EXPECT_EQ(SlotButton(0).GetItemType(), Item001);
   EXPECT_EQ(SlotButton(1).GetItemType(), None);
   EXPECT_TRUE(sound.Played().empty()) << "the give button plays no sound";
-  key.Clicked -= handler;
-  key.Clicked -= handler;  // removing one that is not registered changes nothing
+  counting.Disconnect();
   key.OnClicked();
   EXPECT_EQ(clicks, 2);
 }
@@ -75,7 +73,8 @@ TEST_F(ItemButtonsTest, AUseButtonTakesOnlyTheSelectedItemAndDoesWhatItIsSetTo) 
     if (c.selected != None) bar.SelectItem(&SlotButton(c.selected == Item001 ? 0 : 1));
     auto& button = *At("/Game/Rooms/Entrance").AddComponent<TestUsedButton>(Item001, c.removeItem, c.usedFlag);
     clicks = 0;
-    button.Clicked += ItemUsedButton::ClickHandler::Bind(this, &ItemButtonsTest::CountClicks);
+    const engine::ScopedConnection counting =
+        button.Clicked.Connect(ItemUsedButton::ClickHandler::Bind(this, &ItemButtonsTest::CountClicks));
     button.OnClicked();
 
     const DataManager& data = *DataManager::Instance();

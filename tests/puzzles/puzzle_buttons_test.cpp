@@ -155,7 +155,8 @@ TEST_F(PuzzleButtonTest, ADialOfOneValueStaysAndADialWithoutPicturesShowsNothing
 
 TEST_F(PuzzleButtonTest, TheCheckFailsUntilItemsFlagsAndDialsAreAllRight) {
   int corrected = 0;
-  Check().Corrected.Add(LogicCheckBaseButton::CorrectHandler::Function(&corrected, [&] { ++corrected; }));
+  const engine::ScopedConnection counting =
+      Check().Corrected.Connect(LogicCheckBaseButton::CorrectHandler::Function([&] { ++corrected; }));
   auto check = [&] {
     Tap(P("Check"));
     return TakeSounds();
@@ -213,7 +214,8 @@ TEST_F(PuzzleButtonTest, AnOrderButtonSoundsAndReportsItsType) {
 
   std::vector<OrderButtonTypes> reported;
   auto& button = Get<OrderLogicButton>(P("Order"));
-  button.Clicked.Add(OrderLogicButton::ClickHandler::Function(&reported, [&](OrderButtonTypes t) { reported.push_back(t); }));
+  const engine::ScopedConnection reporting =
+      button.Clicked.Connect(OrderLogicButton::ClickHandler::Function([&](OrderButtonTypes t) { reported.push_back(t); }));
   Tap(P("Order"));
   EXPECT_EQ(reported, std::vector<OrderButtonTypes>{OrderButtonTypes::OrderButton7});
   EXPECT_EQ(TakeSounds(), Sounds{"input"});

@@ -50,9 +50,8 @@ std::string Play(const fs::path& saves, int& failedAnswers) {
   settings.saveDir = saves;
   {
     headless::HeadlessGame game(app::Types(), settings);
-    std::string error;
-    if (!game.Start(error)) {
-      ADD_FAILURE() << error;
+    if (const engine::ErrorOr<void> started = game.Start(); started.IsError()) {
+      ADD_FAILURE() << started.ErrorText();
       return {};
     }
     headless::Automation automation(game);

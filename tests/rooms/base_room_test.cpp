@@ -158,7 +158,8 @@ TEST_F(BaseRoomTest, LeavingTakesOffTheViewsOwnHandlersAndNoOneElses) {
   Boot(PickView("Pick", "[]"));
   auto& spot = Get<EventButton>("/Game/Rooms/Pick/Spot");
   int foreignTaps = 0;
-  spot.Clicked.Add(EventButton::ClickHandler::Function(&foreignTaps, [&](EventButton&) { ++foreignTaps; }));
+  const engine::ScopedConnection foreign =
+      spot.Clicked.Connect(EventButton::ClickHandler::Function([&](EventButton&) { ++foreignTaps; }));
   Enter("/Game/Rooms/Pick");
   Enter("/Game/Rooms/Lobby");
   spot.OnClicked();

@@ -38,8 +38,8 @@ TEST(BannerLayout, TheDesktopTitlesButtonsStayClearOfTheShownBanner) {
   settings.windowWidth = 720;
   settings.windowHeight = 1280;
   sdl::DesktopGame game(app::Types(), settings);
-  std::string error;
-  ASSERT_TRUE(game.Start(error)) << error;
+  const engine::ErrorOr<void> started = game.Start();
+  ASSERT_FALSE(started.IsError()) << started.ErrorText();
   engine::GameObject* banner = nullptr;
   double now = 0;
   for (int frame = 0; frame < 600 && !banner; ++frame) {

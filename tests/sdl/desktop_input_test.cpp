@@ -53,8 +53,8 @@ class DesktopInputTest : public ::testing::Test {
     settings.windowWidth = 1000;
     settings.windowHeight = 1000;
     game = std::make_unique<sdl::DesktopGame>(app::Types(), settings);
-    std::string error;
-    ASSERT_TRUE(game->Start(error)) << error;
+    const engine::ErrorOr<void> started = game->Start();
+    ASSERT_FALSE(started.IsError()) << started.ErrorText();
   }
 
   // The name of the clicked button's object, "" for a tap on nothing, or

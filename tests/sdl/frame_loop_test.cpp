@@ -46,8 +46,8 @@ class FrameLoopTest : public ::testing::Test {
     settings.windowHeight = 640;
     settings.net = engine::Reachability::ViaLocalAreaNetwork;
     game = std::make_unique<sdl::DesktopGame>(app::Types(), settings);
-    std::string error;
-    ASSERT_TRUE(game->Start(error)) << error;
+    const engine::ErrorOr<void> started = game->Start();
+    ASSERT_FALSE(started.IsError()) << started.ErrorText();
     Turns(10);  // the first frame, drawn complete
   }
 

@@ -14,8 +14,8 @@ namespace {
 class ItemDialogPicture : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string error;
-    ASSERT_TRUE(real.Start(saves.path, error)) << error;
+    const engine::ErrorOr<void> started = real.Start(saves.path);
+    ASSERT_FALSE(started.IsError()) << started.ErrorText();
     offscreen = std::make_unique<sdl::OffscreenRenderer>(testing_support::SourcePath("content"));
   }
   void Play(const std::vector<std::string>& lines) {

@@ -217,12 +217,11 @@ class LineRules {
 // label draws it: on the 720×1280 canvas, on a phone's 390×844 page at pixel
 // ratio 3 and in the desktop window on a 1024×768 display.
 TEST(ContentLines, EveryTextAndEveryHintBreaksByTheLineRules) {
-  std::string error;
-  const std::vector<app::ShownText> texts = app::ShownTexts(app::Types(), MOONBAY_SOURCE_DIR "/content", error);
-  ASSERT_EQ(error, "");
+  const engine::ErrorOr<std::vector<app::ShownText>> texts = app::ShownTexts(app::Types(), MOONBAY_SOURCE_DIR "/content");
+  ASSERT_FALSE(texts.IsError()) << texts.ErrorText();
   LineRules rules;
   for (const float scale : {1.0f, 1170.0f / 720, 388.0f / 720}) {
-    for (const app::ShownText& t : texts) {
+    for (const app::ShownText& t : texts.Value()) {
       if (!t.wrap) continue;
       const sdl::LabelPixels pixels = sdl::LabelPixelsAt(t.fontSize, t.wrap, t.width, scale);
       rules.Check(t.where + " at " + std::to_string(scale), t.text, t.font, pixels.fontSize, pixels.wrapWidth);

@@ -44,10 +44,10 @@ struct CallbackProbe {
   int calls = 0;
   bool lastRewarded = false;
   OnCompleteInterstitial Interstitial() {
-    return OnCompleteInterstitial::Function(this, [this] { ++calls; });
+    return OnCompleteInterstitial::Function([this] { ++calls; });
   }
   OnCompleteReward Reward() {
-    return OnCompleteReward::Function(this, [this](bool rewarded) {
+    return OnCompleteReward::Function([this](bool rewarded) {
       ++calls;
       lastRewarded = rewarded;
     });

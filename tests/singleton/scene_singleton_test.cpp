@@ -24,10 +24,13 @@ class Survivor : public SceneSingleton<Survivor> {
   void Awake() override {
     SceneSingleton::Awake();
     ++derivedWakes;  // runs on a duplicate too
-    if (!IsDuplicate()) SharedBus::ping += engine::Event<>::Handler::Bind(this, &Survivor::Ping);
+    if (!IsDuplicate()) ping = SharedBus::ping.Connect(engine::Event<>::Handler::Bind(this, &Survivor::Ping));
   }
   void Start() override { ++starts; }
   void Update() override { ++updates; }
+
+ private:
+  engine::ScopedConnection ping;
 };
 
 class SceneBound : public SceneSingleton<SceneBound> {

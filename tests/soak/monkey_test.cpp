@@ -92,7 +92,10 @@ class Monkey {
     real.automation.reset();
     real.game.reset();
     saves = std::make_unique<TempDir>();
-    if (!real.Start(saves->path, error)) return false;
+    if (engine::ErrorOr<void> started = real.Start(saves->path); started.IsError()) {
+      error = started.ErrorText();
+      return false;
+    }
     recent.clear();
     queued.clear();
     lockedSince.reset();

@@ -34,18 +34,18 @@ struct RealContentGame {
   std::unique_ptr<headless::HeadlessGame> game;
   std::unique_ptr<headless::Automation> automation;
 
-  // False with the reason when the game does not start.
-  bool Start(const std::filesystem::path& saveDir, std::string& error) {
+  // The reason when the game does not start.
+  engine::ErrorOr<void> Start(const std::filesystem::path& saveDir) {
     automation.reset();
     headless::HeadlessSettings settings;
     settings.contentDir = SourcePath("content");
     settings.saveDir = saveDir;
     game = std::make_unique<headless::HeadlessGame>(app::Types(), settings);
-    if (!game->Start(error)) return false;
+    MOONBAY_TRY(game->Start());
     automation = std::make_unique<headless::Automation>(*game);
     app::InstallGameAutomation(*automation);
     headless::InstallAdCommands(*automation, *game);
-    return true;
+    return {};
   }
 };
 
