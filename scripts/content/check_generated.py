@@ -3,7 +3,7 @@
 
     python3 scripts/content/check_generated.py
 
-Runs the scene, art, playthrough and docs generators into a temporary folder and compares every
+Runs the scene, art, playthrough and docs generators (the performance page's too) into a temporary folder and compares every
 file they write with the committed one; a committed file that no generator writes any more (a
 picture or scene left behind) counts too. Prints the first difference and exits 1, or prints one
 line and exits 0. Standard library only.
@@ -15,7 +15,7 @@ import tempfile
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 GENERATORS = ["scripts/content/make_scenes.py", "scripts/art/make_art.py", "scripts/content/make_playthrough.py",
-              "scripts/content/make_docs.py"]
+              "scripts/content/make_docs.py", "bench/make_performance.py"]
 # Folders whose files of these kinds are all generated: anything there that the run did not write is stale.
 OWNED = [("content/scenes", ".json"), ("content/art", ".svg")]
 
