@@ -58,6 +58,14 @@ bool DesktopGame::Start(std::string& error) {
   // waits by polling every millisecond.
   const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
   waitPolls = driver == "offscreen" || driver == "dummy";
+  // SDL falls back to a driver that draws nowhere when it finds no windowing system; a window
+  // nobody sees is only right when it was asked for (SDL_VIDEODRIVER: tests, benchmarks).
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  if (waitPolls && (asked == nullptr || *asked == '\0')) {
+    error = "no display (SDL found no windowing system to open a window in); play headless (--headless) "
+            "or in a browser (./scripts/web serve)";
+    return false;
+  }
 
   int width = settings.windowWidth, height = settings.windowHeight;
   if (width <= 0 || height <= 0) {

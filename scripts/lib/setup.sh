@@ -1,6 +1,6 @@
 # Sourced by the commands in scripts/ (from the repository's root): the packages the project
 # needs, in one list, a way to install the missing ones, and the build settings the commands
-# share (generator, job count).
+# share (job count, generator).
 
 # Every Debian package the scripts and the tests use, by what needs it. `scripts/setup` with no
 # argument installs them all (what ./scripts/test runs needs every group but bench);
@@ -29,10 +29,6 @@ moonbay_groups=(game test web browser bench)
 # Compile jobs: MOONBAY_JOBS, else one per CPU (CMake's job pool still caps the compiles of a
 # Ninja build at MOONBAY_COMPILE_JOBS).
 moonbay_jobs=${MOONBAY_JOBS:-$(nproc)}
-
-# Ninja when it is there (setup installs it), else CMake's default generator.
-moonbay_generator=()
-command -v ninja >/dev/null && moonbay_generator=(-G Ninja)
 
 # moonbay_install GROUP...: installs what the groups list and this machine lacks. apt waits for
 # another apt's lock instead of failing, and the package lists are updated once per command
@@ -79,13 +75,15 @@ moonbay_install() {
   "${apt[@]}" install -y "${missing[@]}" >&2
 }
 
-# moonbay_configure DIR [CMAKE-ARGS...]: configures DIR once with the shared generator; later
+# moonbay_configure DIR [CMAKE-ARGS...]: configures DIR once, with Ninja when it is there (setup
+# installs it; looked up here, after any install), else CMake's default generator; later
 # arguments reconfigure it.
 moonbay_configure() {
-  local dir="$1"
+  local dir="$1" generator=()
   shift
+  command -v ninja >/dev/null && generator=(-G Ninja)
   if [ ! -f "$dir/CMakeCache.txt" ]; then
-    cmake -S . -B "$dir" "${moonbay_generator[@]}" "$@"
+    cmake -S . -B "$dir" "${generator[@]}" "$@"
   elif [ $# -gt 0 ]; then
     cmake -S . -B "$dir" "$@"
   fi
