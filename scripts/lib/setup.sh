@@ -14,12 +14,12 @@ declare -A moonbay_packages=(
   # font subsetter that the font tests and the browser build run.
   [test]="clang libclang-rt-14-dev python3-fonttools"
   # The browser build: Debian's Emscripten, the tools that unpack and prepare the libraries'
-  # sources (dpkg-dev, tcl for SQLite's amalgamation), npm for the page's bundle, and the
-  # compressors of the deployable site.
-  [web]="emscripten dpkg-dev tcl gzip brotli npm python3-fonttools"
+  # sources (dpkg-dev, tcl for SQLite's amalgamation), npm for the page's bundle, and for the
+  # deployable site the icons' rasteriser and the compressors.
+  [web]="emscripten dpkg-dev tcl gzip brotli librsvg2-bin npm python3-fonttools"
   # The browser suite and the browser figures: Debian's Chromium, driven from npm's
-  # playwright-core on Debian's Node.
-  [browser]="chromium npm"
+  # playwright-core on Debian's Node, and openssl for the certificate of the https serving test.
+  [browser]="chromium npm openssl"
   # ./scripts/bench: Google Benchmark, and an X server for the still screen in a window (also
   # what desktop screenshots run under).
   [bench]="libbenchmark-dev xvfb"

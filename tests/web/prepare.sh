@@ -4,7 +4,7 @@
 # tests/web/package-lock.json lists them. The driver never fetches a browser.
 source scripts/lib/setup.sh
 if [ -n "${MOONBAY_CHROMIUM:-}" ]; then
-  moonbay_packages[browser]=npm
+  moonbay_packages[browser]=${moonbay_packages[browser]/chromium/}
 fi
 moonbay_install browser
 export PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1
