@@ -2,6 +2,7 @@
 // and prints one table of the figures instead of the per-benchmark listing.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <iostream>
 #include <string_view>
 
@@ -34,5 +35,6 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&progress);
   benchmark::Shutdown();
   bench::PrintTable(std::cout);
+  if (const char* rows = std::getenv("MOONBAY_BENCH_ROWS"); rows != nullptr && *rows != '\0') bench::WriteRows(rows);
   return 0;
 }

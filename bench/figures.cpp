@@ -5,9 +5,12 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <map>
 #include <ostream>
 #include <stdexcept>
+
+#include <nlohmann/json.hpp>
 
 namespace bench {
 namespace {
@@ -93,6 +96,19 @@ void PrintTable(std::ostream& out) {
       out << "not run (filtered out) | | — |\n";
     }
   }
+}
+
+void WriteRows(const std::filesystem::path& file) {
+  nlohmann::json rows = nlohmann::json::array();
+  for (const Row& row : kRows) {
+    auto found = Results().find(row.key);
+    if (found == Results().end()) continue;
+    rows.push_back({{"key", row.key}, {"figure", row.figure}, {"goal", row.goal}, {"measured", found->second.measured},
+                    {"sides", found->second.sides}, {"verdict", found->second.verdict}});
+  }
+  std::ofstream out(file);
+  out << rows.dump(1) << "\n";
+  if (!out) throw std::runtime_error("cannot write " + file.string());
 }
 
 std::string Micros(double micros) { return Format(micros < 10 ? "%.2f µs" : "%.0f µs", micros); }

@@ -14,6 +14,9 @@ enum class Verdict { Met, Missed, SideBySide };
 void Record(const std::string& key, std::string measured, std::string sides, Verdict verdict);
 void RecordFailure(const std::string& key, const std::string& reason);
 void PrintTable(std::ostream& out);
+// The rows this run recorded, as JSON (key, figure, goal, measured, sides, verdict), for
+// bench/make_performance.py to merge into the committed results.
+void WriteRows(const std::filesystem::path& file);
 
 std::string Micros(double micros);  // "193 µs"
 std::string Millis(double micros);  // "41.2 ms"

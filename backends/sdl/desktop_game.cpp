@@ -67,6 +67,14 @@ engine::ErrorOr<void> DesktopGame::OpenWindow() {
   // waits by polling every millisecond.
   const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
   waitPolls = driver == "offscreen" || driver == "dummy";
+  // SDL falls back to a driver that draws nowhere when it finds no windowing system; a window
+  // nobody sees is only right when it was asked for (SDL_VIDEODRIVER: tests, benchmarks).
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  if (waitPolls && (asked == nullptr || *asked == '\0')) {
+    return engine::Error(
+        "no display (SDL found no windowing system to open a window in); play headless (--headless) "
+        "or in a browser (./scripts/web serve)");
+  }
 
   int width = settings.windowWidth, height = settings.windowHeight;
   if (width <= 0 || height <= 0) {

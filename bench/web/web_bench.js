@@ -386,6 +386,14 @@ async function Main() {
     path.join(WEB_DIR, '..', 'web-bench.json'),
     JSON.stringify({ chromium: version, load, browserFirstFrameMillis: browserFrames, desktop, tour }, null, 1),
   );
+  // The rows for bench/make_performance.py to merge into bench/results/browser.json.
+  if (process.env.MOONBAY_BENCH_ROWS) {
+    fs.writeFileSync(process.env.MOONBAY_BENCH_ROWS, JSON.stringify({
+      machine: `${os.cpus()[0].model}, ${os.cpus().length} CPUs`, loadBefore, loadAfter,
+      rows: rows.map(([figure, goal, measured, sides, verdict], i) =>
+        ({ key: ['first_load', 'start', 'tour'][i], figure, goal, measured, sides, verdict })),
+    }, null, 1));
+  }
 }
 
 Main().catch((error) => {

@@ -4,7 +4,7 @@
     python3 scripts/content/check_generated.py
     python3 scripts/content/check_generated.py --moonbay build/moonbay   # the pages the game prints too
 
-Runs the generators (scripts/content/regenerate.py) into a temporary folder and compares every
+Runs the generators (scripts/content/regenerate.py; the performance page's too) into a temporary folder and compares every
 file they write with the committed one; a committed file that no generator writes any more (a
 picture or scene left behind) counts too, and so does a JSON file under content/ that is not plain
 JSON. With --moonbay BINARY, the pages the game prints itself (`moonbay OPTION > FILE`) are compared

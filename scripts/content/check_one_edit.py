@@ -19,9 +19,10 @@ import sys
 import tempfile
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
-# game/ and engine/ads/ for the Japanese texts of the code, which the phrase table covers too.
-COPIED = ["content", "scripts", "docs", "game", "engine/ads", "tests/e2e/playthrough.script",
-          "tests/fixtures/stage_house"]
+# game/ and engine/ads/ for the Japanese texts of the code, which the phrase table covers too; the
+# bench's results for the performance page, which the regenerate step writes as well.
+COPIED = ["content", "scripts", "docs", "game", "engine/ads", "bench/make_performance.py", "bench/results",
+          "tests/e2e/playthrough.script", "tests/fixtures/stage_house"]
 PHRASES = os.path.join("scripts", "content", "phrases")
 
 NEW_ANSWER = [1, 2]                       # the cake's height: 12 where it was 14

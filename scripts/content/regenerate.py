@@ -13,7 +13,8 @@ import sys
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 GENERATORS = ["scripts/content/make_scenes.py", "scripts/art/make_art.py", "scripts/content/make_playthrough.py",
-              "scripts/content/make_fixtures.py", "scripts/content/make_docs.py", "scripts/content/make_phrases.py"]
+              "scripts/content/make_fixtures.py", "scripts/content/make_docs.py", "scripts/content/make_phrases.py",
+              "bench/make_performance.py"]
 
 
 def run(out=None):

@@ -2,6 +2,8 @@
 
 #include <sys/wait.h>
 
+#include <cstdio>
+
 #include "app/app.h"
 #include "backends/sdl/desktop_game.h"
 #include "backends/sdl/letterbox.h"
@@ -171,6 +173,25 @@ TEST(DesktopProgramTest, StartsOnTheFirstSceneAndStopsCleanlyOnTerminate) {
                                      .c_str());
   ASSERT_TRUE(WIFEXITED(unkept));
   EXPECT_EQ(WEXITSTATUS(unkept), 3) << "a game that ends with the progress not kept says so in its status";
+}
+
+// Where SDL finds no windowing system it would open its window on a driver that draws nowhere, and
+// the game would run unseen until killed.
+TEST(DesktopProgramTest, WithoutADisplayItSaysSoAndExitsInsteadOfPlayingUnseen) {
+  testing_support::TempDir dir;
+  const std::string run = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy "
+                          "timeout --preserve-status -s KILL 20 " + std::string(MOONBAY_BINARY) + " --save-dir " +
+                          (dir.path / "save").string() + " --content " MOONBAY_SOURCE_DIR "/tests/fixtures/sdl_window 2>&1";
+  FILE* pipe = popen(run.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string out;
+  char buffer[512];
+  while (fgets(buffer, sizeof buffer, pipe)) out += buffer;
+  const int status = pclose(pipe);
+  ASSERT_TRUE(WIFEXITED(status)) << out;
+  EXPECT_EQ(WEXITSTATUS(status), 1) << out;
+  EXPECT_NE(out.find("moonbay: no display"), std::string::npos) << out;
+  EXPECT_NE(out.find("--headless"), std::string::npos) << out;
 }
 
 }  // namespace
