@@ -18,7 +18,7 @@ const { PNG } = require('pngjs');
 const { Launch, LaunchProfile, NewPage, Watch, OpenGame, WaitReady, Command } = require('./lib/browser');
 const { Serve, BuildName } = require('./lib/server');
 const { SOURCE } = require('./lib/playthrough');
-const { GameArea, CanvasToPage, TitleButtonCentre, WaitFrames, ParseSceneJson } = require('./lib/page_geometry');
+const { GameArea, CanvasToPage, TitleButtonCentre, WaitFrames, TitleObjects } = require('./lib/page_geometry');
 
 const SITE = process.env.MOONBAY_WEB_DIR || path.join(SOURCE, 'build-web', 'site');
 // The page's files under their own names, which web/site.py made the site of.
@@ -414,8 +414,7 @@ for (const { name, viewport, insets } of safeAreas) {
       await ToTitle(page);
       const area = await GameArea(page);
       const inside = { left: insets.left, top: insets.top, right: viewport.width - insets.right, bottom: viewport.height - insets.bottom };
-      const title = ParseSceneJson(fs.readFileSync(path.join(SOURCE, 'content/scenes/moonbay/title.json'), 'utf8'));
-      const buttons = (title.find((o) => o.name === 'Title').children || []).filter((o) => Array.isArray(o.rect));
+      const buttons = (TitleObjects().find((o) => o.name === 'Title').children || []).filter((o) => Array.isArray(o.rect));
       assert.ok(buttons.length >= 2, 'the title has buttons');
       const corners = [{ x: 0, y: 0, what: 'the picture' }, { x: 720, y: 1280, what: 'the picture' }];
       for (const b of buttons) corners.push({ x: b.rect[0], y: b.rect[1], what: b.name }, { x: b.rect[0] + b.rect[2], y: b.rect[1] + b.rect[3], what: b.name });

@@ -25,13 +25,16 @@ function CanvasToPage(area, point) {
   return { x: area.x + (point.x * area.width) / CANVAS_W, y: area.y + (point.y * area.height) / CANVAS_H };
 }
 
+// The title scene's objects (a generated included file: its objects beside the "generated" note).
+function TitleObjects() {
+  return JSON.parse(fs.readFileSync(path.join(SOURCE, 'content/scenes/moonbay/title.json'), 'utf8')).objects;
+}
+
 // The centre, in canvas coordinates, of a button of the title screen, from
 // the title's scene data (/Title fills the canvas; its buttons have rects
 // [x, y, width, height] from its top-left corner).
 function TitleButtonCentre(name) {
-  // A generated included file: its objects beside the "generated" note.
-  const title = JSON.parse(fs.readFileSync(path.join(SOURCE, 'content/scenes/moonbay/title.json'), 'utf8')).objects;
-  const root = title.find((o) => o.name === 'Title');
+  const root = TitleObjects().find((o) => o.name === 'Title');
   const button = root && root.fill && (root.children || []).find((o) => o.name === name);
   if (!button || !Array.isArray(button.rect)) throw new Error(`title.json has no /Title/${name} with a rect`);
   const [x, y, w, h] = button.rect;
@@ -56,4 +59,4 @@ async function WaitPictures(page, seconds = 20) {
   if (!settled) throw new Error(`pictures still decoding after ${seconds} s`);
 }
 
-module.exports = { GameArea, CanvasToPage, TitleButtonCentre, WaitFrames, WaitPictures, ParseSceneJson, CANVAS_W, CANVAS_H };
+module.exports = { GameArea, CanvasToPage, TitleButtonCentre, WaitFrames, WaitPictures, TitleObjects, CANVAS_W, CANVAS_H };
