@@ -60,7 +60,9 @@
   }).then(function (bytes) {
     return WebAssembly.compile(bytes);
   }).then(function (module) {
-    workers.forEach(function (w) { if (!w.dead) w.thread.postMessage({ module: module }); });
+    // moonbayDecodeSlowdown: set only by the phone benchmark (bench/web/phone_bench.js).
+    var slowdown = Number(self.moonbayDecodeSlowdown) || 1;
+    workers.forEach(function (w) { if (!w.dead) w.thread.postMessage({ module: module, slowdown: slowdown }); });
   }, function (error) {
     workers.forEach(function (w) { fail(w, (error && error.message) || String(error)); });
   });

@@ -8,7 +8,9 @@
 //     time of each frame's work (the game's requestAnimationFrame callback:
 //     stepping and drawing) and the intervals between frames.
 // Prints the rows of the README's performance table (Markdown) on standard
-// output; the raw numbers go to build-web/web-bench.json.
+// output; the raw numbers go to build-web/web-bench.json. Then the same
+// at a phone's CPU beside the bare SDL2 page (phone_bench.js); `phone` as
+// the first argument runs only that.
 //
 // For iterating on the tour (the table's figure is the whole run):
 //   MOONBAY_BENCH_TOUR=N        only the playthrough's first N blocks
@@ -388,7 +390,8 @@ async function Main() {
   );
 }
 
-Main().catch((error) => {
+const phone = () => require('./phone_bench').Main();
+(process.argv[2] === 'phone' ? phone() : Main().then(() => (process.env.MOONBAY_BENCH_ONLY ? null : phone()))).catch((error) => {
   console.error(`web-bench: ${error.stack || error}`);
   process.exit(1);
 });

@@ -18,9 +18,10 @@ const TYPES = {
 };
 
 // Serves `root`; with `gzip`, answers gzip-accepting requests compressed, as
-// a production server would; the files named in `missing` answer 404. `sent`
+// a production server would; with `keep`, lets the browser keep the files
+// (a return visit); the files named in `missing` answer 404. `sent`
 // lists every answered request with the bytes that went over the wire.
-async function Serve(root, { gzip = false, missing = [] } = {}) {
+async function Serve(root, { gzip = false, keep = false, missing = [] } = {}) {
   const sent = [];
   const cache = new Map(); // path -> gzipped bytes
   // Absolute, so that a folder given relative to the working folder serves too.
@@ -41,7 +42,7 @@ async function Serve(root, { gzip = false, missing = [] } = {}) {
     const raw = body.length;
     const headers = {
       'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
-      'Cache-Control': 'no-store',
+      'Cache-Control': keep ? 'max-age=3600' : 'no-store',
     };
     if (gzip && /\bgzip\b/.test(request.headers['accept-encoding'] || '')) {
       if (!cache.has(file)) cache.set(file, zlib.gzipSync(body, { level: 9 }));
