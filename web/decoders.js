@@ -14,7 +14,10 @@
   var nextJob = 1;
 
   function deliver(client, reply) {
-    if (clients[client]) clients[client].push(reply);
+    if (!clients[client]) return;
+    clients[client].push(reply);
+    // The game's frame callback may stand still: the next frame uploads it.
+    if (Module['_moonbay_wake']) Module['_moonbay_wake']();
   }
 
   function fail(worker, reason) {

@@ -36,13 +36,14 @@
     document.addEventListener(type, function (event) { event.preventDefault(); }, { passive: false });
   });
 
-  // Browsers start sound only after a user gesture: resume the game's audio
-  // context on the first one.
+  // Browsers start sound only after a user gesture: the game opens its sound
+  // on the first one (and resumes the audio context should it be suspended).
   function unlockSound() {
+    if (window.Module && Module['_moonbay_open_sound'] && Module['calledRun']) Module['_moonbay_open_sound']();
     var sdl = window.Module && Module['SDL2'];
     var context = sdl && sdl.audioContext;
     if (context && context.state === 'suspended') context.resume();
-    if (!context || context.state === 'running') {
+    if (context && context.state === 'running') {
       ['pointerup', 'touchend', 'mouseup', 'keydown'].forEach(function (type) {
         window.removeEventListener(type, unlockSound, true);
       });
@@ -193,7 +194,9 @@
     pictures: function () {
       return ready.then(function () {
         if (stopped) return;
-        return new Promise(function (resolve) { settleWaiters.push(resolve); });
+        var settledFrame = new Promise(function (resolve) { settleWaiters.push(resolve); });
+        Module['_moonbay_wake']();  // the frame callback may stand still on a settled screen
+        return settledFrame;
       });
     },
     // Resolves once every committed save has reached persistent storage.

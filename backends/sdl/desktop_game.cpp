@@ -90,7 +90,7 @@ bool DesktopGame::Start(std::string& error) {
   const std::string language =
       settings.language ? *settings.language : LanguageFromEnvironment([](const char* name) { return std::getenv(name); });
   platform = std::make_unique<SdlPlatform>(settings.platform, language, settings.net);
-  sound = std::make_unique<SdlSound>(settings.contentDir);
+  sound = std::make_unique<SdlSound>(settings.contentDir, !settings.soundOnGesture);
   return StartGame(error);
 }
 
@@ -233,6 +233,7 @@ bool DesktopGame::Iterate(double now) {
     // loading frame's.
     if (newScene) loadingFrameShown = everyFrame;
   }
+  sound->WatchSilence();
   if (settings.showFps && now - fpsSince >= 1) {
     engine::LogInfo("fps: ", presented - presentedBefore, " frames presented, ", steps - stepsBefore, " steps in ",
                     std::lround((now - fpsSince) * 1000), " ms");
@@ -283,13 +284,15 @@ void DesktopGame::StepGame(double now) {
 }
 
 std::optional<double> DesktopGame::NextWake() const {
-  std::optional<double> wake = nextStep;
+  std::optional<double> wake = stepsHeld ? std::nullopt : nextStep;
   auto earliest = [&](double at) {
     if (!wake || at < *wake) wake = at;
   };
   // The uploads of fetched-ahead pictures are spread over frames.
   if (lastCompose && scene->PicturesArrived()) earliest(*lastCompose + frameInterval);
+  if (stepsHeld) return wake;
   if (lastStep && runtime->NextStepIn() == 0.0) earliest(*lastStep + frameInterval);
+  if (auto left = sound->SilentIn(); left && lastIterate) earliest(*lastIterate + *left);
   if (settings.showFps) earliest(fpsSince + 1);
   return wake;
 }

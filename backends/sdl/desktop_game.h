@@ -34,6 +34,9 @@ struct DesktopSettings {
   engine::CommitMode saveCommits = engine::CommitMode::WriterThread;
   bool alwaysDraw = false;  // present every frame, as a loop that cannot tell what changed would
   bool showFps = false;     // log the frames presented each second
+  // Open the sound device only on OpenSound: a browser allows it only from a
+  // user gesture, and opening it before the first frame costs start-up time.
+  bool soundOnGesture = false;
 };
 
 // The core in a resizable window: SDL events become taps and the back key,
@@ -70,7 +73,8 @@ class DesktopGame {
   // the game is over: closed, quit, or stopped by a fatal error.
   bool Iterate(double now);
   // When the next Iterate has work without new input, on the clock of
-  // Iterate; empty: not before input.
+  // Iterate; empty: not before input. While steps are held only pictures
+  // to upload count (the holder's commands bring the rest).
   std::optional<double> NextWake() const;
   // The desktop driver's sleep after an Iterate: until an event (input, a
   // decoded picture) or NextWake.
@@ -93,6 +97,8 @@ class DesktopGame {
   // The next Iterate presents a frame even when nothing changed.
   void RequestPresent() { redraw = true; }
   bool Running() const { return runtime != nullptr; }
+  // Opens the sound device where it waited for a user gesture.
+  void OpenSound() { sound->Open(); }
   engine::SimulatedAdSdk& Ads() { return *ads; }
   engine::SaveStore* Store() { return store.get(); }
 

@@ -11,6 +11,7 @@ bool WebGame::Start(std::string& error) {
   SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#canvas");
   moonbay_link_sdl_audio_support();  // keeps the JavaScript SDL's audio calls in the link
   if (!game.Start(error)) return false;
+  game.Sound().OnSounding(page::AudioRunning);
   // The browser compiles a module's functions when they are first called, so
   // the first load of a large scene would pay for compiling the loader's and
   // every component's code on the frame it happens. Building each scene once
@@ -28,6 +29,14 @@ bool WebGame::Frame(double nowMs) {
   if (game.PresentedFrames() != presented) page::FramePresented(presented = game.PresentedFrames());
   page::SavesCommitted();
   return going;
+}
+
+bool WebGame::Quiet(double nowMs, double quietMs, std::optional<double>& wakeMs) const {
+  if (game.PicturesComing() > 0) return false;
+  const auto wake = game.NextWake();
+  if (wake && *wake * 1000 - nowMs < quietMs) return false;
+  wakeMs = wake ? std::optional<double>(*wake * 1000) : std::nullopt;
+  return true;
 }
 
 void WebGame::StepFrames(int frames) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "backends/headless/automation_target.h"
@@ -33,6 +34,12 @@ class WebGame final : public headless::AutomationTarget {
   std::string StopReason();
   // Pictures the frame on the canvas still waits for (decoding elsewhere).
   int PicturesComing() const { return game.PicturesComing(); }
+  // After the frame at `nowMs`: true when no frame has work for at least
+  // `quietMs` without new input or a decoded picture; `wakeMs` is then when a
+  // timer of the game falls due (empty: none).
+  bool Quiet(double nowMs, double quietMs, std::optional<double>& wakeMs) const;
+  // The first user gesture opens the sound device.
+  void OpenSound() { game.OpenSound(); }
 
   engine::Runtime& GetRuntime() override { return game.GetRuntime(); }
   bool Running() const override { return game.Running(); }
