@@ -27,6 +27,10 @@ fi
 # MOONBAY_WEB_PROFILING=1 keeps the functions' names in the modules (for profiling them; bigger).
 profiling=OFF
 [ "${MOONBAY_WEB_PROFILING:-0}" = 1 ] && profiling=ON
+# A new library folder (another recipe) is a new configuration: the packages found are cached.
+if [ -f "$out/cmake/CMakeCache.txt" ] && ! grep -qF "SQLite3_LIBRARY:FILEPATH=$prefix/lib/libsqlite3.a" "$out/cmake/CMakeCache.txt"; then
+  rm -rf "$out/cmake"
+fi
 if [ ! -f "$out/cmake/CMakeCache.txt" ] || ! grep -q "^MOONBAY_WEB_PROFILING:BOOL=$profiling\$" "$out/cmake/CMakeCache.txt"; then
   emcmake cmake -S "$root" -B "$out/cmake" -G Ninja -DCMAKE_BUILD_TYPE=Release -DMOONBAY_WEB_PROFILING=$profiling \
     -DMOONBAY_BUILD_TESTS=OFF -DMOONBAY_BUILD_SDL=OFF \
