@@ -3,6 +3,9 @@
 (function () {
   'use strict';
   var canvas = document.getElementById('canvas');
+  // The loading screen's picture over the canvas until the game's first
+  // frame that shows its pictures (they are decoded in workers, later).
+  var cover = document.getElementById('cover');
   var status = document.getElementById('status');
   var message = document.getElementById('message');
   var detail = document.getElementById('detail');
@@ -21,10 +24,13 @@
     var height = Math.floor(view ? view.height : window.innerHeight);
     var w = Math.min(width, Math.floor(height * 9 / 16));
     var h = Math.min(height, Math.round(w * 16 / 9));
-    canvas.style.width = w + 'px';
-    canvas.style.height = h + 'px';
-    canvas.style.left = Math.floor((width - w) / 2) + 'px';
-    canvas.style.top = Math.floor((height - h) / 2) + 'px';
+    [canvas, cover].forEach(function (element) {
+      if (!element) return;
+      element.style.width = w + 'px';
+      element.style.height = h + 'px';
+      element.style.left = Math.floor((width - w) / 2) + 'px';
+      element.style.top = Math.floor((height - h) / 2) + 'px';
+    });
   }
   fit();
   window.addEventListener('resize', fit);
@@ -78,6 +84,10 @@
   function failed(what) {
     if (stopped) return;
     stopped = true;
+    if (cover) {
+      cover.remove();
+      cover = null;
+    }
     status.className = 'failed';
     status.style.display = '';
     message.textContent = texts.failed;
@@ -93,6 +103,10 @@
   var pageHooks = window.moonbayPage = {
     frameRan: function (count, picturesComing) {
       frames = count;
+      if (cover && settled && picturesComing === 0) {
+        cover.remove();
+        cover = null;
+      }
       if (picturesComing === 0) settleWaiters.splice(0).forEach(function (resolve) { resolve(); });
     },
     presented: function (count) {
@@ -112,35 +126,57 @@
     return new Promise(function (resolve) { frameWaiters.push(resolve); });
   }
 
-  // Fetches the module with progress, then instantiates it.
+  // Reads a response's body to the end, counting its bytes for the progress
+  // bar; resolves with the bytes when `keep`, else with nothing.
+  function readCounted(body, total, keep) {
+    var reader = body.getReader();
+    var chunks = [];
+    var loaded = 0;
+    return (function pump() {
+      return reader.read().then(function (step) {
+        if (step.done) {
+          if (!stopped) message.textContent = texts.starting;
+          if (!keep) return null;
+          var bytes = new Uint8Array(loaded);
+          var at = 0;
+          chunks.forEach(function (chunk) { bytes.set(chunk, at); at += chunk.length; });
+          return bytes.buffer;
+        }
+        if (keep) chunks.push(step.value);
+        loaded += step.value.length;
+        progress.wasm = [loaded, Math.max(total, loaded)];
+        showProgress();
+        return pump();
+      });
+    })();
+  }
+
+  // Fetches the module with progress and instantiates it. Compiled from the
+  // response itself (streaming), the browser compiles while the bytes arrive
+  // and keeps the compiled code for the next visit; a copy of the stream
+  // counts the bytes. A server that does not send the module as
+  // application/wasm gets it compiled from the bytes instead.
   function instantiateWasm(imports, receive) {
     var url = 'moonbay.wasm';
-    fetch(url, { credentials: 'same-origin' }).then(function (response) {
-      if (!response.ok) throw new Error('the game module (' + url + ') did not load: HTTP ' + response.status);
-      var total = Number(response.headers.get('Content-Length')) || 0;
-      progress.wasm = [0, total];
-      if (!response.body || !response.body.getReader) return response.arrayBuffer();
-      var reader = response.body.getReader();
-      var chunks = [];
-      var loaded = 0;
-      return (function pump() {
-        return reader.read().then(function (step) {
-          if (step.done) {
-            var bytes = new Uint8Array(loaded);
-            var at = 0;
-            chunks.forEach(function (chunk) { bytes.set(chunk, at); at += chunk.length; });
-            return bytes.buffer;
-          }
-          chunks.push(step.value);
-          loaded += step.value.length;
-          progress.wasm = [loaded, Math.max(total, loaded)];
-          showProgress();
-          return pump();
-        });
-      })();
-    }).then(function (bytes) {
-      if (!stopped) message.textContent = texts.starting;
-      return WebAssembly.instantiate(bytes, imports);
+    function fetchModule() {
+      return fetch(url, { credentials: 'same-origin' }).then(function (response) {
+        if (!response.ok) throw new Error('the game module (' + url + ') did not load: HTTP ' + response.status);
+        progress.wasm = [0, Number(response.headers.get('Content-Length')) || 0];
+        return response;
+      });
+    }
+    function fromBytes(response) {
+      var bytes = response.body && response.body.getReader
+        ? readCounted(response.body, progress.wasm[1], true) : response.arrayBuffer();
+      return bytes.then(function (b) { return WebAssembly.instantiate(b, imports); });
+    }
+    fetchModule().then(function (response) {
+      if (!WebAssembly.instantiateStreaming || !response.body || !response.clone) return fromBytes(response);
+      readCounted(response.clone().body, progress.wasm[1], false).catch(function () {});
+      return WebAssembly.instantiateStreaming(response, imports).catch(function (error) {
+        if (!(error instanceof TypeError)) throw error;
+        return fetchModule().then(fromBytes);
+      });
     }).then(function (result) {
       if (!stopped) receive(result.instance, result.module);
     }).catch(function (error) {

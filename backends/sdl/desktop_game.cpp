@@ -284,13 +284,12 @@ void DesktopGame::StepGame(double now) {
 }
 
 std::optional<double> DesktopGame::NextWake() const {
-  std::optional<double> wake = stepsHeld ? std::nullopt : nextStep;
+  std::optional<double> wake = nextStep;
   auto earliest = [&](double at) {
     if (!wake || at < *wake) wake = at;
   };
   // The uploads of fetched-ahead pictures are spread over frames.
   if (lastCompose && scene->PicturesArrived()) earliest(*lastCompose + frameInterval);
-  if (stepsHeld) return wake;
   if (lastStep && runtime->NextStepIn() == 0.0) earliest(*lastStep + frameInterval);
   if (auto left = sound->SilentIn(); left && lastIterate) earliest(*lastIterate + *left);
   if (settings.showFps) earliest(fpsSince + 1);

@@ -73,8 +73,7 @@ class DesktopGame {
   // the game is over: closed, quit, or stopped by a fatal error.
   bool Iterate(double now);
   // When the next Iterate has work without new input, on the clock of
-  // Iterate; empty: not before input. While steps are held only pictures
-  // to upload count (the holder's commands bring the rest).
+  // Iterate; empty: not before input.
   std::optional<double> NextWake() const;
   // The desktop driver's sleep after an Iterate: until an event (input, a
   // decoded picture) or NextWake.

@@ -32,7 +32,7 @@ bool WebGame::Frame(double nowMs) {
 }
 
 bool WebGame::Quiet(double nowMs, double quietMs, std::optional<double>& wakeMs) const {
-  if (game.PicturesComing() > 0) return false;
+  if (automated || game.PicturesComing() > 0) return false;
   const auto wake = game.NextWake();
   if (wake && *wake * 1000 - nowMs < quietMs) return false;
   wakeMs = wake ? std::optional<double>(*wake * 1000) : std::nullopt;

@@ -28,7 +28,10 @@ class WebGame final : public headless::AutomationTarget {
   // stopped (StopReason says why).
   bool Frame(double nowMs);
   // Puts the game under automation: from now on only commands step it.
-  void TakeOverByAutomation() { game.HoldSteps(true); }
+  void TakeOverByAutomation() {
+    game.HoldSteps(true);
+    automated = true;
+  }
   // The next browser frame presents (the page waits for it after a command).
   void RequestFrame() { game.RequestPresent(); }
   std::string StopReason();
@@ -36,7 +39,9 @@ class WebGame final : public headless::AutomationTarget {
   int PicturesComing() const { return game.PicturesComing(); }
   // After the frame at `nowMs`: true when no frame has work for at least
   // `quietMs` without new input or a decoded picture; `wakeMs` is then when a
-  // timer of the game falls due (empty: none).
+  // timer of the game falls due (empty: none). Never under automation: a
+  // command's frame is drawn in the animation frame it runs in, as a player's
+  // frames are, which a frame callback resumed by the command would not be.
   bool Quiet(double nowMs, double quietMs, std::optional<double>& wakeMs) const;
   // The first user gesture opens the sound device.
   void OpenSound() { game.OpenSound(); }
@@ -56,6 +61,7 @@ class WebGame final : public headless::AutomationTarget {
  private:
   sdl::DesktopGame game;
   std::uint64_t presented = 0;
+  bool automated = false;
   std::string failure;  // why a restart could not start the game again
 };
 
