@@ -58,6 +58,11 @@ EM_JS(void, moonbay_wake_on_input, (), {
   if (window.visualViewport) window.visualViewport.addEventListener('resize', function () { Module['_moonbay_wake'](); });
 });
 
+// Work that no frame waits for, when the page's thread has nothing else to do.
+EM_JS(void, moonbay_request_idle, (), {
+  (self.requestIdleCallback || function (work) { setTimeout(work, 1); })(function () { Module['_moonbay_idle'](); });
+});
+
 // The audio context mixes on the page's thread for as long as it runs, silence included.
 EM_JS(void, moonbay_audio_running, (int running), {
   var context = Module['SDL2'] && Module['SDL2'].audioContext;
@@ -75,6 +80,7 @@ struct Session {
   std::string answer;  // the last command's answer, read by the page before the next call
   std::uint64_t frames = 0;  // browser frames run
   bool stopped = false;
+  bool idleWorkAsked = false;  // after the first frame
   bool paused = false;  // the frame callback stands still until input, a timer or a decoded picture
   long timer = 0;       // the timer that resumes it
 };
@@ -142,7 +148,10 @@ void Wake() {
 
 void AudioRunning(bool running) { moonbay_audio_running(running ? 1 : 0); }
 
-void FramePresented(std::uint64_t count) { moonbay_frame_presented(static_cast<double>(count)); }
+void FramePresented(std::uint64_t count) {
+  moonbay_frame_presented(static_cast<double>(count));
+  if (!std::exchange(session.idleWorkAsked, true)) moonbay_request_idle();
+}
 void SavesCommitted() { moonbay_saves_committed(); }
 void Failed(const std::string& message) { moonbay_failed(message.c_str()); }
 
@@ -174,6 +183,12 @@ EMSCRIPTEN_KEEPALIVE const char* moonbay_command(const char* line) {
 // Input, a decoded picture or the page's own wish for a frame: the frame
 // callback runs again where it stood still.
 EMSCRIPTEN_KEEPALIVE void moonbay_wake() { web::page::Wake(); }
+
+// The page's thread is idle: one piece of the work asked for.
+EMSCRIPTEN_KEEPALIVE void moonbay_idle() {
+  using web::page::session;
+  if (session.game && !session.stopped && session.game->BuildAhead()) web::page::moonbay_request_idle();
+}
 
 // The first user gesture: a browser lets sound start only from one.
 EMSCRIPTEN_KEEPALIVE void moonbay_open_sound() {

@@ -43,6 +43,12 @@ class WebGame final : public headless::AutomationTarget {
   // command's frame is drawn in the animation frame it runs in, as a player's
   // frames are, which a frame callback resumed by the command would not be.
   bool Quiet(double nowMs, double quietMs, std::optional<double>& wakeMs) const;
+  // The first load of a large scene would pay for compiling the loader's and
+  // every component's code (the browser compiles a function when it is first
+  // called) on the frame it happens. Each call builds the next scene once and
+  // drops it (nothing is attached, no step runs), on the page's idle time
+  // while the loading screen shows; false once every scene has been built.
+  bool BuildAhead();
   // The first user gesture opens the sound device.
   void OpenSound() { game.OpenSound(); }
 
@@ -62,6 +68,7 @@ class WebGame final : public headless::AutomationTarget {
   sdl::DesktopGame game;
   std::uint64_t presented = 0;
   bool automated = false;
+  int builtAhead = 0;  // scenes built by BuildAhead
   std::string failure;  // why a restart could not start the game again
 };
 
