@@ -31,77 +31,8 @@ const BARE_FRAMES = 600;
 const STILL_SECONDS = 5;
 const PHONE = { deviceScaleFactor: 3, viewport: { width: 390, height: 844 } };
 
-function Quantile(values, q) {
-  const s = [...values].sort((a, b) => a - b);
-  return s.length ? s[Math.min(s.length - 1, Math.ceil(q * s.length) - 1)] : NaN;
-}
-const Median = (values) => Quantile(values, 0.5);
+const { Instrument, Quantile, Median, ms } = require('./page_timing');
 const Max = (values) => (values.length ? Math.max(...values) : NaN);
-const ms = (v) => `${v.toFixed(1)} ms`;
-
-// Runs in the page before its scripts: times every requestAnimationFrame
-// callback (the main loop of either page draws in one), the steps the
-// automation commands take, and which frames presented while lacking a
-// picture; `mark` tags the events of a part of the tour (the opening).
-function Instrument() {
-  const original = window.requestAnimationFrame.bind(window);
-  const bench = (window.moonbayBench = { events: [], measuring: false, mark: '', firstFrameAt: 0, lacking: [], decodes: [] });
-  window.requestAnimationFrame = (callback) =>
-    original((timestamp) => {
-      const start = performance.now();
-      try {
-        callback(timestamp);
-      } finally {
-        const end = performance.now();
-        if (!bench.firstFrameAt) bench.firstFrameAt = end;
-        if (bench.measuring) bench.events.push(['draw', end - start, timestamp, start, bench.mark]);
-      }
-    });
-  let timeNextCall = null;
-  bench.OnNextFrame = (line) =>
-    new Promise((resolve) => original(() => resolve())).then(() => {
-      const ccall = window.Module.ccall;
-      if (!ccall.timed) {
-        window.Module.ccall = Object.assign((...args) => {
-          const start = performance.now();
-          try {
-            return ccall(...args);
-          } finally {
-            if (timeNextCall && args[0] === 'moonbay_command') bench.events.push(['step', performance.now() - start, timeNextCall]);
-            timeNextCall = null;
-          }
-        }, { timed: true });
-      }
-      timeNextCall = line;
-      return window.moonbay.command(line);
-    });
-  bench.Frames = async (n) => {
-    for (let i = 0; i < n; ++i) await bench.OnNextFrame('frames 1');
-    return { ok: true, frames: n };
-  };
-  // Called once the game's module is up: decodes asked for, and presented
-  // frames that still waited for a picture.
-  bench.Watch = () => {
-    const decoders = window.Module.moonbayDecoders;
-    const send = decoders.send;
-    decoders.send = (client, file, width, height, format) => {
-      if (bench.measuring) bench.decodes.push(`${file} ${width}x${height}`);
-      return send(client, file, width, height, format);
-    };
-    const hooks = window.moonbayPage;
-    const presented = hooks.presented, frameRan = hooks.frameRan;
-    let presentedNow = false;
-    hooks.presented = (count) => {
-      presentedNow = true;
-      return presented(count);
-    };
-    hooks.frameRan = (count, coming) => {
-      if (presentedNow && coming > 0 && bench.measuring) bench.lacking.push(bench.mark);
-      presentedNow = false;
-      return frameRan(count, coming);
-    };
-  };
-}
 
 async function Throttle(context, page, rate) {
   const cdp = await context.newCDPSession(page);
