@@ -70,13 +70,6 @@ JSON
 (cd "$out/stage" && /usr/bin/python3 /usr/share/emscripten/tools/file_packager.py "$out/moonbay.data" \
   --preload content@/content --js-output="$out/moonbay-data.js" >/dev/null 2>&1)
 
-# The bare SDL2 page the phone benchmark measures beside the game (bench/web-bare), from the
-# same compiler and the same SDL2 build.
-mkdir -p "$out/bare"
-emcc -O3 "$root/bench/web-bare/bare.c" -I"$prefix/include/SDL2" "$prefix/lib/libSDL2.a" -sMAX_WEBGL_VERSION=2 \
-  -sENVIRONMENT=web -o "$out/bare/bare.js"
-cp "$root/bench/web-bare/index.html" "$out/bare/"
-
 "$root/web/node_modules/.bin/esbuild" "$root/web/line_breaks.js" --bundle --format=iife --minify --log-level=warning \
   --outfile="$out/line-breaks.js"
 # The start scene's picture (the loading screen's), which the page shows from its first paint
