@@ -24,16 +24,14 @@ const ms = (v) => `${v.toFixed(1)} ms`;
 // frame to be presented, which is not work.
 function Instrument() {
   const original = window.requestAnimationFrame.bind(window);
-  const bench = (window.moonbayBench = { events: [], measuring: false, mark: '', firstFrameAt: 0, lacking: [], decodes: [] });
+  const bench = (window.moonbayBench = { events: [], measuring: false, mark: '', lacking: [], decodes: [] });
   window.requestAnimationFrame = (callback) =>
     original((timestamp) => {
       const start = performance.now();
       try {
         callback(timestamp);
       } finally {
-        const end = performance.now();
-        if (!bench.firstFrameAt) bench.firstFrameAt = end;
-        if (bench.measuring) bench.events.push(['draw', end - start, timestamp, start, bench.mark]);
+        if (bench.measuring) bench.events.push(['draw', performance.now() - start, timestamp, start, bench.mark]);
       }
     });
   let timeNextCall = null;

@@ -49,8 +49,11 @@ async function PhonePage(browser, errors, rate) {
   return { context, page, cdp };
 }
 
-const BareReady = (page) =>
-  page.waitForFunction(() => window.moonbayBench && window.moonbayBench.firstFrameAt > 0, null, { timeout: 60000 });
+// The bare page's window.bare.ready resolves at its first drawn frame, as the game's window.moonbay.ready does.
+async function BareReady(page) {
+  await page.waitForFunction(() => !!(window.bare && window.bare.ready), null, { timeout: 60000 });
+  await page.evaluate(() => window.bare.ready);
+}
 
 // Navigation to the first drawn frame with the files in the browser's cache
 // (served with a lifetime, one visit first to fill it): the median of STARTS.
@@ -64,7 +67,7 @@ async function Starts(browser, errors, rate, url, bare) {
       if (bare) await BareReady(page);
       else await WaitReady(page);
       const at = bare
-        ? await page.evaluate(() => window.moonbayBench.firstFrameAt)
+        ? await page.evaluate(() => window.bare.ready.then(() => performance.now()))
         : await page.evaluate(() => window.moonbay.ready.then(() => performance.now()));
       if (i > 0) times.push(at);
     }
