@@ -11,8 +11,10 @@ namespace web {
 // The game on the page's canvas: the SDL backend's loop (DesktopGame), one
 // Iterate per browser frame. The browser paces the frames (requestAnimationFrame
 // through emscripten_set_main_loop): nothing here waits or sleeps, and a frame
-// is presented only when its picture changed. The canvas follows the size the
-// page gives it, at the device's pixel ratio.
+// is presented only when its picture changed. When nothing is due for a few
+// frames (Quiet), the page stops the frame callback until input, a decoded
+// picture, a command or the game's next timer. The canvas follows the size
+// the page gives it, at the device's pixel ratio.
 //
 // Driven by automation (the page's moonbay.command), game time moves only
 // with the commands' fixed frames, as headless: from the first command on,
