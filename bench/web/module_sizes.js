@@ -10,10 +10,11 @@ const { execFileSync } = require('node:child_process');
 const fs = require('node:fs');
 const path = require('node:path');
 
-const [dir, prefix] = process.argv.slice(2).map((p) => path.resolve(p));
+const [dir, prefix] = process.argv.slice(2).map((p) => path.resolve(p));  // when run as a command
 const SYSTEM = '/usr/share/emscripten/cache/sysroot/lib/wasm32-emscripten';
 
-// The defined functions' bodies and their names, by function index.
+// The defined functions' bodies and their names, by function index, and the
+// sizes of the code and data sections.
 function Functions(bytes) {
   let at = 8;
   const Leb = () => {
@@ -37,11 +38,13 @@ function Functions(bytes) {
     if (flags & 1) Leb();
   };
   let imported = 0;
-  const bodies = [], names = new Map();
+  const bodies = [], names = new Map(), sections = { code: 0, data: 0 };
   while (at < bytes.length) {
     const id = bytes[at++];
     const size = Leb();
     const end = at + size;
+    if (id === 10) sections.code = size;
+    if (id === 11) sections.data = size;
     if (id === 2) {  // imported functions come first in the index space
       for (let n = Leb(); n > 0; --n) {
         Name();
@@ -78,7 +81,7 @@ function Functions(bytes) {
     }
     at = end;
   }
-  return { imported, bodies, names };
+  return { imported, bodies, names, sections };
 }
 
 // Each defined function of a library's archives, by its demangled name; the
@@ -107,19 +110,24 @@ function Origins() {
   return origins;
 }
 
-const { imported, bodies, names } = Functions(fs.readFileSync(path.join(dir, 'moonbay.wasm')));
-if (!names.size) throw new Error(`${dir}/moonbay.wasm has no function names (MOONBAY_WEB_PROFILING=1 ./scripts/web)`);
-const origins = Origins();
-const sizes = new Map();
-let total = 0, json = 0;
-bodies.forEach((size, i) => {
-  const name = names.get(imported + i) || '';
-  const library = origins.get(name) || (name === 'main' ? 'the page driver, automation and app' : 'other (made by the linker)');
-  sizes.set(library, (sizes.get(library) || 0) + size);
-  if (name.includes('nlohmann')) json += size;
-  total += size;
-});
-console.log('| Library | Code | Share |\n|---|---|---|');
-for (const [library, size] of [...sizes].sort((a, b) => b[1] - a[1]))
-  console.log(`| ${library} | ${(size / 1e3).toFixed(0)} kB | ${(100 * size / total).toFixed(1)} % |`);
-console.log(`| all (functions naming nlohmann::json among them: ${(json / 1e3).toFixed(0)} kB) | ${(total / 1e3).toFixed(0)} kB | |`);
+function Main() {
+  const { imported, bodies, names } = Functions(fs.readFileSync(path.join(dir, 'moonbay.wasm')));
+  if (!names.size) throw new Error(`${dir}/moonbay.wasm has no function names (MOONBAY_WEB_PROFILING=1 ./scripts/web)`);
+  const origins = Origins();
+  const sizes = new Map();
+  let total = 0, json = 0;
+  bodies.forEach((size, i) => {
+    const name = names.get(imported + i) || '';
+    const library = origins.get(name) || (name === 'main' ? 'the page driver, automation and app' : 'other (made by the linker)');
+    sizes.set(library, (sizes.get(library) || 0) + size);
+    if (name.includes('nlohmann')) json += size;
+    total += size;
+  });
+  console.log('| Library | Code | Share |\n|---|---|---|');
+  for (const [library, size] of [...sizes].sort((a, b) => b[1] - a[1]))
+    console.log(`| ${library} | ${(size / 1e3).toFixed(0)} kB | ${(100 * size / total).toFixed(1)} % |`);
+  console.log(`| all (functions naming nlohmann::json among them: ${(json / 1e3).toFixed(0)} kB) | ${(total / 1e3).toFixed(0)} kB | |`);
+}
+
+module.exports = { Functions };
+if (require.main === module) Main();

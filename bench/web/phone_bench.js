@@ -32,6 +32,7 @@ const STILL_SECONDS = 5;
 const PHONE = { deviceScaleFactor: 3, viewport: { width: 390, height: 844 } };
 
 const { Instrument, Quantile, Median, ms } = require('./page_timing');
+const { Functions } = require('./module_sizes');
 const Max = (values) => (values.length ? Math.max(...values) : NaN);
 
 async function Throttle(context, page, rate) {
@@ -202,28 +203,10 @@ async function BareTour(errors, rate, url) {
   }
 }
 
-// The module's code and data sections (the file's own section table).
+// The module's code and data sections.
 function ModuleSections(file) {
   const bytes = fs.readFileSync(file);
-  const sizes = { code: 0, data: 0, total: bytes.length };
-  let at = 8;
-  const Leb = () => {
-    let value = 0, shift = 0, byte;
-    do {
-      byte = bytes[at++];
-      value += (byte & 0x7f) * 2 ** shift;
-      shift += 7;
-    } while (byte & 0x80);
-    return value;
-  };
-  while (at < bytes.length) {
-    const id = bytes[at++];
-    const size = Leb();
-    if (id === 10) sizes.code = size;
-    if (id === 11) sizes.data = size;
-    at += size;
-  }
-  return sizes;
+  return { ...Functions(bytes).sections, total: bytes.length };
 }
 
 async function Main() {
