@@ -31,6 +31,7 @@ int RunBrowser(const Options& options) {
   // memory only, so the game plays as usual and the page keeps nothing.
   settings.saveDir = web::page::StorageUsable(refusal) ? "/save" : "/unsaved";
   settings.saveCommits = engine::CommitMode::Inline;  // a page has no threads
+  settings.soundOnGesture = true;
 
   // Both live as long as the page: the browser calls into them after main returns.
   auto* game = new web::WebGame(Types(), settings);

@@ -30,12 +30,20 @@ fi
 # MOONBAY_WEB_PROFILING=1 keeps the functions' names in the modules (for profiling them; bigger).
 profiling=OFF
 [ "${MOONBAY_WEB_PROFILING:-0}" = 1 ] && profiling=ON
-if [ ! -f "$out/cmake/CMakeCache.txt" ] || ! grep -q "^MOONBAY_WEB_PROFILING:BOOL=$profiling\$" "$out/cmake/CMakeCache.txt"; then
+# Compiled for size (the module's code is what a phone downloads and compiles first); the code
+# every frame runs is compiled for speed (backends/web/CMakeLists.txt), and the link optimises
+# for speed. A configuration of other libraries (another recipe), flags or profiling starts afresh.
+flags="-Os -DNDEBUG"
+config="$prefix $profiling $flags"
+if [ ! -f "$out/cmake/moonbay-config" ] || [ "$(cat "$out/cmake/moonbay-config")" != "$config" ]; then
+  rm -rf "$out/cmake"
   emcmake cmake -S "$root" -B "$out/cmake" -G Ninja -DCMAKE_BUILD_TYPE=Release -DMOONBAY_WEB_PROFILING=$profiling \
+    "-DCMAKE_CXX_FLAGS_RELEASE=$flags" -DCMAKE_EXE_LINKER_FLAGS_RELEASE=-O3 \
     -DMOONBAY_BUILD_TESTS=OFF -DMOONBAY_BUILD_SDL=OFF \
     "-DCMAKE_PREFIX_PATH=$prefix;$deps" "-DCMAKE_FIND_ROOT_PATH=$prefix;$deps" \
     -DSQLite3_INCLUDE_DIR="$prefix/include" -DSQLite3_LIBRARY="$prefix/lib/libsqlite3.a" \
     -DMOONBAY_COMPILE_JOBS="$jobs" >"$out/configure.log" 2>&1 || { tail -40 "$out/configure.log" >&2; exit 1; }
+  echo "$config" >"$out/cmake/moonbay-config"
 fi
 cmake --build "$out/cmake" -j "$jobs" --target moonbay moonbay_decoder
 files=$out/files
@@ -75,6 +83,20 @@ JSON
 
 "$root/web/node_modules/.bin/esbuild" "$root/web/line_breaks.js" --bundle --format=iife --minify --log-level=warning \
   --outfile="$files/line-breaks.js"
+# The start scene's picture (the loading screen's), which the page shows from its first paint
+# until the game's first frame that has its pictures: loading.svg.
+/usr/bin/python3 - "$stage" "$files/loading.svg" <<'PY'
+import json, shutil, sys
+def read(path):
+    with open(path, encoding="utf-8") as f:
+        return json.load(f)
+content, out = sys.argv[1], sys.argv[2]
+scene = read(f"{content}/{read(f'{content}/scenes.json')['scenes'][0]}")
+sprites = [c["sprite"] for o in scene["objects"] for c in o.get("components", []) if c.get("type") == "Image" and c.get("sprite")]
+if not sprites:
+    sys.exit("web: the start scene shows no picture for the page's loading screen")
+shutil.copyfile(f"{content}/{sprites[0]}", out)
+PY
 cp "$root/web/index.html" "$root/web/page.js" "$root/web/tabs.js" "$root/web/offline.js" "$files/"
 
 # The icons, drawn by the art scripts: the launchers' (192, 512, maskable 512), the iPhone's home

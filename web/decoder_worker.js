@@ -1,6 +1,6 @@
 // Runs first in the picture decoder module (moonbay-decoder.js), which a
 // page's decoder worker runs. The page compiles the module's WebAssembly once
-// for all its workers and sends it as {module}. Then a message {job, bytes,
+// for all its workers and sends it as {module, slowdown}. Then a message {job, bytes,
 // width, height, format, name}
 // (the file's bytes, the size an SVG is rasterised at, the SDL pixel format
 // the game's textures use) is answered with {job, width, height, scalable,
@@ -12,6 +12,9 @@
   var started = false;
   var compiled = null;
   var instantiate = null;
+  // A benchmark at a phone's CPU slows the page's thread by this factor, which
+  // reaches no worker: each decode then takes as long as there (1: as is).
+  var slowdown = 1;
 
   // Instantiated from the page's compiled module instead of fetching the file again.
   Module['instantiateWasm'] = function (imports, receive) {
@@ -26,6 +29,7 @@
   };
 
   function decode(message) {
+    var started = performance.now();
     var input = _malloc(Math.max(1, message.bytes.byteLength));
     HEAPU8.set(new Uint8Array(message.bytes), input);
     var nameBytes = lengthBytesUTF8(message.name) + 1;
@@ -44,6 +48,7 @@
       return;
     }
     var row = width * 4;
+    if (slowdown > 1) for (var until = performance.now() + (slowdown - 1) * (performance.now() - started); performance.now() < until;) {}
     var copy = new Uint8Array(row * height);
     if (pitch === row) copy.set(HEAPU8.subarray(pixels, pixels + row * height));
     else for (var y = 0; y < height; ++y) copy.set(HEAPU8.subarray(pixels + y * pitch, pixels + y * pitch + row), y * row);
@@ -63,6 +68,7 @@
   self.onmessage = function (event) {
     if (event.data.module) {
       compiled = event.data.module;
+      slowdown = Number(event.data.slowdown) || 1;
       if (instantiate) instantiate(compiled);
     } else if (started) decodeSafely(event.data);
     else waiting.push(event.data);

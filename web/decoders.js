@@ -16,7 +16,10 @@
   function locate(name) { return Module['locateFile'] ? Module['locateFile'](name, '') : name; }
 
   function deliver(client, reply) {
-    if (clients[client]) clients[client].push(reply);
+    if (!clients[client]) return;
+    clients[client].push(reply);
+    // The game's frame callback may stand still: the next frame uploads it.
+    if (Module['_moonbay_wake']) Module['_moonbay_wake']();
   }
 
   function fail(worker, reason) {
@@ -62,7 +65,9 @@
   }).then(function (bytes) {
     return WebAssembly.compile(bytes);
   }).then(function (module) {
-    workers.forEach(function (w) { if (!w.dead) w.thread.postMessage({ module: module }); });
+    // moonbayDecodeSlowdown: set only by the phone benchmark (bench/web/phone_bench.js).
+    var slowdown = Number(self.moonbayDecodeSlowdown) || 1;
+    workers.forEach(function (w) { if (!w.dead) w.thread.postMessage({ module: module, slowdown: slowdown }); });
   }, function (error) {
     workers.forEach(function (w) { fail(w, (error && error.message) || String(error)); });
   });

@@ -3,6 +3,9 @@
 (function () {
   'use strict';
   var canvas = document.getElementById('canvas');
+  // The loading screen's picture over the canvas until the game's first
+  // frame that shows its pictures (they are decoded in workers, later).
+  var cover = document.getElementById('cover');
   var status = document.getElementById('status');
   var message = document.getElementById('message');
   var detail = document.getElementById('detail');
@@ -26,10 +29,13 @@
     var height = Math.floor(view ? view.height : window.innerHeight) - top - Math.ceil(parseFloat(insets.paddingBottom) || 0);
     var w = Math.max(0, Math.min(width, Math.floor(height * 9 / 16)));
     var h = Math.max(0, Math.min(height, Math.round(w * 16 / 9)));
-    canvas.style.width = w + 'px';
-    canvas.style.height = h + 'px';
-    canvas.style.left = left + Math.floor((width - w) / 2) + 'px';
-    canvas.style.top = top + Math.floor((height - h) / 2) + 'px';
+    [canvas, cover].forEach(function (element) {
+      if (!element) return;
+      element.style.width = w + 'px';
+      element.style.height = h + 'px';
+      element.style.left = left + Math.floor((width - w) / 2) + 'px';
+      element.style.top = top + Math.floor((height - h) / 2) + 'px';
+    });
   }
   fit();
   window.addEventListener('resize', fit);
@@ -41,13 +47,14 @@
     document.addEventListener(type, function (event) { event.preventDefault(); }, { passive: false });
   });
 
-  // Browsers start sound only after a user gesture: resume the game's audio
-  // context on the first one.
+  // Browsers start sound only after a user gesture: the game opens its sound
+  // on the first one (and resumes the audio context should it be suspended).
   function unlockSound() {
+    if (window.Module && Module['_moonbay_open_sound'] && Module['calledRun']) Module['_moonbay_open_sound']();
     var sdl = window.Module && Module['SDL2'];
     var context = sdl && sdl.audioContext;
     if (context && context.state === 'suspended') context.resume();
-    if (!context || context.state === 'running') {
+    if (context && context.state === 'running') {
       ['pointerup', 'touchend', 'mouseup', 'keydown'].forEach(function (type) {
         window.removeEventListener(type, unlockSound, true);
       });
@@ -89,6 +96,10 @@
   function failed(what) {
     if (stopped) return;
     stopped = true;
+    if (cover) {
+      cover.remove();
+      cover = null;
+    }
     status.className = 'failed';
     status.style.display = '';
     message.textContent = texts.failed;
@@ -104,6 +115,10 @@
   var pageHooks = window.moonbayPage = {
     frameRan: function (count, picturesComing) {
       frames = count;
+      if (cover && settled && picturesComing === 0) {
+        cover.remove();
+        cover = null;
+      }
       if (picturesComing === 0) settleWaiters.splice(0).forEach(function (resolve) { resolve(); });
     },
     presented: function (count) {
@@ -124,36 +139,58 @@
     return new Promise(function (resolve) { frameWaiters.push(resolve); });
   }
 
-  // Fetches the module with progress, then instantiates it.
+  // Reads a response's body to the end, counting its bytes for the progress
+  // bar; resolves with the bytes when `keep`, else with nothing.
+  function readCounted(body, total, keep) {
+    var reader = body.getReader();
+    var chunks = [];
+    var loaded = 0;
+    return (function pump() {
+      return reader.read().then(function (step) {
+        if (step.done) {
+          if (!stopped) message.textContent = texts.starting;
+          if (!keep) return null;
+          var bytes = new Uint8Array(loaded);
+          var at = 0;
+          chunks.forEach(function (chunk) { bytes.set(chunk, at); at += chunk.length; });
+          return bytes.buffer;
+        }
+        if (keep) chunks.push(step.value);
+        loaded += step.value.length;
+        progress.wasm = [loaded, Math.max(total, loaded)];
+        showProgress();
+        return pump();
+      });
+    })();
+  }
+
+  // Fetches the module with progress and instantiates it. Compiled from the
+  // response itself (streaming), the browser compiles while the bytes arrive
+  // and keeps the compiled code for the next visit; a copy of the stream
+  // counts the bytes. A server that does not send the module as
+  // application/wasm gets it compiled from the bytes instead.
   function instantiateWasm(imports, receive) {
     var url = 'moonbay.wasm';
-    fetch(locate(url), { credentials: 'same-origin' }).then(function (response) {
-      if (!response.ok) throw new Error('the game module (' + url + ') did not load: HTTP ' + response.status);
-      // A compressed answer's Content-Length is not the size of what the stream gives.
-      var total = sizeOf(url) || Number(response.headers.get('Content-Length')) || 0;
-      progress.wasm = [0, total];
-      if (!response.body || !response.body.getReader) return response.arrayBuffer();
-      var reader = response.body.getReader();
-      var chunks = [];
-      var loaded = 0;
-      return (function pump() {
-        return reader.read().then(function (step) {
-          if (step.done) {
-            var bytes = new Uint8Array(loaded);
-            var at = 0;
-            chunks.forEach(function (chunk) { bytes.set(chunk, at); at += chunk.length; });
-            return bytes.buffer;
-          }
-          chunks.push(step.value);
-          loaded += step.value.length;
-          progress.wasm = [loaded, Math.max(total, loaded)];
-          showProgress();
-          return pump();
-        });
-      })();
-    }).then(function (bytes) {
-      if (!stopped) message.textContent = texts.starting;
-      return WebAssembly.instantiate(bytes, imports);
+    function fetchModule() {
+      return fetch(locate(url), { credentials: 'same-origin' }).then(function (response) {
+        if (!response.ok) throw new Error('the game module (' + url + ') did not load: HTTP ' + response.status);
+        // A compressed answer's Content-Length is not the size of what the stream gives.
+        progress.wasm = [0, sizeOf(url) || Number(response.headers.get('Content-Length')) || 0];
+        return response;
+      });
+    }
+    function fromBytes(response) {
+      var bytes = response.body && response.body.getReader
+        ? readCounted(response.body, progress.wasm[1], true) : response.arrayBuffer();
+      return bytes.then(function (b) { return WebAssembly.instantiate(b, imports); });
+    }
+    fetchModule().then(function (response) {
+      if (!WebAssembly.instantiateStreaming || !response.body || !response.clone) return fromBytes(response);
+      readCounted(response.clone().body, progress.wasm[1], false).catch(function () {});
+      return WebAssembly.instantiateStreaming(response, imports).catch(function (error) {
+        if (!(error instanceof TypeError)) throw error;
+        return fetchModule().then(fromBytes);
+      });
     }).then(function (result) {
       if (!stopped) receive(result.instance, result.module);
     }).catch(function (error) {
@@ -208,7 +245,9 @@
     pictures: function () {
       return ready.then(function () {
         if (stopped) return;
-        return new Promise(function (resolve) { settleWaiters.push(resolve); });
+        var settledFrame = new Promise(function (resolve) { settleWaiters.push(resolve); });
+        Module['_moonbay_wake']();  // the frame callback may stand still on a settled screen
+        return settledFrame;
       });
     },
     // Stores what is not stored yet, now; resolves with whether every

@@ -43,7 +43,7 @@ engine::ErrorOr<void> DesktopGame::Start() {
   const std::string language =
       settings.language ? *settings.language : LanguageFromEnvironment([](const char* name) { return std::getenv(name); });
   platform = std::make_unique<SdlPlatform>(settings.platform, language, settings.net);
-  sound = std::make_unique<SdlSound>(settings.contentDir);
+  sound = std::make_unique<SdlSound>(settings.contentDir, !settings.soundOnGesture);
   return StartGame();
 }
 
@@ -203,6 +203,7 @@ bool DesktopGame::Iterate(double now) {
   // are fetched ahead and never wait.
   const bool newScene = runtime->ActiveSceneIndex() != drawnScene;
   if (due || redraw || newScene || PicturesDue(now)) DrawFrame(now, due, newScene);
+  sound->WatchSilence();
   if (settings.showFps && now - fpsSince >= 1) LogFps(now);
   return true;
 }
@@ -304,6 +305,7 @@ std::optional<double> DesktopGame::NextWake() const {
   // The uploads of fetched-ahead pictures are spread over frames.
   if (lastCompose && scene->PicturesArrived()) earliest(*lastCompose + frameInterval);
   if (lastStep && runtime->NextStepIn() == 0.0) earliest(*lastStep + frameInterval);
+  if (auto left = sound->SilentIn(); left && lastIterate) earliest(*lastIterate + *left);
   if (settings.showFps) earliest(fpsSince + 1);
   return wake;
 }

@@ -35,6 +35,9 @@ struct DesktopSettings {
   engine::CommitMode saveCommits = engine::CommitMode::WriterThread;
   bool alwaysDraw = false;  // present every frame, as a loop that cannot tell what changed would
   bool showFps = false;     // log the frames presented each second
+  // Open the sound device only on OpenSound: a browser allows it only from a
+  // user gesture, and opening it before the first frame costs start-up time.
+  bool soundOnGesture = false;
 };
 
 // The core in a resizable window: SDL events become taps and the back key,
@@ -94,6 +97,8 @@ class DesktopGame {
   // The next Iterate presents a frame even when nothing changed.
   void RequestPresent() { redraw = true; }
   bool Running() const { return runtime != nullptr; }
+  // Opens the sound device where it waited for a user gesture.
+  void OpenSound() { sound->Open(); }
   engine::SimulatedAdSdk& Ads() { return *ads; }
   engine::SaveStore* Store() { return store.get(); }
 

@@ -26,6 +26,9 @@ class RemoteDecoder {
     std::string id;
     std::uint64_t ticket = 0;
     DecodedPicture picture;
+    // Pixels of this size that the decoder still holds (the picture has no
+    // surface and no error): MakeTexture puts them into a texture directly.
+    PixelSize held;
   };
 
   virtual ~RemoteDecoder() = default;
@@ -37,6 +40,15 @@ class RemoteDecoder {
   virtual bool Arrived() = 0;
   // The replies that arrived since the last call, their surfaces the caller's.
   virtual std::vector<Reply> Receive() = 0;
+  // For a decoder whose replies hold their pixels: a texture of `format`
+  // with the pixels of `reply`, which the decoder then lets go; null (SDL's
+  // error says why) when none can be made.
+  virtual SDL_Texture* MakeTexture(SDL_Renderer* renderer, Uint32 format, Reply& reply) {
+    SDL_SetError("the decoder holds no pixels for %s", reply.id.c_str());
+    return nullptr;
+  }
+  // Lets go of the pixels a reply holds, unused.
+  virtual void Discard(Reply& reply) {}
 };
 
 // This platform's decoder away from the drawing thread, for a build without

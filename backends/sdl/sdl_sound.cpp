@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "backends/sdl/content_path.h"
 #include "engine/core/log.h"
@@ -11,7 +12,12 @@ namespace {
 constexpr int kChannels = 16;
 }
 
-SdlSound::SdlSound(std::filesystem::path dir) : contentDir(std::move(dir)) {
+SdlSound::SdlSound(std::filesystem::path dir, bool openNow) : contentDir(std::move(dir)) {
+  if (openNow) Open();
+}
+
+void SdlSound::Open() {
+  if (std::exchange(tried, true)) return;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     engine::LogWarning("no sound: ", SDL_GetError());
     return;
@@ -22,8 +28,24 @@ SdlSound::SdlSound(std::filesystem::path dir) : contentDir(std::move(dir)) {
     return;
   }
   open = true;
-  Mix_MasterVolume(MIX_MAX_VOLUME);  // the mixer keeps it across openings
+  sounding = true;  // the device starts running: the next WatchSilence tells whether anything sounds
+  Mix_MasterVolume(muted ? 0 : MIX_MAX_VOLUME);  // the mixer keeps it across openings
   channelNames.assign(static_cast<std::size_t>(Mix_AllocateChannels(kChannels)), std::string());
+}
+
+double SdlSound::Now() {
+  return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+void SdlSound::WatchSilence() {
+  if (!sounding || Mix_Playing(-1) > 0) return;
+  sounding = false;
+  if (onSounding) onSounding(false);
+}
+
+std::optional<double> SdlSound::SilentIn() const {
+  if (!sounding || !onSounding) return std::nullopt;
+  return std::max(0.0, soundingUntil - Now());
 }
 
 SdlSound::~SdlSound() {
@@ -72,6 +94,13 @@ void SdlSound::Play(const std::string& name, float volume) {
   Mix_Volume(ch, static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
   if (Mix_PlayChannel(ch, chunk, 0) < 0) return;
   channelNames[static_cast<std::size_t>(ch)] = name;
+  int frequency = 0, channels = 0;
+  Uint16 format = 0;
+  if (Mix_QuerySpec(&frequency, &format, &channels) && frequency > 0 && channels > 0) {
+    const double bytesPerSecond = double(frequency) * channels * (SDL_AUDIO_BITSIZE(format) / 8);
+    soundingUntil = std::max(soundingUntil, Now() + chunk->alen / bytesPerSecond);
+  }
+  if (!std::exchange(sounding, true) && onSounding) onSounding(true);
 }
 
 void SdlSound::SetMuted(bool value) {

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include "backends/sdl/content_path.h"
 #include "engine/core/log.h"
@@ -93,7 +94,7 @@ TextureCache::~TextureCache() {
   }
   wake.notify_all();
   for (auto& w : workers) w.join();
-  for (auto& r : results) SDL_FreeSurface(r.picture.surface);
+  for (auto& r : results) Release(r);
   Clear();
 }
 
@@ -236,11 +237,11 @@ void TextureCache::Upload() {
     // go up one a frame as well.
     auto it = entries.find(r.id);
     const bool spread = remote || (it != entries.end() && it->second.lastUse + 1 < frame);
-    if (spread && r.picture.surface && aheadBytes >= kAheadUploadPerFrame) {
+    if (spread && HasPixels(r) && aheadBytes >= kAheadUploadPerFrame) {
       later.push_back(std::move(r));
       continue;
     }
-    if (spread && r.picture.surface) aheadBytes += BytesOf({r.picture.surface->w, r.picture.surface->h});
+    if (spread && HasPixels(r)) aheadBytes += BytesOf(SizeOf(r));
     Admit(r);
   }
   if (later.empty()) return;
@@ -289,26 +290,26 @@ void TextureCache::Finish() {
 bool TextureCache::Admit(Result& r) {
   auto it = entries.find(r.id);
   if (it == entries.end() || it->second.ticket != r.ticket) {
-    SDL_FreeSurface(r.picture.surface);
+    Release(r);
     return false;
   }
   Entry& e = it->second;
   e.decoding = false;
-  if (!r.picture.surface) {
+  if (!HasPixels(r)) {
     e.missing = true;
     engine::LogWarning("picture \"", r.id, "\": ", r.picture.error, "; drawing a placeholder");
     return false;
   }
   e.scalable = r.picture.scalable;
   e.opaque = r.picture.opaque;
-  const PixelSize size{r.picture.surface->w, r.picture.surface->h};
+  const PixelSize size = SizeOf(r);
   const std::size_t bytes = BytesOf(size);
   const std::size_t extra = bytes > e.bytes ? bytes - e.bytes : 0;
   // Drawn in this frame or the last one: the player is looking at it.
   const Priority priority = e.lastUse + 1 >= frame ? Priority::Needed : e.priority;
   if (!MakeRoom(extra, r.id, priority)) {
     if (priority == Priority::Ahead) {
-      SDL_FreeSurface(r.picture.surface);
+      Release(r);
       planFull = true;
       return false;
     }
@@ -317,8 +318,7 @@ bool TextureCache::Admit(Result& r) {
       overBudgetLogged = true;
     }
   }
-  SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, r.picture.surface);
-  SDL_FreeSurface(r.picture.surface);
+  SDL_Texture* texture = MakeTexture(r);
   if (!texture) {
     e.missing = true;
     engine::LogWarning("picture \"", r.id, "\": no texture (", SDL_GetError(), "); drawing a placeholder");
@@ -417,7 +417,7 @@ void TextureCache::SendRemote() {
     jobs.pop_front();
     std::error_code ec;
     if (std::filesystem::is_regular_file(job.file, ec)) remote->Send({job.id, job.ticket, job.file, job.size, format});
-    else results.push_back({std::move(job.id), job.ticket, {.error = "no file " + job.file.string()}});
+    else results.push_back({std::move(job.id), job.ticket, {.error = "no file " + job.file.string()}, {}});
   }
 }
 
@@ -430,14 +430,30 @@ void TextureCache::ReceiveRemote() {
   SendRemote();
 }
 
+PixelSize TextureCache::SizeOf(const Result& r) {
+  return r.picture.surface ? PixelSize{r.picture.surface->w, r.picture.surface->h} : r.held;
+}
+
+SDL_Texture* TextureCache::MakeTexture(Result& r) {
+  if (!r.picture.surface) return remote->MakeTexture(renderer, format, r);
+  SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, r.picture.surface);
+  SDL_FreeSurface(std::exchange(r.picture.surface, nullptr));
+  return texture;
+}
+
+void TextureCache::Release(Result& r) {
+  SDL_FreeSurface(std::exchange(r.picture.surface, nullptr));
+  if (r.held.w > 0 && remote) remote->Discard(r);
+}
+
 TextureCache::Result TextureCache::Decode(const Job& job, Uint32 format) {
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(job.file, ec)) return {job.id, job.ticket, {.error = "no file " + job.file.string()}};
+  if (!std::filesystem::is_regular_file(job.file, ec)) return {job.id, job.ticket, {.error = "no file " + job.file.string()}, {}};
   SDL_RWops* rw = SDL_RWFromFile(job.file.c_str(), "rb");
-  if (!rw) return {job.id, job.ticket, {.error = SDL_GetError()}};
+  if (!rw) return {job.id, job.ticket, {.error = SDL_GetError()}, {}};
   DecodedPicture picture = DecodePicture(rw, job.file.string(), job.size, format);
   SDL_RWclose(rw);
-  return {job.id, job.ticket, std::move(picture)};
+  return {job.id, job.ticket, std::move(picture), {}};
 }
 
 }  // namespace sdl

@@ -156,6 +156,11 @@ class TextureCache {
   void SendRemote();
   void ReceiveRemote();
   static Result Decode(const Job& job, Uint32 format);
+  // A result's pixels: in its surface, or held by the remote decoder.
+  static bool HasPixels(const Result& result) { return result.picture.surface || result.held.w > 0; }
+  static PixelSize SizeOf(const Result& result);
+  SDL_Texture* MakeTexture(Result& result);
+  void Release(Result& result);
   static PixelSize Clamp(PixelSize size);
 
   SDL_Renderer* renderer;

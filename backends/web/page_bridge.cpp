@@ -1,11 +1,14 @@
 #include "backends/web/page_bridge.h"
 
 #include <emscripten/emscripten.h>
+#include <emscripten/eventloop.h>
 #include <emscripten/html5.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
+#include <utility>
 
 #include "backends/headless/automation.h"
 #include "backends/web/web_game.h"
@@ -51,6 +54,28 @@ EM_JS(void, moonbay_saves_committed, (), {
 EM_JS(void, moonbay_failed, (const char* message), {
   if (Module['moonbayPage']) Module['moonbayPage'].failed(UTF8ToString(message));
 });
+
+// While the frame callback stands still, input (and a resized page) wakes it.
+EM_JS(void, moonbay_wake_on_input, (), {
+  ['pointerdown', 'pointerup', 'touchstart', 'touchend', 'mousedown', 'mouseup', 'keydown', 'keyup', 'resize', 'focus']
+    .forEach(function (type) {
+      window.addEventListener(type, function () { Module['_moonbay_wake'](); }, { capture: true, passive: true });
+    });
+  if (window.visualViewport) window.visualViewport.addEventListener('resize', function () { Module['_moonbay_wake'](); });
+});
+
+// Work that no frame waits for, when the page's thread has nothing else to do.
+EM_JS(void, moonbay_request_idle, (), {
+  (self.requestIdleCallback || function (work) { setTimeout(work, 1); })(function () { Module['_moonbay_idle'](); });
+});
+
+// The audio context mixes on the page's thread for as long as it runs, silence included.
+EM_JS(void, moonbay_audio_running, (int running), {
+  var context = Module['SDL2'] && Module['SDL2'].audioContext;
+  if (!context) return;
+  if (running && context.state === 'suspended') context.resume();
+  else if (!running && context.state === 'running') context.suspend();
+});
 // clang-format on
 
 // The one game of the page and its automation: the page's calls (exported C
@@ -61,8 +86,16 @@ struct Session {
   std::string answer;  // the last command's answer, read by the page before the next call
   std::uint64_t frames = 0;  // browser frames run
   bool stopped = false;
+  bool idleWorkAsked = false;  // after the first frame
+  bool paused = false;  // the frame callback stands still until input, a timer or a decoded picture
+  long timer = 0;       // the timer that resumes it
 };
 Session session;
+
+// A frame callback with nothing to do still costs the page's thread its
+// turn on every display frame: when nothing is due for a few frames, the
+// browser stops calling it.
+constexpr double kQuietMs = 50;
 
 void Stop() {
   if (session.stopped) return;
@@ -71,10 +104,22 @@ void Stop() {
   Failed(session.game->StopReason());
 }
 
+void OnTimer(void*) {
+  session.timer = 0;
+  Wake();
+}
+
 void OnBrowserFrame(void*) {
   if (session.stopped) return;
-  if (!session.game->Frame(emscripten_get_now())) Stop();
+  const double now = emscripten_get_now();
+  if (!session.game->Frame(now)) Stop();
   moonbay_frame_ran(static_cast<double>(++session.frames), session.game->PicturesComing());
+  if (session.stopped) return;
+  std::optional<double> wake;
+  if (!session.game->Quiet(now, kQuietMs, wake)) return;
+  session.paused = true;
+  emscripten_pause_main_loop();
+  if (wake) session.timer = emscripten_set_timeout(OnTimer, std::max(0.0, *wake - emscripten_get_now()), nullptr);
 }
 
 }  // namespace
@@ -108,13 +153,26 @@ std::pair<int, int> CanvasSize() {
   return {std::max(1, static_cast<int>(std::lround(width))), std::max(1, static_cast<int>(std::lround(height)))};
 }
 
-void FramePresented(std::uint64_t count) { moonbay_frame_presented(static_cast<double>(count)); }
+void Wake() {
+  if (!session.paused || session.stopped) return;
+  session.paused = false;
+  if (session.timer) emscripten_clear_timeout(std::exchange(session.timer, 0));
+  emscripten_resume_main_loop();
+}
+
+void AudioRunning(bool running) { moonbay_audio_running(running ? 1 : 0); }
+
+void FramePresented(std::uint64_t count) {
+  moonbay_frame_presented(static_cast<double>(count));
+  if (!std::exchange(session.idleWorkAsked, true)) moonbay_request_idle();
+}
 void SavesCommitted() { moonbay_saves_committed(); }
 void Failed(const std::string& message) { moonbay_failed(message.c_str()); }
 
 void Run(WebGame& game, headless::Automation& automation) {
   session.game = &game;
   session.automation = &automation;
+  moonbay_wake_on_input();
   emscripten_set_main_loop_arg(OnBrowserFrame, nullptr, 0, 0);
 }
 
@@ -132,7 +190,23 @@ EMSCRIPTEN_KEEPALIVE const char* moonbay_command(const char* line) {
   session.answer = answer.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   if (session.automation->Failed()) web::page::Stop();
   session.game->RequestFrame();
+  web::page::Wake();
   return session.answer.c_str();
+}
+
+// Input, a decoded picture or the page's own wish for a frame: the frame
+// callback runs again where it stood still.
+EMSCRIPTEN_KEEPALIVE void moonbay_wake() { web::page::Wake(); }
+
+// The page's thread is idle: one piece of the work asked for.
+EMSCRIPTEN_KEEPALIVE void moonbay_idle() {
+  using web::page::session;
+  if (session.game && !session.stopped && session.game->BuildAhead()) web::page::moonbay_request_idle();
+}
+
+// The first user gesture: a browser lets sound start only from one.
+EMSCRIPTEN_KEEPALIVE void moonbay_open_sound() {
+  if (web::page::session.game) web::page::session.game->OpenSound();
 }
 
 }  // extern "C"

@@ -36,6 +36,10 @@ void FramePresented(std::uint64_t count);
 void SavesCommitted();
 // The load or the game failed: the page shows `message` and moonbay.ready rejects.
 void Failed(const std::string& message);
+// Resumes the browser's frame callback where it stood still (no-op otherwise).
+void Wake();
+// Resumes or suspends the page's audio context (sound started, all ended).
+void AudioRunning(bool running);
 
 // Serves moonbay.command from the page with this automation of this game,
 // and runs the game's frames from the browser's frame pacing. Both live as

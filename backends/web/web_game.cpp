@@ -11,14 +11,12 @@ engine::ErrorOr<void> WebGame::Start() {
   SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#canvas");
   moonbay_link_sdl_audio_support();  // keeps the JavaScript SDL's audio calls in the link
   MOONBAY_TRY(game.Start());
-  // The browser compiles a module's functions when they are first called, so
-  // the first load of a large scene would pay for compiling the loader's and
-  // every component's code on the frame it happens. Building each scene once
-  // now, during the loading screen, and dropping it (nothing is attached, no
-  // step runs) moves that cost before the page is ready.
-  engine::Runtime& runtime = game.GetRuntime();
-  for (int i = 0; i < runtime.Loader().SceneCount(); ++i) runtime.Loader().Build(runtime, i);
-  // The same for drawing: the text and picture code and the shader programs.
+  game.Sound().OnSounding(page::AudioRunning);
+  // The browser compiles a module's functions when they are first called, and
+  // WebGL links a shader program on its first draw: the first frames that draw
+  // each kind of thing would pay for that. Drawing each kind once now, before
+  // the first frame (which draws over it), moves the cost before the page is
+  // ready; building the scenes once waits for idle time after it (BuildAhead).
   game.Renderer().WarmUp();
   return {};
 }
@@ -27,12 +25,27 @@ void WebGame::FollowStorage() {
   if (engine::SaveStore* store = game.Store()) store->SetBackingProgress(page::StorageProgress());
 }
 
+bool WebGame::BuildAhead() {
+  engine::Runtime& runtime = game.GetRuntime();
+  if (builtAhead >= runtime.Loader().SceneCount()) return false;
+  runtime.Loader().Build(runtime, builtAhead++);
+  return builtAhead < runtime.Loader().SceneCount();
+}
+
 bool WebGame::Frame(double nowMs) {
   FollowStorage();
   const bool going = game.Iterate(nowMs / 1000.0);
   if (game.PresentedFrames() != presented) page::FramePresented(presented = game.PresentedFrames());
   page::SavesCommitted();
   return going;
+}
+
+bool WebGame::Quiet(double nowMs, double quietMs, std::optional<double>& wakeMs) const {
+  if (automated || game.PicturesComing() > 0) return false;
+  const auto wake = game.NextWake();
+  if (wake && *wake * 1000 - nowMs < quietMs) return false;
+  wakeMs = wake ? std::optional<double>(*wake * 1000) : std::nullopt;
+  return true;
 }
 
 void WebGame::StepFrames(int frames) {

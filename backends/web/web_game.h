@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "backends/headless/automation_target.h"
@@ -11,8 +12,10 @@ namespace web {
 // The game on the page's canvas: the SDL backend's loop (DesktopGame), one
 // Iterate per browser frame. The browser paces the frames (requestAnimationFrame
 // through emscripten_set_main_loop): nothing here waits or sleeps, and a frame
-// is presented only when its picture changed. The canvas follows the size the
-// page gives it, at the device's pixel ratio.
+// is presented only when its picture changed. When nothing is due for a few
+// frames (Quiet), the page stops the frame callback until input, a decoded
+// picture, a command or the game's next timer. The canvas follows the size
+// the page gives it, at the device's pixel ratio.
 //
 // Driven by automation (the page's moonbay.command), game time moves only
 // with the commands' fixed frames, as headless: from the first command on,
@@ -30,12 +33,29 @@ class WebGame final : public headless::AutomationTarget {
   // stopped (StopReason says why).
   bool Frame(double nowMs);
   // Puts the game under automation: from now on only commands step it.
-  void TakeOverByAutomation() { game.HoldSteps(true); }
+  void TakeOverByAutomation() {
+    game.HoldSteps(true);
+    automated = true;
+  }
   // The next browser frame presents (the page waits for it after a command).
   void RequestFrame() { game.RequestPresent(); }
   std::string StopReason();
   // Pictures the frame on the canvas still waits for (decoding elsewhere).
   int PicturesComing() const { return game.PicturesComing(); }
+  // After the frame at `nowMs`: true when no frame has work for at least
+  // `quietMs` without new input or a decoded picture; `wakeMs` is then when a
+  // timer of the game falls due (empty: none). Never under automation: a
+  // command's frame is drawn in the animation frame it runs in, as a player's
+  // frames are, which a frame callback resumed by the command would not be.
+  bool Quiet(double nowMs, double quietMs, std::optional<double>& wakeMs) const;
+  // The first load of a large scene would pay for compiling the loader's and
+  // every component's code (the browser compiles a function when it is first
+  // called) on the frame it happens. Each call builds the next scene once and
+  // drops it (nothing is attached, no step runs), on the page's idle time
+  // while the loading screen shows; false once every scene has been built.
+  bool BuildAhead();
+  // The first user gesture opens the sound device.
+  void OpenSound() { game.OpenSound(); }
 
   engine::Runtime& GetRuntime() override { return game.GetRuntime(); }
   bool Running() const override { return game.Running(); }
@@ -55,6 +75,8 @@ class WebGame final : public headless::AutomationTarget {
 
   sdl::DesktopGame game;
   std::uint64_t presented = 0;
+  bool automated = false;
+  int builtAhead = 0;  // scenes built by BuildAhead
   std::string failure;  // why a restart could not start the game again
 };
 

@@ -1,6 +1,7 @@
 #include <emscripten/emscripten.h>
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -37,22 +38,36 @@ EM_JS(int, moonbay_decoders_peek, (int client, double* job, int* info), {
   }
   return 1;
 });
-// Takes the oldest reply, copying its pixels (rows of width × 4 bytes) or its
-// error text (with a terminating zero) to `out`.
+// Takes the oldest reply: copies its error text (with a terminating zero) to
+// `out`, or keeps its pixels (rows of width × 4 bytes) under its job number
+// for moonbay_decoders_upload.
 EM_JS(void, moonbay_decoders_take, (int client, void* out, int size), {
-  var reply = Module['moonbayDecoders'].take(client);
-  if (!reply || !out) return;
-  if (reply.error !== undefined) stringToUTF8(reply.error, out, size);
-  else {
-    var length = Math.min(size, reply.pixels.byteLength);
-    HEAPU8.set(new Uint8Array(reply.pixels, 0, length), out);
-    if (length < size) HEAPU8.fill(0, out + length, out + size);
+  var decoders = Module['moonbayDecoders'];
+  var reply = decoders.take(client);
+  if (!reply) return;
+  if (reply.error !== undefined) {
+    if (out) stringToUTF8(reply.error, out, size);
+  } else {
+    decoders.held = decoders.held || {};
+    decoders.held[reply.job] = reply;
   }
+});
+// Puts a kept reply's pixels into the texture bound now, straight from the
+// buffer the worker transferred (no copy through the module's memory), and
+// lets them go; with `upload` false only lets them go.
+EM_JS(int, moonbay_decoders_upload, (double job, int upload), {
+  var held = Module['moonbayDecoders'].held || {};
+  var reply = held[job];
+  delete held[job];
+  if (!reply || !upload) return 0;
+  GLctx.texSubImage2D(GLctx.TEXTURE_2D, 0, 0, 0, reply.width, reply.height, GLctx.RGBA, GLctx.UNSIGNED_BYTE,
+                      new Uint8Array(reply.pixels));
+  return 1;
 });
 // clang-format on
 
-// Pictures decoded by the page's decoder workers; the pixels come back as
-// surfaces in the asked format, made on this (the page's) thread.
+// Pictures decoded by the page's decoder workers, in the asked format; the
+// page keeps each reply's pixels until they go into their texture.
 class WorkerDecoder final : public sdl::RemoteDecoder {
  public:
   WorkerDecoder() : client(moonbay_decoders_open()) {}
@@ -63,7 +78,7 @@ class WorkerDecoder final : public sdl::RemoteDecoder {
   void Send(const Request& request) override {
     const auto job = static_cast<std::uint64_t>(moonbay_decoders_send(
         client, request.file.c_str(), request.size.w, request.size.h, static_cast<double>(request.format)));
-    sent[job] = Sent{request.id, request.ticket, request.format};
+    sent[job] = Sent{request.id, request.ticket};
   }
 
   bool Arrived() override { return moonbay_decoders_arrived(client) > 0; }
@@ -78,51 +93,59 @@ class WorkerDecoder final : public sdl::RemoteDecoder {
         moonbay_decoders_take(client, nullptr, 0);
         continue;
       }
-      Reply reply{std::move(it->second.id), it->second.ticket, {}};
-      const Uint32 format = it->second.format;
+      Reply reply{std::move(it->second.id), it->second.ticket, {}, {}};
       sent.erase(it);
       if (info[2] & 4) {
         std::string error(static_cast<std::size_t>(info[0]) + 1, '\0');
         moonbay_decoders_take(client, error.data(), static_cast<int>(error.size()));
         error.pop_back();
         reply.picture.error = std::move(error);
-      } else if (SDL_Surface* surface = TakePixels(info[0], info[1], format)) {
-        reply.picture = {surface, (info[2] & 1) != 0, (info[2] & 2) != 0, {}};
       } else {
         moonbay_decoders_take(client, nullptr, 0);
-        reply.picture.error = std::string("no memory for a decoded picture (") + SDL_GetError() + ")";
+        reply.picture.scalable = (info[2] & 1) != 0;
+        reply.picture.opaque = (info[2] & 2) != 0;
+        reply.held = {info[0], info[1]};
+        held[{reply.id, reply.ticket}] = job;
       }
       replies.push_back(std::move(reply));
     }
     return replies;
   }
 
- private:
-  // The reply's pixels in a surface that owns them. Not SDL's own new surface:
-  // that one is cleared first, and clearing a full-screen picture's bytes
-  // that are overwritten at once costs a frame's worth on the first pictures.
-  SDL_Surface* TakePixels(int width, int height, Uint32 format) {
-    const std::size_t bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
-    void* pixels = SDL_malloc(bytes);
-    if (!pixels) return nullptr;
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels, width, height, 32, width * 4, format);
-    if (!surface) {
-      SDL_free(pixels);
+  // Pixels go from the worker's buffer into the texture: copying them into
+  // the module's memory first, and from there to WebGL, cost as much again.
+  SDL_Texture* MakeTexture(SDL_Renderer* renderer, Uint32 format, Reply& reply) override {
+    const double job = TakeHeld(reply);
+    SDL_Texture* texture = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STATIC, reply.held.w, reply.held.h);
+    if (!texture || SDL_GL_BindTexture(texture, nullptr, nullptr) != 0) {
+      moonbay_decoders_upload(job, 0);
+      if (texture) SDL_DestroyTexture(texture);
       return nullptr;
     }
-    // Without the flag, freeing the surface frees its pixels with SDL_free.
-    surface->flags &= ~SDL_PREALLOC;
-    moonbay_decoders_take(client, pixels, static_cast<int>(bytes));
-    return surface;
+    moonbay_decoders_upload(job, 1);
+    SDL_GL_UnbindTexture(texture);
+    return texture;
+  }
+
+  void Discard(Reply& reply) override { moonbay_decoders_upload(TakeHeld(reply), 0); }
+
+ private:
+  double TakeHeld(const Reply& reply) {
+    const auto it = held.find({reply.id, reply.ticket});
+    if (it == held.end()) return -1;
+    const double job = it->second;
+    held.erase(it);
+    return job;
   }
 
   struct Sent {
     std::string id;
     std::uint64_t ticket = 0;
-    Uint32 format = 0;
   };
   int client;
   std::unordered_map<std::uint64_t, Sent> sent;  // by the page's job number
+  // The page's job number of each reply whose pixels the page keeps.
+  std::map<std::pair<std::string, std::uint64_t>, double> held;  // by picture and ticket
 };
 
 }  // namespace

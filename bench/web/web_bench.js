@@ -8,7 +8,9 @@
 //     time of each frame's work (the game's requestAnimationFrame callback:
 //     stepping and drawing) and the intervals between frames.
 // Prints the rows of the README's performance table (Markdown) on standard
-// output; the raw numbers go to build-web/web-bench.json.
+// output; the raw numbers go to build-web/web-bench.json. Then the same
+// at a phone's CPU beside the bare SDL2 page (phone_bench.js); `phone` as
+// the first argument runs only that.
 //
 // For iterating on the tour (the table's figure is the whole run):
 //   MOONBAY_BENCH_TOUR=N        only the playthrough's first N blocks
@@ -33,15 +35,7 @@ const { ReadBlocks, RunBlock } = lib('playthrough');
 const WEB_DIR = process.env.MOONBAY_WEB_DIR || path.join(SOURCE, 'build-web', 'site');
 const RUNS = 5;
 
-function Median(values) {
-  const s = [...values].sort((a, b) => a - b);
-  return s.length % 2 ? s[(s.length - 1) / 2] : (s[s.length / 2 - 1] + s[s.length / 2]) / 2;
-}
-function Quantile(values, q) {
-  const s = [...values].sort((a, b) => a - b);
-  return s[Math.min(s.length - 1, Math.ceil(q * s.length) - 1)];
-}
-const ms = (v) => `${v.toFixed(1)} ms`;
+const { Instrument, Quantile, Median, ms } = require('./page_timing');
 const mb = (bytes) => `${(bytes / 1e6).toFixed(2)} MB`;
 
 async function ToTitle(page) {
@@ -143,54 +137,6 @@ async function DesktopFirstFrames() {
   }
 }
 
-// Times every requestAnimationFrame callback of the page (the game's main
-// loop draws in one) and the frames that commands step, in order, so that a
-// frame's work is the steps before its drawing plus the drawing.
-function TimeFrames() {
-  const original = window.requestAnimationFrame.bind(window);
-  window.moonbayBench = { events: [], measuring: false };
-  window.requestAnimationFrame = (callback) =>
-    original((timestamp) => {
-      const start = performance.now();
-      try {
-        callback(timestamp);
-      } finally {
-        if (window.moonbayBench.measuring) window.moonbayBench.events.push(['draw', performance.now() - start, timestamp, start]);
-      }
-    });
-  // One command at the start of the next animation frame, before the game's
-  // loop draws that frame (callbacks run in the order they were asked for).
-  // Its work is the command's own run in the module (Module.ccall); the
-  // promise also waits for the frame to be presented, which is not work.
-  let timeNextCall = null; // the command line whose run is timed next
-  const TimeCommands = () => {
-    const ccall = window.Module.ccall;
-    if (ccall.moonbayTimed) return;
-    window.Module.ccall = Object.assign(
-      (...args) => {
-        const start = performance.now();
-        try {
-          return ccall(...args);
-        } finally {
-          if (timeNextCall && args[0] === 'moonbay_command') window.moonbayBench.events.push(['step', performance.now() - start, timeNextCall]);
-          timeNextCall = null;
-        }
-      },
-      { moonbayTimed: true },
-    );
-  };
-  window.moonbayBench.OnNextFrame = (line) =>
-    new Promise((resolve) => original(() => resolve())).then(() => {
-      TimeCommands();
-      timeNextCall = line;
-      return window.moonbay.command(line);
-    });
-  window.moonbayBench.Frames = async (n) => {
-    for (let i = 0; i < n; ++i) await window.moonbayBench.OnNextFrame('frames 1');
-    return { ok: true, frames: n };
-  };
-}
-
 // Frames at 60 Hz of game time, one stepped and drawn per animation frame,
 // as the desktop tour plays it: commands take over the game's clock in the
 // page, so `wait S` steps S×60 frames one by one, and taps come at least
@@ -239,7 +185,7 @@ async function Tour(browser, errors) {
   const server = await Serve(WEB_DIR);
   try {
     const { context, page } = await NewPage(browser, errors, { deviceScaleFactor: TOUR_DPR, viewport: { width: 390, height: 844 } });
-    await page.addInitScript(TimeFrames);
+    await page.addInitScript(Instrument);
     await OpenGame(page, server.url);
     const run = async (line) => {
       if (line.startsWith('wait ')) return page.evaluate((n) => window.moonbayBench.Frames(n), Math.round(Number(line.slice(5)) * 60));
@@ -396,7 +342,8 @@ async function Main() {
   }
 }
 
-Main().catch((error) => {
+const phone = () => require('./phone_bench').Main();
+(process.argv[2] === 'phone' ? phone() : Main().then(() => (process.env.MOONBAY_BENCH_ONLY ? null : phone()))).catch((error) => {
   console.error(`web-bench: ${error.stack || error}`);
   process.exit(1);
 });

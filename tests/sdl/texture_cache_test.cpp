@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <iostream>
+#include <map>
 
 #include "backends/sdl/offscreen.h"
 #include "tests/sdl/sdl_test_support.h"
@@ -231,7 +232,7 @@ class HeldDecoder final : public sdl::RemoteDecoder {
       picture = sdl::DecodePicture(rw, r.file.string(), r.size, r.format);
       SDL_RWclose(rw);
     }
-    state.replies.push_back({r.id, r.ticket, picture});
+    state.replies.push_back({r.id, r.ticket, picture, {}});
   }
 
  private:
@@ -285,7 +286,7 @@ class EagerDecoder final : public sdl::RemoteDecoder {
   bool HasRoom() override { return true; }
   void Send(const Request& r) override {
     SDL_RWops* rw = SDL_RWFromFile(r.file.c_str(), "rb");
-    replies.push_back({r.id, r.ticket, sdl::DecodePicture(rw, r.file.string(), r.size, r.format)});
+    replies.push_back({r.id, r.ticket, sdl::DecodePicture(rw, r.file.string(), r.size, r.format), {}});
     SDL_RWclose(rw);
   }
   bool Arrived() override { return !replies.empty(); }
@@ -294,6 +295,75 @@ class EagerDecoder final : public sdl::RemoteDecoder {
  private:
   std::vector<Reply> replies;
 };
+
+// Keeps each decoded picture's pixels until the cache makes its texture or
+// lets it go, as the browser's decoder workers do.
+class HoldingDecoder final : public sdl::RemoteDecoder {
+ public:
+  struct State {
+    std::map<std::pair<std::string, std::uint64_t>, SDL_Surface*> held;  // by picture and ticket
+    int textures = 0, discarded = 0;
+  };
+  explicit HoldingDecoder(State& state) : state(state) {}
+  bool HasRoom() override { return true; }
+  void Send(const Request& r) override {
+    SDL_RWops* rw = SDL_RWFromFile(r.file.c_str(), "rb");
+    sdl::DecodedPicture picture = sdl::DecodePicture(rw, r.file.string(), r.size, r.format);
+    SDL_RWclose(rw);
+    const sdl::PixelSize size{picture.surface->w, picture.surface->h};
+    state.held[{r.id, r.ticket}] = std::exchange(picture.surface, nullptr);
+    replies.push_back({r.id, r.ticket, picture, size});
+  }
+  bool Arrived() override { return !replies.empty(); }
+  std::vector<Reply> Receive() override { return std::exchange(replies, {}); }
+  SDL_Texture* MakeTexture(SDL_Renderer* renderer, Uint32 format, Reply& reply) override {
+    SDL_Surface* pixels = Take(reply);
+    SDL_Texture* texture = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STATIC, pixels->w, pixels->h);
+    SDL_UpdateTexture(texture, nullptr, pixels->pixels, pixels->pitch);
+    SDL_FreeSurface(pixels);
+    ++state.textures;
+    return texture;
+  }
+  void Discard(Reply& reply) override {
+    SDL_FreeSurface(Take(reply));
+    ++state.discarded;
+  }
+
+ private:
+  SDL_Surface* Take(const Reply& reply) {
+    auto it = state.held.find({reply.id, reply.ticket});
+    if (it == state.held.end()) return nullptr;
+    SDL_Surface* surface = it->second;
+    state.held.erase(it);
+    return surface;
+  }
+  State& state;
+  std::vector<Reply> replies;
+};
+
+TEST_F(TextureCacheTest, PixelsTheDecoderHoldsBecomeTexturesOrAreLetGo) {
+  HoldingDecoder::State decoder;
+  {
+    sdl::TextureCache cache(renderer, dir.path, sdl::TextureCache::kDefaultBudget, 0,
+                            std::make_unique<HoldingDecoder>(decoder));
+    cache.Use("a.svg", {100, 100});
+    cache.BeginFrame();
+    cache.Upload();
+    const sdl::Picture a = cache.Use("a.svg", {100, 100});
+    EXPECT_EQ(a.state, sdl::PictureState::Ready);
+    EXPECT_EQ(a.size.w, 100);
+    EXPECT_EQ(decoder.textures, 1);
+    // Two large rasters arrive together: one goes up, the other still waits
+    // in the cache when it closes.
+    cache.Use("b.svg", {1100, 1100});
+    cache.Use("c.svg", {1100, 1100});
+    cache.BeginFrame();
+    cache.Upload();
+    EXPECT_EQ(decoder.textures, 2);
+  }
+  EXPECT_TRUE(decoder.held.empty()) << "every held picture went into a texture or was let go";
+  EXPECT_EQ(decoder.discarded, 1);
+}
 
 TEST_F(TextureCacheTest, DecodedElsewherePicturesDrawnNowGoUpOneAFrameToo) {
   sdl::TextureCache cache(renderer, dir.path, sdl::TextureCache::kDefaultBudget, 0, std::make_unique<EagerDecoder>());

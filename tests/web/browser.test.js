@@ -230,6 +230,35 @@ for (const { locale, start } of languages) {
   });
 }
 
+// A settled screen is not drawn again, and nothing else is due: the page's
+// frame callback stops until input comes. Sound opens on the first gesture,
+// not before (a browser would refuse it), and the audio context does not mix
+// silence while nothing sounds.
+test('a still screen stops the frame callback and the audio; a touch starts them', async () => {
+  const { context, page } = await NewPage(browser, errors, { hasTouch: true, isMobile: true, viewport: { width: 390, height: 844 } });
+  try {
+    await OpenGame(page, server.url);
+    const Frames = () => page.evaluate(() => window.moonbay.frames);
+    const audio = () => page.evaluate(() => (Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'));
+    // The loading screen passes to the stage select on the game's own clock.
+    let still = null;
+    for (let i = 0; i < 40 && still === null; ++i) {
+      const before = await Frames();
+      await page.waitForTimeout(500);
+      if ((await Frames()) === before) still = before;
+    }
+    assert.notEqual(still, null, 'the frame callback still runs 20 s after the page was ready');
+    assert.equal(await audio(), 'none', 'no sound opened before a gesture');
+    const area = await GameArea(page);
+    await page.touchscreen.tap(area.x + 4, area.y + 4);
+    await page.waitForFunction((n) => window.moonbay.frames > n, still, { timeout: 5000 });
+    await page.waitForFunction(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state === 'suspended', null,
+      { timeout: 5000 });
+  } finally {
+    await context.close();
+  }
+});
+
 // Not part of the clean-console run: a failed load logs its error.
 for (const file of ['moonbay.wasm', 'moonbay.data']) {
   test(`a page whose ${file} does not load says so in the page`, { skip: !!process.env.MOONBAY_WEB_URL }, async () => {

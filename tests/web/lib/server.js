@@ -29,11 +29,12 @@ function BuildName(file) {
 
 // Serves `root`; with `gzip`, answers gzip-accepting requests compressed, as
 // a production server would; with `precompressed`, answers with the site's
-// own .br or .gz copy as web/serve.py does (brotli first). The files named in
-// `missing` (by their build names) answer 404. `sent` lists every answered
-// request with the bytes of its body that went over the wire; `root` may be
-// changed to serve another build at the same address.
-async function Serve(root, { gzip = false, precompressed = false, missing = [] } = {}) {
+// own .br or .gz copy as web/serve.py does (brotli first); with `keep`, lets
+// the browser keep every file, fixed names too (a benchmark's return visit).
+// The files named in `missing` (by their build names) answer 404. `sent`
+// lists every answered request with the bytes of its body that went over the
+// wire; `root` may be changed to serve another build at the same address.
+async function Serve(root, { gzip = false, precompressed = false, keep = false, missing = [] } = {}) {
   const sent = [];
   const cache = new Map(); // path -> gzipped bytes
   const served = {
@@ -58,7 +59,7 @@ async function Serve(root, { gzip = false, precompressed = false, missing = [] }
     const raw = body.length;
     const headers = {
       'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
-      'Cache-Control': HASHED.test(file) ? 'public, max-age=31536000, immutable' : 'no-cache',
+      'Cache-Control': keep ? 'max-age=3600' : HASHED.test(file) ? 'public, max-age=31536000, immutable' : 'no-cache',
       Vary: 'Accept-Encoding',
     };
     const accepts = request.headers['accept-encoding'] || '';
