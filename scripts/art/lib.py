@@ -137,6 +137,12 @@ def clue(position, symbol, shapes):
     return g(list(flatten(shapes)), ident="clue-%d-%s" % (position, symbol))
 
 
+def thing(name, state, shapes):
+    """The shapes of a thing that a view and its close-up both draw, marked with the state drawn (what
+    it holds, how many, its shape) so the content check can hold the two pictures to each other."""
+    return g(list(flatten(shapes)), ident="thing-%s-%s" % (name, state))
+
+
 def shade(x, y, w, h, alpha=0.35, color="#000000", rx=0):
     """A flat translucent overlay (night shading, shadows)."""
     return rect(x, y, w, h, color, rx=rx, stroke=None, extra='fill-opacity="%s"' % f(alpha))

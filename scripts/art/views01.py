@@ -90,8 +90,7 @@ def v01_01():
     # the model near the entrance (left)
     o += model_pedestal(130, 470, 170, 230)
     o.append(chick(215, 452, 0.75))
-    o.append(flag(150, 452, "red", 0.45, up=False))
-    o.append(flag(246, 452, "green", 0.45, up=False))
+    o.append(model_flags([(x, 452, kind, 0.3, False) for x, kind in ((126, "red"), (150, "blue"), (236, "yellow"), (260, "green"))]))
     o.append(circle(304, 440, 11, P["red"], sw=3))
     # the first room's chest (right): two drawers with the locks seen close
     o += chest(400, 500, 230, 200, 2, lock={0: (mark_sugar, 320), 1: (mark_window, 320)})
@@ -136,6 +135,17 @@ def opening_frames():
 MODEL_CLOSE_HATCH = (230, 540, 260, 210)
 
 
+def model_flags(flags, sockets=()):
+    """The chick's flags (x, y, kind, s, up), each over its socket, as the thing the model's views share:
+    their colours left to right, a raised one named so."""
+    drawn = sorted(flags)
+    state = "_".join(kind + ("_up" if up else "") for _, _, kind, _, up in drawn)
+    shapes = []
+    for i, (x, y, kind, s, up) in enumerate(flags):
+        shapes += list(sockets[i:i + 1]) + [flag(x, y, kind, s, up=up)]
+    return thing("model_flags", state, shapes)
+
+
 def v01_01_01():
     o = closeup1()
     o += [rect(150, 380, 420, 470, P["navyl"], rx=16), rect(120, 350, 480, 40, P["woodd"], rx=10),
@@ -144,10 +154,7 @@ def v01_01_01():
     o += [rect(210, 520, 300, 250, None, rx=14, sw=6)]
     o.append(chick(340, 350, 1.0))
     # the lowered flags point right: their tags stay clear of the chick and of the red button
-    o.append(flag(150, 350, "red", 0.6, up=False))
-    o.append(flag(210, 350, "blue", 0.6, up=False))
-    o.append(flag(400, 350, "yellow", 0.6, up=False))
-    o.append(flag(460, 350, "green", 0.6, up=False))
+    o.append(model_flags([(x, 350, kind, 0.6, False) for x, kind in ((150, "red"), (210, "blue"), (400, "yellow"), (460, "green"))]))
     o += [rect(540, 300, 60, 50, P["metald"], rx=8), circle(570, 300, 22, P["red"], sw=4)]
     save("views/v01_01_01.svg", o)
     gear_states("01_01_01", MODEL_CLOSE_HATCH)
@@ -158,10 +165,8 @@ def v01_01_01():
 def switch_view(raised=None, pressed=False, lamp_on=False, ng=False):
     o = closeup1()
     o += [rect(60, 600, 600, 110, P["navyl"], rx=14), rect(40, 580, 640, 36, P["woodd"], rx=10)]
-    for kind in FLAG_BUTTONS:
-        x = FLAG_X[kind]
-        o.append(rect(x - 16, 568, 32, 16, P["metald"], rx=4))
-        o.append(flag(x, 574, kind, 1.0, up=(kind == raised)))
+    o.append(model_flags([(FLAG_X[kind], 574, kind, 1.0, kind == raised) for kind in FLAG_BUTTONS],
+                         [rect(FLAG_X[kind] - 16, 568, 32, 16, P["metald"], rx=4) for kind in FLAG_BUTTONS]))
     if ng:
         o.append(g([chick(340, 580, 1.4, eyes="x")], transform="rotate(-12 340 580)"))
         o += [circle(420, 330, 24, P["white"], stroke=None, extra='fill-opacity="0.8"'), circle(460, 300, 34, P["white"], stroke=None, extra='fill-opacity="0.8"')]
@@ -354,6 +359,17 @@ def cake_stand(cx, plate_y, w, cake_h, s=1.0):
     return o
 
 
+def teapot(cx, cy, s=1.0):
+    k = lambda v: v * s
+    return [ellipse(cx, cy, k(78), k(62), P["bluel"], sw=k(4)),
+            path("M %s %s Q %s %s %s %s" % (f(cx - k(75)), f(cy - k(10)), f(cx - k(125)), f(cy - k(30)), f(cx - k(115)), f(cy - k(70))),
+                 None, sw=k(10)),
+            path("M %s %s Q %s %s %s %s" % (f(cx + k(73)), f(cy - k(20)), f(cx + k(115)), f(cy - k(30)), f(cx + k(105)), f(cy + k(20))),
+                 None, sw=k(10)),
+            rect(cx - k(25), cy - k(70), k(50), k(18), P["bluel"], rx=k(6), sw=k(4)), circle(cx, cy - k(76), k(9), P["bluel"], sw=k(3)),
+            ellipse(cx, cy + k(62), k(70), k(10), P["bluel"], sw=k(3))]
+
+
 def table(x, y, w, h, color=None):
     color = color or P["woodl"]
     return [rect(x + 20, y + 20, 26, h, P["woodd"]), rect(x + w - 46, y + 20, 26, h, P["woodd"]),
@@ -393,16 +409,15 @@ def v01_02():
     o.append(window_clue(kind, where, window(190, 210, kind, w=150) + [bee(bx, by, 0.9, facing=1)]))
     # table with the cake stand and the table mouse
     o.append(mouse(330, 600, 0.75, eyes="open", mouth="flat", body=TABLE_MOUSE, arms="front"))
-    o += table(90, 560, 340, 140)
-    o += cake_stand(160, 500, 70, 50, 0.6)
-    o.append(teacup(330, 540, 0.35, tea=P["tea"]))
+    o.append(thing("table", "cake_stand_teacup_teapot", table(90, 560, 340, 140) + cake_stand(160, 500, 70, 50, 0.6) +
+                   [teacup(330, 540, 0.35, tea=P["tea"])] + teapot(398, 540, 0.26)))
     # the shelf
     o += shelf_unit(470, 200, 160, 490)
     o.append(night(0.12))
     save("views/v01_02.svg", o)
     state_picture("01_02", "mouse_happy", (255, 420, 150, 150),
                   [mouse(330, 600, 0.75, eyes="happy", mouth="smile", body=TABLE_MOUSE, arms="front"), table(90, 560, 340, 140),
-                   teacup(330, 540, 0.35, tea=P["tea"])])
+                   teacup(330, 540, 0.35, tea=P["tea"])] + teapot(398, 540, 0.26))
     shelf_box_states("01_02", 470, 200, 160, 490)
     spot("01_02", "cake_stand")
     spot("01_02", "table_mouse")
@@ -440,13 +455,11 @@ def table_mouse_view(happy=False, sugar=None, splash=False):
     o += frame_pic(470, 90, 150, 110, [circle(545, 145, 24, P["moon"], sw=3)])
     o.append(mouse(360, 640, 1.45, eyes="happy" if happy else "open", mouth="smile" if happy else "sad",
                    body=TABLE_MOUSE, arms="front"))
-    o += [rect(40, 620, 640, 60, P["woodl"], rx=8), rect(50, 680, 620, 40, P["cream"], sw=3),
-          rect(80, 720, 40, 190, P["woodd"]), rect(600, 720, 40, 190, P["woodd"])]
-    # the mouse's cup (left) and the teapot (right)
-    o.append(teacup(245, 612, 0.9, tea=P["tea"], steam=happy))
-    o += [ellipse(545, 590, 78, 62, P["bluel"]), path("M 470 580 Q 420 560 430 520", None, sw=10),
-          path("M 618 570 Q 660 560 650 610", None, sw=10), rect(520, 520, 50, 18, P["bluel"], rx=6),
-          circle(545, 514, 9, P["bluel"], sw=3), ellipse(545, 652, 70, 10, P["bluel"], sw=3)]
+    # the table with the cake stand (its far end, left), the mouse's cup and the teapot (right)
+    o.append(thing("table", "cake_stand_teacup_teapot", [
+        rect(40, 620, 640, 60, P["woodl"], rx=8), rect(50, 680, 620, 40, P["cream"], sw=3),
+        rect(80, 720, 40, 190, P["woodd"]), rect(600, 720, 40, 190, P["woodd"])] + cake_stand(110, 546, 90, 70, 0.95) +
+        [teacup(245, 612, 0.9, tea=P["tea"], steam=happy)] + teapot(545, 590)))
     if sugar:
         o += [clue(SUGAR_ORDER.index(sugar) + 1, sugar, [sugar_piece(sugar, 245, 470, 40, sw=5)]),
               line(245, 520, 245, 570, sw=4, extra='stroke-dasharray="8 8"')]
@@ -600,8 +613,8 @@ def mark_digits(cx, cy, dh):
 
 
 def mark_keyhole(cx, cy, dh):
-    return [rect(cx - 40, cy - 50, 80, 100, P["gold"], rx=10), circle(cx, cy - 12, 12, INK, stroke=None),
-            poly([(cx - 8, cy - 6), (cx + 8, cy - 6), (cx + 12, cy + 28), (cx - 12, cy + 28)], INK, stroke=None)]
+    return [thing("keyhole", "plain", [rect(cx - 40, cy - 50, 80, 100, P["gold"], rx=10), circle(cx, cy - 12, 12, INK, stroke=None),
+                                       poly([(cx - 8, cy - 6), (cx + 8, cy - 6), (cx + 12, cy + 28), (cx - 12, cy + 28)], INK, stroke=None)])]
 
 
 def mark_vine(cx, cy, dh):
@@ -635,10 +648,13 @@ def v01_03_03_01():
     spot("01_03_03_01", "check")
 
 
-def keyhole_view(color, key_n=None, bg=None):
+def keyhole_view(color, key_n=None, bg=None, plate="plain"):
+    """A drawer's keyhole seen close on its plate, "plain" (a rounded rect) or "heart" as the drawer draws it."""
     o = bg() if bg else closeup1()
-    o += [rect(60, 160, 600, 640, P["woodl"], rx=16), rect(210, 250, 300, 420, color, rx=30)]
-    o += [circle(360, 400, 44, INK, stroke=None), poly([(330, 420), (390, 420), (410, 560), (310, 560)], INK, stroke=None)]
+    o += [rect(60, 160, 600, 640, P["woodl"], rx=16)]
+    face = heart(360, 440, 210, color) if plate == "heart" else rect(210, 250, 300, 420, color, rx=30)
+    o.append(thing("keyhole", plate, [face, circle(360, 400, 44, INK, stroke=None),
+                                      poly([(330, 420), (390, 420), (410, 560), (310, 560)], INK, stroke=None)]))
     if key_n:
         o += [g(draw_item(key_n, 360, 470, 1.2), transform="rotate(90 360 470)")]
     return o

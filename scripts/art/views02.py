@@ -201,8 +201,8 @@ def mark_erasers(cx, cy, dh):
 
 
 def mark_keyhole_heart(cx, cy, dh):
-    return [heart(cx, cy + 4, 52, P["metal"]), circle(cx, cy - 10, 11, INK, stroke=None),
-            poly([(cx - 7, cy - 4), (cx + 7, cy - 4), (cx + 10, cy + 26), (cx - 10, cy + 26)], INK, stroke=None)]
+    return [thing("keyhole", "heart", [heart(cx, cy + 4, 52, P["metal"]), circle(cx, cy - 10, 11, INK, stroke=None),
+                                       poly([(cx - 7, cy - 4), (cx + 7, cy - 4), (cx + 10, cy + 26), (cx - 10, cy + 26)], INK, stroke=None)])]
 
 
 def mark_poles(cx, cy, dh):
@@ -275,8 +275,8 @@ def v02_02_02_02_05():
 
 
 def v02_02_02_02_keys():
-    save("views/v02_02_02_02_03.svg", keyhole_view(P["metal"], bg=closeup2))
-    save("anim/key2.svg", keyhole_view(P["metal"], 22, bg=closeup2))
+    save("views/v02_02_02_02_03.svg", keyhole_view(P["metal"], bg=closeup2, plate="heart"))
+    save("anim/key2.svg", keyhole_view(P["metal"], 22, bg=closeup2, plate="heart"))
     spot("02_02_02_02_03", "keyhole")
 
 
@@ -534,8 +534,8 @@ def v02_04():
         o.append(vase(vk, x, 548, 0.34))
     # the desk, the chair and the desk mouse seen from behind
     o += [line(600, 470, 600, 350, sw=2), circle(600, 320, 34, P["red"], sw=3)]
-    o += [rect(330, 520, 290, 28, P["woodd"], rx=6), rect(345, 548, 24, 152, P["woodd"]), rect(580, 548, 24, 152, P["woodd"]),
-          rect(560, 470, 40, 50, P["green"], rx=4)]
+    o.append(thing("desk", "green_box", [rect(330, 520, 290, 28, P["woodd"], rx=6), rect(345, 548, 24, 152, P["woodd"]),
+                                         rect(580, 548, 24, 152, P["woodd"]), rect(560, 470, 40, 50, P["green"], rx=4)]))
     o.append(mouse(470, 610, 0.62, back=True, body=DESK_MOUSE, tail_side=-1))
     o += [rect(410, 600, 120, 20, P["wood"], rx=4), rect(420, 620, 14, 80, P["wood"]), rect(506, 620, 14, 80, P["wood"])]
     o.append(night(0.12))
@@ -603,8 +603,10 @@ def desk_view(state, dream=0):
     if state == "no1" and dream == 0:
         for (x, y, sz) in ((440, 250, 22), (470, 196, 30), (505, 130, 38)):
             o.append(pline([(x, y), (x + sz, y), (x, y + sz), (x + sz, y + sz)], sw=4))
-    o += [rect(40, 620, 640, 46, P["woodl"], rx=8), rect(56, 666, 608, 230, P["wood"], rx=6),
-          rect(90, 700, 250, 150, P["woodl"], rx=6, sw=3), circle(215, 775, 10, P["gold"], sw=3)]
+    # the green box stands by the balloon's string, as the room shows it
+    o.append(thing("desk", "green_box", [rect(40, 620, 640, 46, P["woodl"], rx=8), rect(56, 666, 608, 230, P["wood"], rx=6),
+                                         rect(90, 700, 250, 150, P["woodl"], rx=6, sw=3), circle(215, 775, 10, P["gold"], sw=3),
+                                         rect(478, 512, 88, 110, P["green"], rx=8)]))
     if state in ("no4", "no5"):
         o += eraser("dots", 110, 640, 60, 28) + eraser("star", 180, 640, 80, 36) + eraser("stripes", 265, 638, 100, 44)
         o.append(teacup(590, 600, 0.6, tea=P["teal"], lemon=True, steam=True))
