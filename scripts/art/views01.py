@@ -81,7 +81,8 @@ def model_hatch(x, y, w, h):
     return (x + w * 0.12, y + h * 0.3, w * 0.76, h * 0.5)
 
 
-def v01_01():
+def room1():
+    """The first room's picture, before the night's shade: the opening's last frame dims the same."""
     o = room1_wall()
     # a framed picture of the bay above the chest
     o += frame_pic(430, 150, 190, 130, [rect(430, 215, 190, 65, P["sea"], stroke=None), circle(570, 185, 18, P["moon"], sw=3),
@@ -94,8 +95,11 @@ def v01_01():
     o.append(circle(304, 440, 11, P["red"], sw=3))
     # the first room's chest (right): two drawers with the locks seen close
     o += chest(400, 500, 230, 200, 2, lock={0: (mark_sugar, 320), 1: (mark_window, 320)})
-    o.append(night(0.12))
-    save("views/v01_01.svg", o)
+    return o
+
+
+def v01_01():
+    save("views/v01_01.svg", room1() + [night(0.12)])
     gear_states("01_01", model_hatch(130, 470, 170, 230))
     drawer_states("01_01", [chest_drawer(400, 500, 230, 200, 2, i) for i in range(2)], FIRST_CHEST)
     spot("01_01", "model")
@@ -122,13 +126,10 @@ def opening_frames():
          mouse(250, 690, 0.9, eyes="open", body=TABLE_MOUSE), mouse(470, 690, 0.9, eyes="happy", hat=[]),
          rect(90, 720, 540, 40, P["woodd"], rx=8)]
     save("anim/opening_2.svg", o)
-    # 3: the room, dim, as the lights come on
-    o = room1_wall()
-    o += model_pedestal(130, 470, 170, 230)
-    o.append(chick(215, 452, 0.75))
-    o += chest(400, 500, 230, 200, 2, lock={0: "panel", 1: "panel"})
+    # 3: the room itself, dim, as the lamp comes on
+    o = room1()
     o.append(night(0.6))
-    o.append(circle(260, 130, 40, P["lamp"], sw=4))
+    o += [ellipse(260, 161, 63, 20, P["lamp"], stroke=None, extra='fill-opacity="0.45"'), lamp(260, 26, 0.9)]
     save("anim/opening_3.svg", o)
 
 
