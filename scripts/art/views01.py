@@ -489,12 +489,16 @@ def v01_02_03():
 
 
 def shelf_box_states(view, x, y, w, h):
-    """The box on shelf_unit(x, y, w, h) as its close-up shows it once opened, and once emptied."""
+    """The box on shelf_unit(x, y, w, h) as its close-up shows it once opened, and once emptied: over
+    the shelf's wood where the closed box stood, so none of the closed box shows beside it."""
     rows1 = y + h * 0.66
     bh = (y + h - rows1) * 0.55
+    closed = (x + w * 0.2 - 3, y + h - 14 - bh - 3, w * 0.6 + 6, bh + 4)
     for state in ("open", "empty"):
-        shapes, box = fitted_box(shelf_box(state)[4:], (110, 190, 500, 470), x + w * 0.2, y + h - 14, w * 0.6)
-        state_picture(view, "box_" + state, box, [shapes])
+        shapes, box = fitted_box(shelf_box(state)[4:], (110, 290, 500, 370), x + w * 0.2, y + h - 14, w * 0.6)
+        x0, y0 = min(box[0], closed[0]), min(box[1], closed[1])
+        x1, y1 = max(box[0] + box[2], closed[0] + closed[2]), max(box[1] + box[3], closed[1] + closed[3])
+        state_picture(view, "box_" + state, (x0, y0, x1 - x0, y1 - y0), [rect(*closed, P["wood"], stroke=None), shapes])
 
 
 def shelf_box(state):
@@ -508,7 +512,8 @@ def shelf_box(state):
             o += [circle(270 + i * 90, 470, 26, P["white"], sw=3)] + floor_mark(m, 270 + i * 90, 470, 16, INK)
             o.append(pin_head("red", 270 + i * 90, 530, 10, sw=2.5) if False else circle(270 + i * 90, 532, 8, P["metald"], sw=2.5))
     else:
-        o += [rect(130, 380, 460, 280, P["greenl"], rx=14), poly([(110, 380), (610, 380), (560, 190), (160, 190)], P["green"]),
+        # the lid stands open behind the box, low enough to leave what is above the box in sight
+        o += [rect(130, 380, 460, 280, P["greenl"], rx=14), poly([(110, 380), (610, 380), (580, 290), (140, 290)], P["green"]),
               rect(160, 400, 400, 230, P["greend"], rx=10)]
         if state == "open":
             o += it.magnifier(360, 500, 0.9)
