@@ -593,18 +593,21 @@ def lock_face(mark, ref_dh, front, ref_w=CLOSEUP_DRAWER_W):
 
 def drawer_pulled(front, face, inside=(), dark=None):
     """A drawer seen head-on, pulled out: the dark gap of its slot, its floor with `inside` on it, and
-    its front lower down. `inside` is drawn about the returned centre; returns (shapes, centre, box)."""
+    its front lower down, seen from above and so shorter: it ends where the closed front did, leaving
+    the drawer below and its lock in sight. `inside` is drawn about the returned centre; returns
+    (shapes, centre, box)."""
     x, y, w, h = front
     dark = dark or P["woodd"]
     d = h * 0.42
+    fh = h * 0.6
     o = [rect(x, y, w, h, P["night"], rx=5, sw=3),
          poly([(x + w * 0.06, y + h * 0.18), (x + w * 0.94, y + h * 0.18), (x + w * 1.02, y + d + 2), (x - w * 0.02, y + d + 2)],
               dark, sw=3)]
     centre = (x + w / 2.0, y + h * 0.18 + (d - h * 0.18) * 0.55)
     o += list(inside)
-    o += [rect(x - w * 0.03, y + d, w * 1.06, h, face, rx=5, sw=3),
-          circle(x + w / 2.0, y + d + h / 2.0, max(3, min(10, h * 0.11)), P["gold"], sw=2.5)]
-    box = (x - w * 0.03 - 3, y - 3, w * 1.06 + 6, d + h + 6)
+    o += [rect(x - w * 0.03, y + d, w * 1.06, fh, face, rx=5, sw=3),
+          circle(x + w / 2.0, y + d + fh / 2.0, max(3, min(10, h * 0.11)), P["gold"], sw=2.5)]
+    box = (x - w * 0.03 - 3, y - 3, w * 1.06 + 6, d + fh + 6)
     return o, centre, box
 
 
