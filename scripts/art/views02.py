@@ -487,7 +487,6 @@ def chimney(state):
     sg = [((0, r * 80), (720, r * 80)) for r in range(1, 12)]
     sg += [((c * 160 - (80 if r % 2 else 0), r * 80), (c * 160 - (80 if r % 2 else 0), r * 80 + 80)) for r in range(12) for c in range(1, 6)]
     o.append(segs(sg, stroke=INK, sw=3))
-    o += [rect(0, 840, 720, 120, P["fire"], stroke=None, extra='fill-opacity="0.3"')]
     if state == "closed":
         o += [rect(130, 160, 460, 560, P["metald"], rx=12)]
         o.append(segs([((165 + i * 49, 175), (165 + i * 49, 705)) for i in range(9)] + [((140, y), (580, y)) for y in (300, 560)],
@@ -514,6 +513,11 @@ def v02_03_03_02():
     save("views/v02_03_03_02_closed.svg", chimney("closed"))
     save("views/v02_03_03_02_open.svg", chimney("open"))
     save("views/v02_03_03_02_empty.svg", chimney("empty"))
+    # the fire under the fence, once lit, whichever way the fence stands
+    state_picture("02_03_03_02", "fire", (0, 820, 720, 140),
+                  [rect(0, 840, 720, 120, P["fire3"], stroke=None, extra='fill-opacity="0.45"')] +
+                  [s for i, x in enumerate((110, 230, 360, 490, 610))
+                   for s in it.flame(x, 962, 1.6, 1.0 if i % 2 else 0.8)])
     spot("02_03_03_02", "fence")
     spot("02_03_03_02", "pencil")
     spot("02_03_03_02", "up")
