@@ -513,11 +513,11 @@ def v02_03_03_02():
     save("views/v02_03_03_02_closed.svg", chimney("closed"))
     save("views/v02_03_03_02_open.svg", chimney("open"))
     save("views/v02_03_03_02_empty.svg", chimney("empty"))
-    # the fire under the fence, once lit, whichever way the fence stands
+    # the fire under the fence, once lit, whichever way the fence stands; the middle stays clear
+    # for the back button
     state_picture("02_03_03_02", "fire", (0, 820, 720, 140),
                   [rect(0, 840, 720, 120, P["fire3"], stroke=None, extra='fill-opacity="0.45"')] +
-                  [s for i, x in enumerate((110, 230, 360, 490, 610))
-                   for s in it.flame(x, 962, 1.6, 1.0 if i % 2 else 0.8)])
+                  [s for i, x in enumerate((100, 220, 500, 620)) for s in it.flame(x, 962, 1.6, 0.8 if i % 3 == 0 else 1.0)])
     spot("02_03_03_02", "fence")
     spot("02_03_03_02", "pencil")
     spot("02_03_03_02", "up")
