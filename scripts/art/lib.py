@@ -79,6 +79,39 @@ def segs(segments, stroke=INK, sw=SW, extra=""):
     return path(d, None, stroke=stroke, sw=sw, extra=extra) if segments else ""
 
 
+def dashed(points, dash, gap, closed=False, stroke=INK, sw=SW, extra=""):
+    """A dashed stroke along the polyline `points` (closed: back to the first), each dash its own
+    subpath. Not stroke-dasharray: nanosvg's rasterizer reads memory it never wrote for dashed strokes,
+    and at some sizes (a phone's 1170 pixels wide) draws stray lines across the picture from them."""
+    points = list(points) + ([points[0]] if closed else [])
+    runs, current, on, left = [], [points[0]], True, float(dash)
+    for (x0, y0), (x1, y1) in zip(points, points[1:]):
+        length, at = math.hypot(x1 - x0, y1 - y0), 0.0
+        while length - at > left:
+            at += left
+            p = (x0 + (x1 - x0) * at / length, y0 + (y1 - y0) * at / length)
+            if on:
+                runs.append(current + [p])
+            current, on = [p], not on
+            left = float(dash if on else gap)
+        left -= length - at
+        current.append((x1, y1))
+    if on and len(current) > 1:
+        runs.append(current)
+    d = " ".join("M" + " L".join("%s %s" % (f(float(x)), f(float(y))) for x, y in run) for run in runs)
+    return path(d, None, stroke=stroke, sw=sw, extra=extra)
+
+
+def dashed_circle(cx, cy, r, dash, gap, stroke=INK, sw=SW, extra=""):
+    n = max(24, int(r * 0.8))
+    return dashed([(cx + r * math.cos(2 * math.pi * i / n), cy + r * math.sin(2 * math.pi * i / n)) for i in range(n)],
+                  dash, gap, closed=True, stroke=stroke, sw=sw, extra=extra)
+
+
+def dashed_rect(x, y, w, h, dash, gap, stroke=INK, sw=SW, extra=""):
+    return dashed([(x, y), (x + w, y), (x + w, y + h), (x, y + h)], dash, gap, closed=True, stroke=stroke, sw=sw, extra=extra)
+
+
 def pts(points):
     return " ".join("%s,%s" % (f(x), f(y)) for x, y in points)
 

@@ -52,7 +52,7 @@ def gear_hatch(x, y, w, h):
     o = [rect(x, y, w, h, P["metald"], rx=max(4, 16 * s), sw=3)]
     places = []
     for cx, cy, r in GEAR_AXLES:
-        o.append(circle(ox + cx * s, oy + cy * s, r * s, None, sw=2, extra='stroke-dasharray="%s %s"' % (f(14 * s + 2), f(10 * s + 2))))
+        o.append(dashed_circle(ox + cx * s, oy + cy * s, r * s, 14 * s + 2, 10 * s + 2, sw=2))
         o.append(circle(ox + cx * s, oy + cy * s, max(2.5, 15 * s), P["metal"], sw=2))
         places.append((ox + cx * s, oy + cy * s, 1.25 * s))
     return o, places
@@ -197,7 +197,7 @@ def gear_panel(g1, g2):
     o = closeup1()
     o += [rect(90, 200, 540, 560, P["navyl"], rx=20), rect(130, 240, 460, 480, P["metald"], rx=16)]
     # axles: the big one takes the copper gear, the small one the silver gear
-    o += [circle(270, 460, 100, None, sw=4, extra='stroke-dasharray="14 10"'), circle(470, 500, 78, None, sw=4, extra='stroke-dasharray="12 10"')]
+    o += [dashed_circle(270, 460, 100, 14, 10, sw=4), dashed_circle(470, 500, 78, 12, 10, sw=4)]
     if g1:
         o += it.gear_big(270, 460, 1.25)
     if g2:
@@ -445,8 +445,8 @@ def v01_02_01():
             o += digits(txt, RULER_X + 78, y - 11, 22, sw=3.5)
     # a guide from the top of the cake to the ruler
     ty = PLATE_Y - CAKE_HEIGHT * CM
-    o.append(line(420, ty, RULER_X - 4, ty, sw=3, extra='stroke-dasharray="10 8"'))
-    o.append(line(160, PLATE_Y, RULER_X - 4, PLATE_Y, sw=3, extra='stroke-dasharray="10 8" stroke-opacity="0.6"'))
+    o.append(dashed([(420, ty), (RULER_X - 4, ty)], 10, 8, sw=3))
+    o.append(dashed([(160, PLATE_Y), (RULER_X - 4, PLATE_Y)], 10, 8, sw=3, extra='stroke-opacity="0.6"'))
     save("views/v01_02_01.svg", o)
 
 
@@ -463,7 +463,7 @@ def table_mouse_view(happy=False, sugar=None, splash=False):
         [teacup(245, 612, 0.9, tea=P["tea"], steam=happy)] + teapot(545, 590)))
     if sugar:
         o += [clue(SUGAR_ORDER.index(sugar) + 1, sugar, [sugar_piece(sugar, 245, 470, 40, sw=5)]),
-              line(245, 520, 245, 570, sw=4, extra='stroke-dasharray="8 8"')]
+              dashed([(245, 520), (245, 570)], 8, 8, sw=4)]
     if splash:
         o += [circle(225, 585, 8, P["tea"], sw=3), circle(268, 580, 6, P["tea"], sw=3), circle(246, 570, 7, P["tea"], sw=3)]
     return o
@@ -971,12 +971,12 @@ POLE_DIAL_X = [190, 360, 530]
 
 def paper_drawing():
     """The paper with its three poles, as its close-up shows it (canvas coordinates, 540 x 760 at (90, 100))."""
-    o = [rect(90, 100, 540, 760, P["paper"], rx=10, sw=5), rect(110, 120, 500, 720, None, rx=6, sw=2, extra='stroke-dasharray="12 8"')]
+    o = [rect(90, 100, 540, 760, P["paper"], rx=10, sw=5), dashed_rect(110, 120, 500, 720, 12, 8, sw=2)]
     # an arrow pointing up: which way is up on the paper
     o += [line(360, 230, 360, 160, sw=5), poly([(344, 176), (376, 176), (360, 150)], INK)]
     for i, (kind, ang) in enumerate(POLES):
         x, y = (200, 440) if i == 0 else ((360, 640) if i == 1 else (520, 440))
-        o += [circle(x, y, 90, None, sw=3, extra='stroke-dasharray="6 8"')]
+        o += [dashed_circle(x, y, 90, 6, 8, sw=3)]
         o += pole(kind, x, y, 130, ang, sw=7)
     return o
 

@@ -251,7 +251,7 @@ def v02_02_02_02_01():
         o += [rect(x - 82, 370, 164, 100, P["woodd"], rx=14, sw=4), rect(x - 74, 378, 148, 84, P["cream"], rx=10, sw=3)]
     # the three sizes an eraser can take: small, middle, large
     for i, sc in enumerate(ERASER_SCALES):
-        o.append(rect(250 + i * 110 - 50 * sc, 600 - 25 * sc, 100 * sc, 50 * sc, None, rx=4, sw=3, extra='stroke-dasharray="6 5"'))
+        o.append(dashed_rect(250 + i * 110 - 50 * sc, 600 - 25 * sc, 100 * sc, 50 * sc, 6, 5, sw=3))
     o += check_socket(360, 760)
     save("views/v02_02_02_02_01.svg", o)
     for i, x in enumerate(LOCK3_X):
@@ -385,8 +385,9 @@ def v02_03_01():
           path("M 90 560 Q 260 520 380 600 T 630 580", None, stroke=P["blue"], sw=3)]
     # the grid and the crescent in its top-left corner
     o.append(crescent(GRID_X0 - 10, GRID_Y0 - 60, 24, P["moon"], sw=3))
-    o.append(segs([((GRID_X0 + i * CELL, GRID_Y0), (GRID_X0 + i * CELL, GRID_Y0 + 3 * CELL)) for i in range(5)] +
-                  [((GRID_X0, GRID_Y0 + i * CELL), (GRID_X0 + 4 * CELL, GRID_Y0 + i * CELL)) for i in range(4)], sw=2, extra='stroke-dasharray="8 6"'))
+    o += [dashed([a, b], 8, 6, sw=2) for a, b in
+          [((GRID_X0 + i * CELL, GRID_Y0), (GRID_X0 + i * CELL, GRID_Y0 + 3 * CELL)) for i in range(5)] +
+          [((GRID_X0, GRID_Y0 + i * CELL), (GRID_X0 + 4 * CELL, GRID_Y0 + i * CELL)) for i in range(4)]]
     for r in range(3):
         for c in range(4):
             cx, cy = GRID_X0 + c * CELL + CELL / 2.0, GRID_Y0 + r * CELL + CELL / 2.0
