@@ -62,11 +62,17 @@ double Overlap(const Box& a, const Box& b) {
 
 // What the art manifest (art/manifest.json, written beside the pictures by
 // scripts/art/make_art.py) says one picture draws: its view box, the boxes of
-// its drawn shapes in its own coordinates, and its clue marks by dial position.
+// its drawn shapes in its own coordinates, its clue marks by dial position, and
+// the things it shares with another view by name: the state drawn and where.
+struct DrawnThing {
+  std::string state;
+  Box at;
+};
 struct DrawnPicture {
   double viewX = 0, viewY = 0, viewW = 0, viewH = 0;
   std::vector<Box> shapes;
   std::map<int, std::set<std::string>> clues;
+  std::map<std::string, DrawnThing> things;
 };
 
 // The manifest's pictures by content id ("art/views/v01_01.svg"); a
@@ -109,9 +115,18 @@ std::map<std::string, DrawnPicture> ReadManifest(const Json& doc, const std::str
         picture.clues[c[0].get<int>()].insert(c[1].get<std::string>());
       }
     }
+    if (sound && entry.contains("things")) {
+      sound = entry["things"].is_array();
+      for (const Json& t : sound ? entry["things"] : Json::array()) {
+        if (!(sound = t.is_array() && t.size() == 3 && t[0].is_string() && t[1].is_string() && numbers(t[2], 4))) break;
+        const Json& b = t[2];
+        picture.things[t[0].get<std::string>()] = {
+            t[1].get<std::string>(), {b[0].get<double>(), b[1].get<double>(), b[2].get<double>(), b[3].get<double>()}};
+      }
+    }
     if (!sound) {
       problems.push_back(where + ": expected {\"viewBox\": [x, y, w, h], \"shapes\": [[x0, y0, x1, y1], ...], "
-                                 "\"clues\": [[dial, \"value\"], ...]}");
+                                 "\"clues\": [[dial, \"value\"], ...], \"things\": [[\"name\", \"state\", [x0, y0, x1, y1]], ...]}");
       continue;
     }
     out.emplace("art/" + name, std::move(picture));
@@ -140,6 +155,7 @@ class ViewArt {
     for (const SceneObjectData* view : objects) {
       if (!Component(*view, "Room")) continue;
       FollowsCloseUps(*view);
+      AgreesWithCloseUps(*view);
       SpotsShowThings(*view);
     }
     CluesShowAnswers();
@@ -212,6 +228,52 @@ class ViewArt {
         if (!followed.count(state))
           Problem(view, "its close-up " + dest->first + " changes its picture with " + state +
                             ", and nothing of this view follows " + state + " (a StateShown picture draws the change small)");
+    }
+  }
+
+  // -- a wide view draws what its close-ups draw
+  // The picture a view shows before anything happens: its own Image's.
+  const DrawnPicture* FirstPicture(const SceneObjectData& view) {
+    const Json* image = Component(view, "Image");
+    return image && !Str(*image, "sprite").empty() ? Picture(Str(*image, "sprite")) : nullptr;
+  }
+
+  // A spot shown only later (a drawer once opened) zooms from a later picture than the view's first.
+  bool ActiveFromStart(const SceneObjectData& o, const SceneObjectData& view) const {
+    for (const SceneObjectData* p = &o; p && p != &view; p = p->parent)
+      if (const Json& d = *p->data; d.contains("active") && d["active"] == false) return false;
+    return true;
+  }
+
+  void AgreesWithCloseUps(const SceneObjectData& view) {
+    const DrawnPicture* wide = FirstPicture(view);
+    if (!wide || wide->viewW <= 0 || wide->viewH <= 0) return;
+    const std::string wideSprite = Str(*Component(view, "Image"), "sprite");
+    for (const SceneObjectData* o : Inside(view)) {
+      const Json* zoom = Component(*o, "ZoomButton");
+      auto dest = zoom ? byPath.find(Str(*zoom, "destinationRoom")) : byPath.end();
+      if (dest == byPath.end()) continue;
+      const Json* room = Component(*dest->second, "Room");
+      if (!room || Str(*room, "downRoom") != view.path || !ActiveFromStart(*o, view)) continue;
+      const DrawnPicture* close = FirstPicture(*dest->second);
+      if (!close) continue;
+      const std::string closeSprite = Str(*Component(*dest->second, "Image"), "sprite");
+      const std::optional<Box> spot = RectIn(*o, view);
+      for (const auto& [name, thing] : wide->things) {
+        auto there = close->things.find(name);
+        if (there != close->things.end()) {
+          if (there->second.state != thing.state)
+            Problem(*o, wideSprite + " draws " + name + " as " + thing.state + ", its close-up " + closeSprite +
+                            " as " + there->second.state);
+          continue;
+        }
+        // A thing under the spot is what the close-up shows large.
+        const double cx = ((thing.at.x0 + thing.at.x1) / 2 - wide->viewX) * 720 / wide->viewW;
+        const double cy = ((thing.at.y0 + thing.at.y1) / 2 - wide->viewY) * 960 / wide->viewH;
+        if (spot && cx >= spot->x0 && cx <= spot->x1 && cy >= spot->y0 && cy <= spot->y1)
+          Problem(*o, wideSprite + " draws " + name + " (" + thing.state + ") under the spot, and its close-up " +
+                          closeSprite + " does not draw it");
+      }
     }
   }
 

@@ -17,6 +17,10 @@ namespace check {
 //   PicturesFollow), the view that zooms into it names the same item or flag,
 //   in its controller or in a StateShown picture, so it can draw the change
 //   small;
+// - a wide view draws what its close-ups draw: a thing the manifest names in
+//   both first pictures (a view's own Image) is drawn in the same state in
+//   both, and a thing the view draws under the spot that zooms into a close-up
+//   is drawn by that close-up too;
 // - a spot shows a thing: the rect of every invisible tap spot of a view
 //   covers most of a drawn shape of one of the view's pictures (not its
 //   background, not a bare line of the floor or the wall);

@@ -79,6 +79,39 @@ def segs(segments, stroke=INK, sw=SW, extra=""):
     return path(d, None, stroke=stroke, sw=sw, extra=extra) if segments else ""
 
 
+def dashed(points, dash, gap, closed=False, stroke=INK, sw=SW, extra=""):
+    """A dashed stroke along the polyline `points` (closed: back to the first), each dash its own
+    subpath. Not stroke-dasharray: nanosvg's rasterizer reads memory it never wrote for dashed strokes,
+    and at some sizes (a phone's 1170 pixels wide) draws stray lines across the picture from them."""
+    points = list(points) + ([points[0]] if closed else [])
+    runs, current, on, left = [], [points[0]], True, float(dash)
+    for (x0, y0), (x1, y1) in zip(points, points[1:]):
+        length, at = math.hypot(x1 - x0, y1 - y0), 0.0
+        while length - at > left:
+            at += left
+            p = (x0 + (x1 - x0) * at / length, y0 + (y1 - y0) * at / length)
+            if on:
+                runs.append(current + [p])
+            current, on = [p], not on
+            left = float(dash if on else gap)
+        left -= length - at
+        current.append((x1, y1))
+    if on and len(current) > 1:
+        runs.append(current)
+    d = " ".join("M" + " L".join("%s %s" % (f(float(x)), f(float(y))) for x, y in run) for run in runs)
+    return path(d, None, stroke=stroke, sw=sw, extra=extra)
+
+
+def dashed_circle(cx, cy, r, dash, gap, stroke=INK, sw=SW, extra=""):
+    n = max(24, int(r * 0.8))
+    return dashed([(cx + r * math.cos(2 * math.pi * i / n), cy + r * math.sin(2 * math.pi * i / n)) for i in range(n)],
+                  dash, gap, closed=True, stroke=stroke, sw=sw, extra=extra)
+
+
+def dashed_rect(x, y, w, h, dash, gap, stroke=INK, sw=SW, extra=""):
+    return dashed([(x, y), (x + w, y), (x + w, y + h), (x, y + h)], dash, gap, closed=True, stroke=stroke, sw=sw, extra=extra)
+
+
 def pts(points):
     return " ".join("%s,%s" % (f(x), f(y)) for x, y in points)
 
@@ -135,6 +168,12 @@ def clue(position, symbol, shapes):
     """The shapes of a puzzle's clue that stand for the answer's `symbol` at dial `position` (1-based),
     marked so the content check can hold the picture to the answer."""
     return g(list(flatten(shapes)), ident="clue-%d-%s" % (position, symbol))
+
+
+def thing(name, state, shapes):
+    """The shapes of a thing that a view and its close-up both draw, marked with the state drawn (what
+    it holds, how many, its shape) so the content check can hold the two pictures to each other."""
+    return g(list(flatten(shapes)), ident="thing-%s-%s" % (name, state))
 
 
 def shade(x, y, w, h, alpha=0.35, color="#000000", rx=0):
@@ -587,18 +626,21 @@ def lock_face(mark, ref_dh, front, ref_w=CLOSEUP_DRAWER_W):
 
 def drawer_pulled(front, face, inside=(), dark=None):
     """A drawer seen head-on, pulled out: the dark gap of its slot, its floor with `inside` on it, and
-    its front lower down. `inside` is drawn about the returned centre; returns (shapes, centre, box)."""
+    its front lower down, seen from above and so shorter: it ends where the closed front did, leaving
+    the drawer below and its lock in sight. `inside` is drawn about the returned centre; returns
+    (shapes, centre, box)."""
     x, y, w, h = front
     dark = dark or P["woodd"]
     d = h * 0.42
+    fh = h * 0.6
     o = [rect(x, y, w, h, P["night"], rx=5, sw=3),
          poly([(x + w * 0.06, y + h * 0.18), (x + w * 0.94, y + h * 0.18), (x + w * 1.02, y + d + 2), (x - w * 0.02, y + d + 2)],
               dark, sw=3)]
     centre = (x + w / 2.0, y + h * 0.18 + (d - h * 0.18) * 0.55)
     o += list(inside)
-    o += [rect(x - w * 0.03, y + d, w * 1.06, h, face, rx=5, sw=3),
-          circle(x + w / 2.0, y + d + h / 2.0, max(3, min(10, h * 0.11)), P["gold"], sw=2.5)]
-    box = (x - w * 0.03 - 3, y - 3, w * 1.06 + 6, d + h + 6)
+    o += [rect(x - w * 0.03, y + d, w * 1.06, fh, face, rx=5, sw=3),
+          circle(x + w / 2.0, y + d + fh / 2.0, max(3, min(10, h * 0.11)), P["gold"], sw=2.5)]
+    box = (x - w * 0.03 - 3, y - 3, w * 1.06 + 6, d + fh + 6)
     return o, centre, box
 
 

@@ -84,6 +84,9 @@ def main():
             raise SystemExit("%s: %s" % (rel, e))
         if "<text" in text or "<image" in text or "Gradient" in text or "<filter" in text:
             raise SystemExit("%s uses something nanosvg does not draw" % rel)
+        if "stroke-dasharray" in text:
+            raise SystemExit("%s uses stroke-dasharray, which nanosvg draws with stray lines at some sizes: "
+                             "draw the dashes with lib.dashed" % rel)
         full = os.path.join(art, rel)
         os.makedirs(os.path.dirname(full), exist_ok=True)
         with open(full, "w") as fh:

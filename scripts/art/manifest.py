@@ -1,8 +1,10 @@
 """The art manifest, content/art/manifest.json: what the pictures draw, for the content check.
 
-For every view picture (views/**) the box of each drawn shape, and for every picture with clue marks
-(lib.clue) the marks: dial position and the value drawn for it. `moonbay --check` holds the scenes'
-spots to the shapes and the puzzles' answers to the marks, without reading SVG.
+For every view picture (views/**) the box of each drawn shape, for every picture with clue marks
+(lib.clue) the marks: dial position and the value drawn for it, and for every picture with thing marks
+(lib.thing) the things: name, the state drawn and the box around its shapes. `moonbay --check` holds
+the scenes' spots to the shapes, the puzzles' answers to the marks and a view's things to its
+close-ups' things, without reading SVG.
 
 A shape's box is in the picture's own coordinates: rect, circle, ellipse, line, polyline, polygon and
 path (by its end and control points; an arc by its end points), moved and scaled by the groups around
@@ -15,6 +17,7 @@ import xml.etree.ElementTree as ET
 
 NUMBER = re.compile(r"[-+]?(?:\d+\.?\d*|\.\d+)(?:[eE][-+]?\d+)?")
 CLUE = re.compile(r"clue-([0-9]+)-(.+)")
+THING = re.compile(r"thing-([a-z0-9_]+)-(.+)")
 SHAPES = ("rect", "circle", "ellipse", "line", "polyline", "polygon", "path")
 
 
@@ -108,7 +111,7 @@ def short(v):
 def read(text):
     """The manifest entry of one picture: its view box, its shapes' boxes and its clue marks."""
     root = ET.fromstring(text)
-    shapes, clues = [], []
+    shapes, clues, things = [], [], []
 
     def walk(element, move):
         for child in element:
@@ -117,7 +120,13 @@ def read(text):
                 mark = CLUE.fullmatch(child.get("id") or "")
                 if mark:
                     clues.append([int(mark.group(1)), mark.group(2)])
+                named = THING.fullmatch(child.get("id") or "")
+                first = len(shapes)
                 walk(child, then(move, group_move(child.get("transform"))))
+                if named and len(shapes) > first:
+                    inner = shapes[first:]
+                    things.append([named.group(1), named.group(2), [min(b[0] for b in inner), min(b[1] for b in inner),
+                                                                    max(b[2] for b in inner), max(b[3] for b in inner)]])
             elif tag in SHAPES and visible(child):
                 b = bounds(tag, child)
                 if b:
@@ -125,19 +134,21 @@ def read(text):
                     xs, ys = (dx + sx * b[0], dx + sx * b[2]), (dy + sy * b[1], dy + sy * b[3])
                     shapes.append([short(min(xs)), short(min(ys)), short(max(xs)), short(max(ys))])
     walk(root, (0.0, 0.0, 1.0, 1.0))
-    return [short(v) for v in numbers(root.get("viewBox"))], shapes, clues
+    return [short(v) for v in numbers(root.get("viewBox"))], shapes, clues, things
 
 
 def write(files, mark):
     """The manifest's text for the pictures `files` (path under content/art -> SVG text): one line a picture."""
     lines = []
     for rel, text in sorted(files.items()):
-        box, shapes, clues = read(text)
+        box, shapes, clues, things = read(text)
         entry = {}
         if rel.startswith("views/"):
             entry.update(viewBox=box, shapes=shapes)
         if clues:
             entry["clues"] = clues
+        if things:
+            entry["things"] = things
         if entry:
             lines.append("  %s: %s" % (json.dumps(rel), json.dumps(entry, separators=(",", ":"))))
     return '{"generated": %s,\n "pictures": {\n%s\n }}\n' % (json.dumps(mark), ",\n".join(lines))

@@ -127,7 +127,7 @@ def build():
     o += [rect(60, 110, 70, 50, P["cream"], sw=3), poly([(52, 114), (95, 84), (138, 114)], P["red"], sw=3)]
     save("ui/stage_entry.svg", o, 600, 220)
     save("ui/mark_cleared.svg", [circle(45, 45, 40, P["gold"], sw=5), star(45, 47, 24, P["yellowl"], sw=3)], 90, 90)
-    save("ui/mark_uncleared.svg", [circle(45, 45, 40, P["metal"], sw=5, extra='stroke-dasharray="10 8"'), circle(45, 45, 10, P["metald"], sw=3)], 90, 90)
+    save("ui/mark_uncleared.svg", [circle(45, 45, 40, P["metal"], stroke=None), dashed_circle(45, 45, 40, 10, 8, sw=5), circle(45, 45, 10, P["metald"], sw=3)], 90, 90)
     o = night_sky(720, 1280, (360, 560, 140))
     for i in range(3):
         o.append(circle(300 + i * 60, 820, 14, P["moonglow"], sw=3))

@@ -52,7 +52,7 @@ def gear_hatch(x, y, w, h):
     o = [rect(x, y, w, h, P["metald"], rx=max(4, 16 * s), sw=3)]
     places = []
     for cx, cy, r in GEAR_AXLES:
-        o.append(circle(ox + cx * s, oy + cy * s, r * s, None, sw=2, extra='stroke-dasharray="%s %s"' % (f(14 * s + 2), f(10 * s + 2))))
+        o.append(dashed_circle(ox + cx * s, oy + cy * s, r * s, 14 * s + 2, 10 * s + 2, sw=2))
         o.append(circle(ox + cx * s, oy + cy * s, max(2.5, 15 * s), P["metal"], sw=2))
         places.append((ox + cx * s, oy + cy * s, 1.25 * s))
     return o, places
@@ -81,7 +81,8 @@ def model_hatch(x, y, w, h):
     return (x + w * 0.12, y + h * 0.3, w * 0.76, h * 0.5)
 
 
-def v01_01():
+def room1():
+    """The first room's picture, before the night's shade: the opening's last frame dims the same."""
     o = room1_wall()
     # a framed picture of the bay above the chest
     o += frame_pic(430, 150, 190, 130, [rect(430, 215, 190, 65, P["sea"], stroke=None), circle(570, 185, 18, P["moon"], sw=3),
@@ -90,13 +91,15 @@ def v01_01():
     # the model near the entrance (left)
     o += model_pedestal(130, 470, 170, 230)
     o.append(chick(215, 452, 0.75))
-    o.append(flag(150, 452, "red", 0.45, up=False))
-    o.append(flag(246, 452, "green", 0.45, up=False))
+    o.append(model_flags([(x, 452, kind, 0.3, False) for x, kind in ((126, "red"), (150, "blue"), (236, "yellow"), (260, "green"))]))
     o.append(circle(304, 440, 11, P["red"], sw=3))
     # the first room's chest (right): two drawers with the locks seen close
     o += chest(400, 500, 230, 200, 2, lock={0: (mark_sugar, 320), 1: (mark_window, 320)})
-    o.append(night(0.12))
-    save("views/v01_01.svg", o)
+    return o
+
+
+def v01_01():
+    save("views/v01_01.svg", room1() + [night(0.12)])
     gear_states("01_01", model_hatch(130, 470, 170, 230))
     drawer_states("01_01", [chest_drawer(400, 500, 230, 200, 2, i) for i in range(2)], FIRST_CHEST)
     spot("01_01", "model")
@@ -123,17 +126,25 @@ def opening_frames():
          mouse(250, 690, 0.9, eyes="open", body=TABLE_MOUSE), mouse(470, 690, 0.9, eyes="happy", hat=[]),
          rect(90, 720, 540, 40, P["woodd"], rx=8)]
     save("anim/opening_2.svg", o)
-    # 3: the room, dim, as the lights come on
-    o = room1_wall()
-    o += model_pedestal(130, 470, 170, 230)
-    o.append(chick(215, 452, 0.75))
-    o += chest(400, 500, 230, 200, 2, lock={0: "panel", 1: "panel"})
+    # 3: the room itself, dim, as the lamp comes on
+    o = room1()
     o.append(night(0.6))
-    o.append(circle(260, 130, 40, P["lamp"], sw=4))
+    o += [ellipse(260, 161, 63, 20, P["lamp"], stroke=None, extra='fill-opacity="0.45"'), lamp(260, 26, 0.9)]
     save("anim/opening_3.svg", o)
 
 
 MODEL_CLOSE_HATCH = (230, 540, 260, 210)
+
+
+def model_flags(flags, sockets=()):
+    """The chick's flags (x, y, kind, s, up), each over its socket, as the thing the model's views share:
+    their colours left to right, a raised one named so."""
+    drawn = sorted(flags)
+    state = "_".join(kind + ("_up" if up else "") for _, _, kind, _, up in drawn)
+    shapes = []
+    for i, (x, y, kind, s, up) in enumerate(flags):
+        shapes += list(sockets[i:i + 1]) + [flag(x, y, kind, s, up=up)]
+    return thing("model_flags", state, shapes)
 
 
 def v01_01_01():
@@ -144,10 +155,7 @@ def v01_01_01():
     o += [rect(210, 520, 300, 250, None, rx=14, sw=6)]
     o.append(chick(340, 350, 1.0))
     # the lowered flags point right: their tags stay clear of the chick and of the red button
-    o.append(flag(150, 350, "red", 0.6, up=False))
-    o.append(flag(210, 350, "blue", 0.6, up=False))
-    o.append(flag(400, 350, "yellow", 0.6, up=False))
-    o.append(flag(460, 350, "green", 0.6, up=False))
+    o.append(model_flags([(x, 350, kind, 0.6, False) for x, kind in ((150, "red"), (210, "blue"), (400, "yellow"), (460, "green"))]))
     o += [rect(540, 300, 60, 50, P["metald"], rx=8), circle(570, 300, 22, P["red"], sw=4)]
     save("views/v01_01_01.svg", o)
     gear_states("01_01_01", MODEL_CLOSE_HATCH)
@@ -158,10 +166,8 @@ def v01_01_01():
 def switch_view(raised=None, pressed=False, lamp_on=False, ng=False):
     o = closeup1()
     o += [rect(60, 600, 600, 110, P["navyl"], rx=14), rect(40, 580, 640, 36, P["woodd"], rx=10)]
-    for kind in FLAG_BUTTONS:
-        x = FLAG_X[kind]
-        o.append(rect(x - 16, 568, 32, 16, P["metald"], rx=4))
-        o.append(flag(x, 574, kind, 1.0, up=(kind == raised)))
+    o.append(model_flags([(FLAG_X[kind], 574, kind, 1.0, kind == raised) for kind in FLAG_BUTTONS],
+                         [rect(FLAG_X[kind] - 16, 568, 32, 16, P["metald"], rx=4) for kind in FLAG_BUTTONS]))
     if ng:
         o.append(g([chick(340, 580, 1.4, eyes="x")], transform="rotate(-12 340 580)"))
         o += [circle(420, 330, 24, P["white"], stroke=None, extra='fill-opacity="0.8"'), circle(460, 300, 34, P["white"], stroke=None, extra='fill-opacity="0.8"')]
@@ -191,7 +197,7 @@ def gear_panel(g1, g2):
     o = closeup1()
     o += [rect(90, 200, 540, 560, P["navyl"], rx=20), rect(130, 240, 460, 480, P["metald"], rx=16)]
     # axles: the big one takes the copper gear, the small one the silver gear
-    o += [circle(270, 460, 100, None, sw=4, extra='stroke-dasharray="14 10"'), circle(470, 500, 78, None, sw=4, extra='stroke-dasharray="12 10"')]
+    o += [dashed_circle(270, 460, 100, 14, 10, sw=4), dashed_circle(470, 500, 78, 12, 10, sw=4)]
     if g1:
         o += it.gear_big(270, 460, 1.25)
     if g2:
@@ -354,6 +360,17 @@ def cake_stand(cx, plate_y, w, cake_h, s=1.0):
     return o
 
 
+def teapot(cx, cy, s=1.0):
+    k = lambda v: v * s
+    return [ellipse(cx, cy, k(78), k(62), P["bluel"], sw=k(4)),
+            path("M %s %s Q %s %s %s %s" % (f(cx - k(75)), f(cy - k(10)), f(cx - k(125)), f(cy - k(30)), f(cx - k(115)), f(cy - k(70))),
+                 None, sw=k(10)),
+            path("M %s %s Q %s %s %s %s" % (f(cx + k(73)), f(cy - k(20)), f(cx + k(115)), f(cy - k(30)), f(cx + k(105)), f(cy + k(20))),
+                 None, sw=k(10)),
+            rect(cx - k(25), cy - k(70), k(50), k(18), P["bluel"], rx=k(6), sw=k(4)), circle(cx, cy - k(76), k(9), P["bluel"], sw=k(3)),
+            ellipse(cx, cy + k(62), k(70), k(10), P["bluel"], sw=k(3))]
+
+
 def table(x, y, w, h, color=None):
     color = color or P["woodl"]
     return [rect(x + 20, y + 20, 26, h, P["woodd"]), rect(x + w - 46, y + 20, 26, h, P["woodd"]),
@@ -393,16 +410,15 @@ def v01_02():
     o.append(window_clue(kind, where, window(190, 210, kind, w=150) + [bee(bx, by, 0.9, facing=1)]))
     # table with the cake stand and the table mouse
     o.append(mouse(330, 600, 0.75, eyes="open", mouth="flat", body=TABLE_MOUSE, arms="front"))
-    o += table(90, 560, 340, 140)
-    o += cake_stand(160, 500, 70, 50, 0.6)
-    o.append(teacup(330, 540, 0.35, tea=P["tea"]))
+    o.append(thing("table", "cake_stand_teacup_teapot", table(90, 560, 340, 140) + cake_stand(160, 500, 70, 50, 0.6) +
+                   [teacup(330, 540, 0.35, tea=P["tea"])] + teapot(398, 540, 0.26)))
     # the shelf
     o += shelf_unit(470, 200, 160, 490)
     o.append(night(0.12))
     save("views/v01_02.svg", o)
     state_picture("01_02", "mouse_happy", (255, 420, 150, 150),
                   [mouse(330, 600, 0.75, eyes="happy", mouth="smile", body=TABLE_MOUSE, arms="front"), table(90, 560, 340, 140),
-                   teacup(330, 540, 0.35, tea=P["tea"])])
+                   teacup(330, 540, 0.35, tea=P["tea"])] + teapot(398, 540, 0.26))
     shelf_box_states("01_02", 470, 200, 160, 490)
     spot("01_02", "cake_stand")
     spot("01_02", "table_mouse")
@@ -429,8 +445,8 @@ def v01_02_01():
             o += digits(txt, RULER_X + 78, y - 11, 22, sw=3.5)
     # a guide from the top of the cake to the ruler
     ty = PLATE_Y - CAKE_HEIGHT * CM
-    o.append(line(420, ty, RULER_X - 4, ty, sw=3, extra='stroke-dasharray="10 8"'))
-    o.append(line(160, PLATE_Y, RULER_X - 4, PLATE_Y, sw=3, extra='stroke-dasharray="10 8" stroke-opacity="0.6"'))
+    o.append(dashed([(420, ty), (RULER_X - 4, ty)], 10, 8, sw=3))
+    o.append(dashed([(160, PLATE_Y), (RULER_X - 4, PLATE_Y)], 10, 8, sw=3, extra='stroke-opacity="0.6"'))
     save("views/v01_02_01.svg", o)
 
 
@@ -440,16 +456,14 @@ def table_mouse_view(happy=False, sugar=None, splash=False):
     o += frame_pic(470, 90, 150, 110, [circle(545, 145, 24, P["moon"], sw=3)])
     o.append(mouse(360, 640, 1.45, eyes="happy" if happy else "open", mouth="smile" if happy else "sad",
                    body=TABLE_MOUSE, arms="front"))
-    o += [rect(40, 620, 640, 60, P["woodl"], rx=8), rect(50, 680, 620, 40, P["cream"], sw=3),
-          rect(80, 720, 40, 190, P["woodd"]), rect(600, 720, 40, 190, P["woodd"])]
-    # the mouse's cup (left) and the teapot (right)
-    o.append(teacup(245, 612, 0.9, tea=P["tea"], steam=happy))
-    o += [ellipse(545, 590, 78, 62, P["bluel"]), path("M 470 580 Q 420 560 430 520", None, sw=10),
-          path("M 618 570 Q 660 560 650 610", None, sw=10), rect(520, 520, 50, 18, P["bluel"], rx=6),
-          circle(545, 514, 9, P["bluel"], sw=3), ellipse(545, 652, 70, 10, P["bluel"], sw=3)]
+    # the table with the cake stand (its far end, left), the mouse's cup and the teapot (right)
+    o.append(thing("table", "cake_stand_teacup_teapot", [
+        rect(40, 620, 640, 60, P["woodl"], rx=8), rect(50, 680, 620, 40, P["cream"], sw=3),
+        rect(80, 720, 40, 190, P["woodd"]), rect(600, 720, 40, 190, P["woodd"])] + cake_stand(110, 546, 90, 70, 0.95) +
+        [teacup(245, 612, 0.9, tea=P["tea"], steam=happy)] + teapot(545, 590)))
     if sugar:
         o += [clue(SUGAR_ORDER.index(sugar) + 1, sugar, [sugar_piece(sugar, 245, 470, 40, sw=5)]),
-              line(245, 520, 245, 570, sw=4, extra='stroke-dasharray="8 8"')]
+              dashed([(245, 520), (245, 570)], 8, 8, sw=4)]
     if splash:
         o += [circle(225, 585, 8, P["tea"], sw=3), circle(268, 580, 6, P["tea"], sw=3), circle(246, 570, 7, P["tea"], sw=3)]
     return o
@@ -475,12 +489,16 @@ def v01_02_03():
 
 
 def shelf_box_states(view, x, y, w, h):
-    """The box on shelf_unit(x, y, w, h) as its close-up shows it once opened, and once emptied."""
+    """The box on shelf_unit(x, y, w, h) as its close-up shows it once opened, and once emptied: over
+    the shelf's wood where the closed box stood, so none of the closed box shows beside it."""
     rows1 = y + h * 0.66
     bh = (y + h - rows1) * 0.55
+    closed = (x + w * 0.2 - 3, y + h - 14 - bh - 3, w * 0.6 + 6, bh + 4)
     for state in ("open", "empty"):
-        shapes, box = fitted_box(shelf_box(state)[4:], (110, 190, 500, 470), x + w * 0.2, y + h - 14, w * 0.6)
-        state_picture(view, "box_" + state, box, [shapes])
+        shapes, box = fitted_box(shelf_box(state)[4:], (110, 290, 500, 370), x + w * 0.2, y + h - 14, w * 0.6)
+        x0, y0 = min(box[0], closed[0]), min(box[1], closed[1])
+        x1, y1 = max(box[0] + box[2], closed[0] + closed[2]), max(box[1] + box[3], closed[1] + closed[3])
+        state_picture(view, "box_" + state, (x0, y0, x1 - x0, y1 - y0), [rect(*closed, P["wood"], stroke=None), shapes])
 
 
 def shelf_box(state):
@@ -494,7 +512,8 @@ def shelf_box(state):
             o += [circle(270 + i * 90, 470, 26, P["white"], sw=3)] + floor_mark(m, 270 + i * 90, 470, 16, INK)
             o.append(pin_head("red", 270 + i * 90, 530, 10, sw=2.5) if False else circle(270 + i * 90, 532, 8, P["metald"], sw=2.5))
     else:
-        o += [rect(130, 380, 460, 280, P["greenl"], rx=14), poly([(110, 380), (610, 380), (560, 190), (160, 190)], P["green"]),
+        # the lid stands open behind the box, low enough to leave what is above the box in sight
+        o += [rect(130, 380, 460, 280, P["greenl"], rx=14), poly([(110, 380), (610, 380), (580, 290), (140, 290)], P["green"]),
               rect(160, 400, 400, 230, P["greend"], rx=10)]
         if state == "open":
             o += it.magnifier(360, 500, 0.9)
@@ -600,8 +619,8 @@ def mark_digits(cx, cy, dh):
 
 
 def mark_keyhole(cx, cy, dh):
-    return [rect(cx - 40, cy - 50, 80, 100, P["gold"], rx=10), circle(cx, cy - 12, 12, INK, stroke=None),
-            poly([(cx - 8, cy - 6), (cx + 8, cy - 6), (cx + 12, cy + 28), (cx - 12, cy + 28)], INK, stroke=None)]
+    return [thing("keyhole", "plain", [rect(cx - 40, cy - 50, 80, 100, P["gold"], rx=10), circle(cx, cy - 12, 12, INK, stroke=None),
+                                       poly([(cx - 8, cy - 6), (cx + 8, cy - 6), (cx + 12, cy + 28), (cx - 12, cy + 28)], INK, stroke=None)])]
 
 
 def mark_vine(cx, cy, dh):
@@ -635,10 +654,13 @@ def v01_03_03_01():
     spot("01_03_03_01", "check")
 
 
-def keyhole_view(color, key_n=None, bg=None):
+def keyhole_view(color, key_n=None, bg=None, plate="plain"):
+    """A drawer's keyhole seen close on its plate, "plain" (a rounded rect) or "heart" as the drawer draws it."""
     o = bg() if bg else closeup1()
-    o += [rect(60, 160, 600, 640, P["woodl"], rx=16), rect(210, 250, 300, 420, color, rx=30)]
-    o += [circle(360, 400, 44, INK, stroke=None), poly([(330, 420), (390, 420), (410, 560), (310, 560)], INK, stroke=None)]
+    o += [rect(60, 160, 600, 640, P["woodl"], rx=16)]
+    face = heart(360, 440, 210, color) if plate == "heart" else rect(210, 250, 300, 420, color, rx=30)
+    o.append(thing("keyhole", plate, [face, circle(360, 400, 44, INK, stroke=None),
+                                      poly([(330, 420), (390, 420), (410, 560), (310, 560)], INK, stroke=None)]))
     if key_n:
         o += [g(draw_item(key_n, 360, 470, 1.2), transform="rotate(90 360 470)")]
     return o
@@ -949,12 +971,12 @@ POLE_DIAL_X = [190, 360, 530]
 
 def paper_drawing():
     """The paper with its three poles, as its close-up shows it (canvas coordinates, 540 x 760 at (90, 100))."""
-    o = [rect(90, 100, 540, 760, P["paper"], rx=10, sw=5), rect(110, 120, 500, 720, None, rx=6, sw=2, extra='stroke-dasharray="12 8"')]
+    o = [rect(90, 100, 540, 760, P["paper"], rx=10, sw=5), dashed_rect(110, 120, 500, 720, 12, 8, sw=2)]
     # an arrow pointing up: which way is up on the paper
     o += [line(360, 230, 360, 160, sw=5), poly([(344, 176), (376, 176), (360, 150)], INK)]
     for i, (kind, ang) in enumerate(POLES):
         x, y = (200, 440) if i == 0 else ((360, 640) if i == 1 else (520, 440))
-        o += [circle(x, y, 90, None, sw=3, extra='stroke-dasharray="6 8"')]
+        o += [dashed_circle(x, y, 90, 6, 8, sw=3)]
         o += pole(kind, x, y, 130, ang, sw=7)
     return o
 

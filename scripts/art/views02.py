@@ -201,8 +201,8 @@ def mark_erasers(cx, cy, dh):
 
 
 def mark_keyhole_heart(cx, cy, dh):
-    return [heart(cx, cy + 4, 52, P["metal"]), circle(cx, cy - 10, 11, INK, stroke=None),
-            poly([(cx - 7, cy - 4), (cx + 7, cy - 4), (cx + 10, cy + 26), (cx - 10, cy + 26)], INK, stroke=None)]
+    return [thing("keyhole", "heart", [heart(cx, cy + 4, 52, P["metal"]), circle(cx, cy - 10, 11, INK, stroke=None),
+                                       poly([(cx - 7, cy - 4), (cx + 7, cy - 4), (cx + 10, cy + 26), (cx - 10, cy + 26)], INK, stroke=None)])]
 
 
 def mark_poles(cx, cy, dh):
@@ -251,7 +251,7 @@ def v02_02_02_02_01():
         o += [rect(x - 82, 370, 164, 100, P["woodd"], rx=14, sw=4), rect(x - 74, 378, 148, 84, P["cream"], rx=10, sw=3)]
     # the three sizes an eraser can take: small, middle, large
     for i, sc in enumerate(ERASER_SCALES):
-        o.append(rect(250 + i * 110 - 50 * sc, 600 - 25 * sc, 100 * sc, 50 * sc, None, rx=4, sw=3, extra='stroke-dasharray="6 5"'))
+        o.append(dashed_rect(250 + i * 110 - 50 * sc, 600 - 25 * sc, 100 * sc, 50 * sc, 6, 5, sw=3))
     o += check_socket(360, 760)
     save("views/v02_02_02_02_01.svg", o)
     for i, x in enumerate(LOCK3_X):
@@ -275,8 +275,8 @@ def v02_02_02_02_05():
 
 
 def v02_02_02_02_keys():
-    save("views/v02_02_02_02_03.svg", keyhole_view(P["metal"], bg=closeup2))
-    save("anim/key2.svg", keyhole_view(P["metal"], 22, bg=closeup2))
+    save("views/v02_02_02_02_03.svg", keyhole_view(P["metal"], bg=closeup2, plate="heart"))
+    save("anim/key2.svg", keyhole_view(P["metal"], 22, bg=closeup2, plate="heart"))
     spot("02_02_02_02_03", "keyhole")
 
 
@@ -385,8 +385,9 @@ def v02_03_01():
           path("M 90 560 Q 260 520 380 600 T 630 580", None, stroke=P["blue"], sw=3)]
     # the grid and the crescent in its top-left corner
     o.append(crescent(GRID_X0 - 10, GRID_Y0 - 60, 24, P["moon"], sw=3))
-    o.append(segs([((GRID_X0 + i * CELL, GRID_Y0), (GRID_X0 + i * CELL, GRID_Y0 + 3 * CELL)) for i in range(5)] +
-                  [((GRID_X0, GRID_Y0 + i * CELL), (GRID_X0 + 4 * CELL, GRID_Y0 + i * CELL)) for i in range(4)], sw=2, extra='stroke-dasharray="8 6"'))
+    o += [dashed([a, b], 8, 6, sw=2) for a, b in
+          [((GRID_X0 + i * CELL, GRID_Y0), (GRID_X0 + i * CELL, GRID_Y0 + 3 * CELL)) for i in range(5)] +
+          [((GRID_X0, GRID_Y0 + i * CELL), (GRID_X0 + 4 * CELL, GRID_Y0 + i * CELL)) for i in range(4)]]
     for r in range(3):
         for c in range(4):
             cx, cy = GRID_X0 + c * CELL + CELL / 2.0, GRID_Y0 + r * CELL + CELL / 2.0
@@ -487,7 +488,6 @@ def chimney(state):
     sg = [((0, r * 80), (720, r * 80)) for r in range(1, 12)]
     sg += [((c * 160 - (80 if r % 2 else 0), r * 80), (c * 160 - (80 if r % 2 else 0), r * 80 + 80)) for r in range(12) for c in range(1, 6)]
     o.append(segs(sg, stroke=INK, sw=3))
-    o += [rect(0, 840, 720, 120, P["fire"], stroke=None, extra='fill-opacity="0.3"')]
     if state == "closed":
         o += [rect(130, 160, 460, 560, P["metald"], rx=12)]
         o.append(segs([((165 + i * 49, 175), (165 + i * 49, 705)) for i in range(9)] + [((140, y), (580, y)) for y in (300, 560)],
@@ -514,6 +514,11 @@ def v02_03_03_02():
     save("views/v02_03_03_02_closed.svg", chimney("closed"))
     save("views/v02_03_03_02_open.svg", chimney("open"))
     save("views/v02_03_03_02_empty.svg", chimney("empty"))
+    # the fire under the fence, once lit, whichever way the fence stands; the middle stays clear
+    # for the back button
+    state_picture("02_03_03_02", "fire", (0, 820, 720, 140),
+                  [rect(0, 840, 720, 120, P["fire3"], stroke=None, extra='fill-opacity="0.45"')] +
+                  [s for i, x in enumerate((100, 220, 500, 620)) for s in it.flame(x, 962, 1.6, 0.8 if i % 3 == 0 else 1.0)])
     spot("02_03_03_02", "fence")
     spot("02_03_03_02", "pencil")
     spot("02_03_03_02", "up")
@@ -534,8 +539,8 @@ def v02_04():
         o.append(vase(vk, x, 548, 0.34))
     # the desk, the chair and the desk mouse seen from behind
     o += [line(600, 470, 600, 350, sw=2), circle(600, 320, 34, P["red"], sw=3)]
-    o += [rect(330, 520, 290, 28, P["woodd"], rx=6), rect(345, 548, 24, 152, P["woodd"]), rect(580, 548, 24, 152, P["woodd"]),
-          rect(560, 470, 40, 50, P["green"], rx=4)]
+    o.append(thing("desk", "green_box", [rect(330, 520, 290, 28, P["woodd"], rx=6), rect(345, 548, 24, 152, P["woodd"]),
+                                         rect(580, 548, 24, 152, P["woodd"]), rect(560, 470, 40, 50, P["green"], rx=4)]))
     o.append(mouse(470, 610, 0.62, back=True, body=DESK_MOUSE, tail_side=-1))
     o += [rect(410, 600, 120, 20, P["wood"], rx=4), rect(420, 620, 14, 80, P["wood"]), rect(506, 620, 14, 80, P["wood"])]
     o.append(night(0.12))
@@ -603,8 +608,10 @@ def desk_view(state, dream=0):
     if state == "no1" and dream == 0:
         for (x, y, sz) in ((440, 250, 22), (470, 196, 30), (505, 130, 38)):
             o.append(pline([(x, y), (x + sz, y), (x, y + sz), (x + sz, y + sz)], sw=4))
-    o += [rect(40, 620, 640, 46, P["woodl"], rx=8), rect(56, 666, 608, 230, P["wood"], rx=6),
-          rect(90, 700, 250, 150, P["woodl"], rx=6, sw=3), circle(215, 775, 10, P["gold"], sw=3)]
+    # the green box stands by the balloon's string, as the room shows it
+    o.append(thing("desk", "green_box", [rect(40, 620, 640, 46, P["woodl"], rx=8), rect(56, 666, 608, 230, P["wood"], rx=6),
+                                         rect(90, 700, 250, 150, P["woodl"], rx=6, sw=3), circle(215, 775, 10, P["gold"], sw=3),
+                                         rect(478, 512, 88, 110, P["green"], rx=8)]))
     if state in ("no4", "no5"):
         o += eraser("dots", 110, 640, 60, 28) + eraser("star", 180, 640, 80, 36) + eraser("stripes", 265, 638, 100, 44)
         o.append(teacup(590, 600, 0.6, tea=P["teal"], lemon=True, steam=True))

@@ -87,6 +87,18 @@ class SpoiledStage : public ::testing::Test {
     }
   }
 
+  // The copy's art folder made its own, its pictures linked and its manifest
+  // a copy that a case may edit; returns the manifest's path.
+  std::filesystem::path OwnManifest() {
+    const auto from = std::filesystem::path(SourcePath("content/art"));
+    std::filesystem::remove(content / "art");
+    std::filesystem::create_directory(content / "art");
+    for (const char* folder : {"anim", "dials", "items", "ui", "views"})
+      std::filesystem::create_directory_symlink(from / folder, content / "art" / folder);
+    std::filesystem::copy_file(from / "manifest.json", content / "art/manifest.json");
+    return content / "art/manifest.json";
+  }
+
   TempDir work;
   std::filesystem::path content;
 };
@@ -222,12 +234,7 @@ TEST_F(SpoiledStage, ViewsThatDoNotShowTheirCloseUpsOrHideTheirSpotsAreNamed) {
 // The pictures are checked by what the art manifest says they draw: without
 // the manifest, or with an entry it cannot read, the check says so.
 TEST_F(SpoiledStage, AMissingOrBrokenArtManifestIsNamed) {
-  const auto from = std::filesystem::path(SourcePath("content/art"));
-  std::filesystem::remove(content / "art");
-  std::filesystem::create_directory(content / "art");
-  for (const char* folder : {"anim", "dials", "items", "ui", "views"})
-    std::filesystem::create_directory_symlink(from / folder, content / "art" / folder);
-  const std::string manifest = (content / "art/manifest.json").string();
+  const std::string manifest = OwnManifest().string();
   const struct {
     const char* what;
     const char* text;  // none: no manifest
@@ -236,6 +243,8 @@ TEST_F(SpoiledStage, AMissingOrBrokenArtManifestIsNamed) {
       {"no manifest", nullptr, manifest + ": missing: the views' pictures are checked by what it says they draw"},
       {"a shape of three numbers", R"({"pictures": {"views/v01_01.svg": {"shapes": [[1, 2, 3]]}}})",
        manifest + ": /pictures/views/v01_01.svg: expected {\"viewBox\": [x, y, w, h]"},
+      {"a thing without its box", R"({"pictures": {"views/v01_01.svg": {"things": [["desk", "empty"]]}}})",
+       manifest + ": /pictures/views/v01_01.svg: expected {\"viewBox\": [x, y, w, h]"},
       {"no pictures", R"({"generated": "by hand"})", manifest + ": expected {\"pictures\": "},
       {"not JSON", "{", manifest + ":1:2: malformed JSON"},
   };
@@ -243,6 +252,44 @@ TEST_F(SpoiledStage, AMissingOrBrokenArtManifestIsNamed) {
     SCOPED_TRACE(c.what);
     std::filesystem::remove(manifest);
     if (c.text) std::ofstream(manifest) << c.text;
+    auto run = RunMoonbay({"--check", "--content", content.string()}, "", work);
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_NE(run.out.find(c.message), std::string::npos) << run.out;
+  }
+}
+
+// A room view and the close-up it zooms into draw the same things in the same
+// state: each case puts back into the manifest a picture the stage once had.
+TEST_F(SpoiledStage, ARoomViewThatDisagreesWithItsCloseUpIsNamed) {
+  const auto manifest = OwnManifest();
+  const json pristine = json::parse(ReadAll(manifest));
+  const struct {
+    const char* what;
+    const char* picture;
+    std::function<void(json& things)> change;
+    std::string message;
+  } cases[] = {
+      {"the model with two flags in the room, four close", "views/v01_01.svg",
+       [](json& t) { t[0][1] = "red_green"; },
+       "area01.json: /Game/Rooms/V01_01/Model: art/views/v01_01.svg draws model_flags as red_green, its close-up "
+       "art/views/v01_01_01.svg as red_blue_yellow_green"},
+      {"the cake missing from the table close-up", "views/v01_02_02_before.svg",
+       [](json& t) { t[0][1] = "teacup_teapot"; },
+       "area01.json: /Game/Rooms/V01_02/TableMouse: art/views/v01_02.svg draws table as cake_stand_teacup_teapot, "
+       "its close-up art/views/v01_02_02_before.svg as teacup_teapot"},
+      {"the desk close-up drawing no desk at all", "views/v02_04_02_no1.svg", [](json& t) { t = json::array(); },
+       "area02.json: /Game/Rooms/V02_04/DeskMouse: art/views/v02_04.svg draws desk (green_box) under the spot, and "
+       "its close-up art/views/v02_04_02_no1.svg does not draw it"},
+      {"the heart-shaped keyhole a plain plate close", "views/v02_02_02_02_03.svg",
+       [](json& t) { t[0][1] = "plain"; },
+       "area02.json: /Game/Rooms/V02_02_02_02/Keyhole: art/views/v02_02_02_02.svg draws keyhole as heart, its "
+       "close-up art/views/v02_02_02_02_03.svg as plain"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    json doc = pristine;
+    c.change(doc["pictures"][c.picture]["things"]);
+    std::ofstream(manifest) << doc.dump();
     auto run = RunMoonbay({"--check", "--content", content.string()}, "", work);
     EXPECT_EQ(run.exitStatus, 1);
     EXPECT_NE(run.out.find(c.message), std::string::npos) << run.out;
