@@ -104,7 +104,7 @@ def room3(lemon, bag):
     for i, (pat, hole) in enumerate(ARMOURS):
         o += armour(125 + i * 80, 705, 0.62, pat, hole)
     o += wooden_box(*WOODEN_BOX_AT, lemon=lemon)
-    o += wooden_box(*NAILED_BOX_AT, nailed=True)
+    o.append(thing("nailed_box", "nailed", wooden_box(*NAILED_BOX_AT, nailed=True)))
     o += statues(560, 705, 0.78, bag)
     o.append(lamp(560, 26, 0.9))
     o.append(night(0.14))
@@ -184,16 +184,17 @@ def v03_02():
 def nailed_box(state):
     o = closeup3()
     o += [rect(24, 720, 672, 216, P["floor3"], stroke=None), line(24, 720, 696, 720, sw=4)]
-    o += [rect(120, 400, 480, 330, P["wood"], rx=12)]
+    box = [rect(120, 400, 480, 330, P["wood"], rx=12)]
     if state == "nailed":
-        o += [rect(100, 330, 520, 90, P["woodl"], rx=8)]
+        box += [rect(100, 330, 520, 90, P["woodl"], rx=8)]
         for x in (140, 360, 580):
-            o += [circle(x, 375, 12, P["metald"], sw=3)]
-        o += [line(124, 520, 596, 520, stroke=P["woodd"], sw=4), line(124, 620, 596, 620, stroke=P["woodd"], sw=4)]
+            box += [circle(x, 375, 12, P["metald"], sw=3)]
+        box += [line(124, 520, 596, 520, stroke=P["woodd"], sw=4), line(124, 620, 596, 620, stroke=P["woodd"], sw=4)]
     else:
-        o += [rect(150, 420, 420, 280, P["woodd"], rx=8), g([rect(420, 250, 300, 70, P["woodl"], rx=8)], transform="rotate(25 570 285)")]
+        box += [rect(150, 420, 420, 280, P["woodd"], rx=8), g([rect(420, 250, 300, 70, P["woodl"], rx=8)], transform="rotate(25 570 285)")]
         if state == "open":
-            o += it.firewood(360, 540, 1.3)
+            box += it.firewood(360, 540, 1.3)
+    o.append(thing("nailed_box", "nailed" if state == "nailed" else "prised", box))
     return o
 
 
