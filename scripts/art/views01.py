@@ -597,9 +597,8 @@ def v01_03_01():
     o += [rect(440, 510, 80, 130, P["metal"], rx=10), circle(480, 550, 14, INK, stroke=None),
           poly([(472, 555), (488, 555), (494, 600), (466, 600)], INK, stroke=None)]
     save("views/v01_03_01_before.svg", o)
-    beyond = [rect(170, 90, 380, 780, P["wall2"])]
+    # beyond the door only the next room's bare wall and floor, as the room view's open door shows them
     o2 = closeup1() + door(170, 90, 380, 780, P["woodd"], open_=True, beyond=P["wall2"])
-    o2 += [rect(300, 260, 150, 110, P["woodd"], rx=4), rect(312, 272, 126, 86, P["paper"], sw=3)]
     save("views/v01_03_01_after.svg", o2)
     # the door opening: ajar, then wide
     o3 = closeup1() + [rect(154, 74, 412, 796, P["cream"], rx=6), rect(170, 90, 380, 780, P["lamp"]),

@@ -70,6 +70,18 @@ def wooden_box_open(x, y, w, h, inside):
             rect(x + w * 0.08, y + h * 0.08, w * 0.84, h * 0.62, P["woodd"], rx=4, sw=3)] + list(inside)
 
 
+def nailed_box_prised(x, y, w, h, inside):
+    """The nailed box once prised: no hinge, its lid plank lies askew across the right edge, as in
+    its close-up (nailed_box)."""
+    s = w / 480.0
+    k = lambda v: v * s
+    # the body reaches over where the nailed lid was, so none of it shows; the plank stays inside the picture
+    return [rect(x - 6, y - 10, w + 12, h + 10, P["wood"], rx=6),
+            rect(x + k(30), y + k(20), k(420), h * 0.8, P["woodd"], rx=4, sw=3)] + list(inside) + [
+        g([rect(x + k(250), y - k(135), k(240), k(70), P["woodl"], rx=5, sw=3)],
+          transform="rotate(25 %s %s)" % (f(x + k(370)), f(y - k(100))))]
+
+
 WOODEN_BOX_AT = (335, 590, 125, 110)
 NAILED_BOX_AT = (430, 765, 150, 100)
 
@@ -81,8 +93,9 @@ def box_states():
             ("nailed_box", NAILED_BOX_AT, lambda cx, cy, s: it.firewood(cx, cy, s * 1.3))):
         box = (x - 8, y - h * 0.55 - 4, w + 16, h * 1.55 + 8)
         s = w / 480.0
-        state_picture("03", name + "_open", box, wooden_box_open(x, y, w, h, draw(x + w / 2.0, y + h * 0.4, s)))
-        state_picture("03", name + "_empty", box, wooden_box_open(x, y, w, h, []))
+        opened = wooden_box_open if name == "wooden_box" else nailed_box_prised
+        state_picture("03", name + "_open", box, opened(x, y, w, h, draw(x + w / 2.0, y + h * 0.4, s)))
+        state_picture("03", name + "_empty", box, opened(x, y, w, h, []))
 
 
 def room3(lemon, bag):
@@ -91,7 +104,7 @@ def room3(lemon, bag):
     for i, (pat, hole) in enumerate(ARMOURS):
         o += armour(125 + i * 80, 705, 0.62, pat, hole)
     o += wooden_box(*WOODEN_BOX_AT, lemon=lemon)
-    o += wooden_box(*NAILED_BOX_AT, nailed=True)
+    o.append(thing("nailed_box", "nailed", wooden_box(*NAILED_BOX_AT, nailed=True)))
     o += statues(560, 705, 0.78, bag)
     o.append(lamp(560, 26, 0.9))
     o.append(night(0.14))
@@ -171,16 +184,17 @@ def v03_02():
 def nailed_box(state):
     o = closeup3()
     o += [rect(24, 720, 672, 216, P["floor3"], stroke=None), line(24, 720, 696, 720, sw=4)]
-    o += [rect(120, 400, 480, 330, P["wood"], rx=12)]
+    box = [rect(120, 400, 480, 330, P["wood"], rx=12)]
     if state == "nailed":
-        o += [rect(100, 330, 520, 90, P["woodl"], rx=8)]
+        box += [rect(100, 330, 520, 90, P["woodl"], rx=8)]
         for x in (140, 360, 580):
-            o += [circle(x, 375, 12, P["metald"], sw=3)]
-        o += [line(124, 520, 596, 520, stroke=P["woodd"], sw=4), line(124, 620, 596, 620, stroke=P["woodd"], sw=4)]
+            box += [circle(x, 375, 12, P["metald"], sw=3)]
+        box += [line(124, 520, 596, 520, stroke=P["woodd"], sw=4), line(124, 620, 596, 620, stroke=P["woodd"], sw=4)]
     else:
-        o += [rect(150, 420, 420, 280, P["woodd"], rx=8), g([rect(420, 250, 300, 70, P["woodl"], rx=8)], transform="rotate(25 570 285)")]
+        box += [rect(150, 420, 420, 280, P["woodd"], rx=8), g([rect(420, 250, 300, 70, P["woodl"], rx=8)], transform="rotate(25 570 285)")]
         if state == "open":
-            o += it.firewood(360, 540, 1.3)
+            box += it.firewood(360, 540, 1.3)
+    o.append(thing("nailed_box", "nailed" if state == "nailed" else "prised", box))
     return o
 
 

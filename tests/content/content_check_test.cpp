@@ -259,7 +259,8 @@ TEST_F(SpoiledStage, AMissingOrBrokenArtManifestIsNamed) {
 }
 
 // A room view and the close-up it zooms into draw the same things in the same
-// state: each case puts back into the manifest a picture the stage once had.
+// state: each case puts into the manifest a picture that disagrees, most of
+// them pictures the stage once had.
 TEST_F(SpoiledStage, ARoomViewThatDisagreesWithItsCloseUpIsNamed) {
   const auto manifest = OwnManifest();
   const json pristine = json::parse(ReadAll(manifest));
@@ -284,6 +285,10 @@ TEST_F(SpoiledStage, ARoomViewThatDisagreesWithItsCloseUpIsNamed) {
        [](json& t) { t[0][1] = "plain"; },
        "area02.json: /Game/Rooms/V02_02_02_02/Keyhole: art/views/v02_02_02_02.svg draws keyhole as heart, its "
        "close-up art/views/v02_02_02_02_03.svg as plain"},
+      {"the nailed box prised close while the room still has it nailed", "views/v03_03_nailed.svg",
+       [](json& t) { t[0][1] = "prised"; },
+       "area03.json: /Game/Rooms/V03/SecondBox: art/views/v03_lemon.svg draws nailed_box as nailed, its close-up "
+       "art/views/v03_03_nailed.svg as prised"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
