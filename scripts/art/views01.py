@@ -261,15 +261,15 @@ def chest_closeup(drawers, marks, color=None, dark=None, top=None):
 def mark_sugar(cx, cy, dh):
     o = [rect(cx - 170, cy - 50, 340, 84, P["cream"], rx=10, sw=3)]
     for i in range(4):
-        o.append(rect(cx - 150 + i * 80, cy - 38, 60, 60, P["white"], rx=6, sw=3))
+        o.append(dial_slot("01_01_02_01", i + 1, [rect(cx - 150 + i * 80, cy - 38, 60, 60, P["white"], rx=6, sw=3)]))
     o += [circle(cx, cy + 62, 12, P["gold"], sw=3)]
     return o
 
 
 def mark_window(cx, cy, dh):
     o = [rect(cx - 60, cy - 80, 120, 150, P["cream"], rx=10, sw=3)]
-    for dx, dy in ((0, -48), (36, -8), (0, 32), (-36, -8)):
-        o.append(rect(cx + dx - 14, cy + dy - 14, 28, 28, P["white"], rx=4, sw=3))
+    for i, (dx, dy) in enumerate(((0, -48), (36, -8), (0, 32), (-36, -8))):   # top, right, bottom, left
+        o.append(dial_slot("01_01_02_03", i + 1, [rect(cx + dx - 14, cy + dy - 14, 28, 28, P["white"], rx=4, sw=3)]))
     o.append(bee(cx, cy - 8, 0.6))
     o += [circle(cx + 130, cy, 12, P["gold"], sw=3)]
     return o
@@ -613,8 +613,10 @@ CHEST3 = [(108, 186, 504, 205), (108, 401, 504, 205), (108, 616, 504, 205)]
 
 
 def mark_digits(cx, cy, dh):
-    return [rect(cx - 90, cy - 50, 180, 90, P["cream"], rx=10, sw=3), rect(cx - 70, cy - 38, 60, 66, P["white"], rx=6, sw=3),
-            rect(cx + 10, cy - 38, 60, 66, P["white"], rx=6, sw=3), circle(cx + 150, cy, 12, P["gold"], sw=3)]
+    return [rect(cx - 90, cy - 50, 180, 90, P["cream"], rx=10, sw=3),
+            dial_slot("01_03_03_01", 1, [rect(cx - 70, cy - 38, 60, 66, P["white"], rx=6, sw=3)]),
+            dial_slot("01_03_03_01", 2, [rect(cx + 10, cy - 38, 60, 66, P["white"], rx=6, sw=3)]),
+            circle(cx + 150, cy, 12, P["gold"], sw=3)]
 
 
 def mark_keyhole(cx, cy, dh):
@@ -625,8 +627,7 @@ def mark_keyhole(cx, cy, dh):
 def mark_vine(cx, cy, dh):
     o = [rect(cx - 150, cy - 50, 300, 100, P["cream"], rx=10, sw=3)]
     for i in range(3):
-        o += [circle(cx - 96 + i * 96, cy, 34, P["white"], sw=3),
-              path("M %s %s q -6 12 6 20" % (f(cx - 96 + i * 96), f(cy - 34)), None, stroke=P["greend"], sw=4)]
+        o.append(dial_slot("01_03_03_05", i + 1, [circle(cx - 96 + i * 96, cy, 34, P["white"], sw=3)]))
     return o
 
 
@@ -988,7 +989,7 @@ def v01_04_03_04():
 def book_lock_mark():
     o = [rect(240, 330, 240, 320, P["navy"], rx=10, sw=4), rect(250, 340, 30, 300, P["navyd"], stroke=None)]
     for i in range(3):
-        o.append(rect(320, 370 + i * 90, 120, 70, P["cream"], rx=6, sw=3))
+        o.append(dial_slot("01_04_04_01", i + 1, [rect(345, 370 + i * 90, 70, 70, P["cream"], rx=6, sw=3)]))
     return o
 
 

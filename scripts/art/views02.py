@@ -207,8 +207,8 @@ def mark_keyhole_heart(cx, cy, dh):
 
 def mark_poles(cx, cy, dh):
     o = [rect(cx - 160, cy - 50, 320, 100, P["cream"], rx=10, sw=3)]
-    for i, kind in enumerate(("ball", "star", "flag")):
-        o += [circle(cx - 100 + i * 100, cy, 38, P["white"], sw=3)] + pole(kind, cx - 100 + i * 100, cy, 44, 0, sw=4)
+    for i in range(3):
+        o.append(dial_slot("02_02_02_02_05", i + 1, [circle(cx - 100 + i * 100, cy, 38, P["white"], sw=3)]))
     return o
 
 
