@@ -510,7 +510,7 @@ def shelf_box(state):
               rect(220, 420, 280, 150, P["cream"], rx=12, sw=4)]
         for i, m in enumerate(("wave", "shell", "leaf")):
             o += [circle(270 + i * 90, 470, 26, P["white"], sw=3)] + floor_mark(m, 270 + i * 90, 470, 16, INK)
-            o.append(pin_head("red", 270 + i * 90, 530, 10, sw=2.5) if False else circle(270 + i * 90, 532, 8, P["metald"], sw=2.5))
+            o.append(dial_slot("01_02_03_01_01", i + 1, [circle(270 + i * 90, 532, 12, P["metald"], sw=2.5)]))
     else:
         # the lid stands open behind the box, low enough to leave what is above the box in sight
         o += [rect(130, 380, 460, 280, P["greenl"], rx=14), poly([(110, 380), (610, 380), (580, 290), (140, 290)], P["green"]),
