@@ -81,9 +81,11 @@ def drawn_dials():
             continue
         stem = rel[len("views/v"):-len(".svg")]
         view = max((v for v in views if stem == v or stem.startswith(v + "_")), key=len, default=None)
+        state = view and any(rel == "views/v%s_%s.svg" % (view, s["name"]) for s in reg.STATES.get(view, []))
         for puzzle, position, (x0, y0, x1, y1) in manifest.read(text)[4]:
-            if view is None:
-                raise SystemExit("%s draws a dial window of %s, but is no view's picture" % (rel, puzzle))
+            if view is None or state:
+                raise SystemExit("%s draws a dial window of %s, but is no view's own picture: the dial's copy "
+                                 "follows the lock, not a picture drawn over the view" % (rel, puzzle))
             entry = {"puzzle": puzzle, "dial": position,
                      "rect": [int(round(x0)), int(round(y0)) + reg.VIEW_Y, int(round(x1 - x0)), int(round(y1 - y0))]}
             if entry not in out.setdefault(view, []):

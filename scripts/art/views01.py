@@ -570,7 +570,7 @@ ENTRANCE_CHEST_AT = (430, 420, 200, 280)
 
 def small_box_inside(cx, cy, s):
     """The small box of 01_03_03_04 that stays in the middle drawer, right of the sugar."""
-    return [scaled([g(small_box_drawn(), transform="translate(-500 -495)")], cx + 190 * s, cy, s * 0.9)]
+    return [scaled([g(small_box_drawn(windows=False), transform="translate(-500 -495)")], cx + 190 * s, cy, s * 0.9)]
 
 
 def v01_03():
@@ -672,12 +672,15 @@ def v01_03_03_03():
     spot("01_03_03_03", "keyhole")
 
 
-def small_box_drawn():
-    """The small box with its button-pattern lock, as the opened middle drawer shows it."""
+def small_box_drawn(windows=True):
+    """The small box with its button-pattern lock, as the opened middle drawer shows it; `windows`: its
+    buttons are the lock's dial windows (the scene draws them as set), else drawn plain, as a drawer
+    seen from further away shows them."""
     o = [rect(400, 420, 200, 170, P["navyl"], rx=10), rect(390, 400, 220, 40, P["navy"], rx=8),
          rect(440, 470, 120, 80, P["cream"], rx=6, sw=3)]
     for i in range(6):
-        o.append(circle(465 + (i % 2) * 50 - 0, 485 + (i // 2) * 25, 8, P["white"], sw=2.5))
+        button = circle(465 + (i % 2) * 50, 485 + (i // 2) * 25, 8, P["white"], sw=2.5)
+        o.append(dial_slot("01_03_03_04_01_01", i + 1, [button]) if windows else button)
     return o
 
 
@@ -699,7 +702,7 @@ def small_box_view(state):
         o += [rect(130, 330, 460, 380, P["navyl"], rx=16), rect(110, 290, 500, 80, P["navy"], rx=14),
               rect(230, 420, 260, 250, P["cream"], rx=12, sw=4)]
         for i in range(6):
-            o.append(circle(310 + (i % 2) * 100, 475 + (i // 2) * 70, 24, P["white"], sw=3))
+            o.append(dial_slot("01_03_03_04_01_01", i + 1, [circle(310 + (i % 2) * 100, 475 + (i // 2) * 70, 24, P["white"], sw=3)]))
     else:
         o += [rect(130, 400, 460, 310, P["navyl"], rx=16), poly([(110, 400), (610, 400), (560, 200), (160, 200)], P["navy"]),
               rect(160, 420, 400, 260, P["navyd"], rx=10)]
