@@ -110,6 +110,9 @@ def main():
     out = os.path.abspath(sys.argv[1]) if len(sys.argv) > 1 else ROOT
     for m in MODULES:
         m.build()
+    for m in MODULES:   # what draws on the others' pictures
+        if hasattr(m, "build_late"):
+            m.build_late()
     check_spots(load("spots.json"))
     check_states(load("states.json"))
     check_dials(load("dials.json"))

@@ -2,7 +2,7 @@
 from lib import *
 from items import draw_item
 import items as it
-from reg import save, spot, gives, gives_in, state_picture, panel_bg, dial_window, check_socket, dots_label, night
+from reg import save, spot, gives, gives_in, state_picture, dial_values, panel_bg, dial_window, check_socket, dots_label, night
 
 # ------------------------------------------------------------------ the clues' values (content/stage/puzzles.json)
 from answers import (CAKE_HEIGHT, SUGAR_VALUES, SUGAR_ORDER, VINE_TILES, FLAG_ORDER, FLAG_BUTTONS,  # noqa: F401
@@ -126,8 +126,11 @@ def opening_frames():
          mouse(250, 690, 0.9, eyes="open", body=TABLE_MOUSE), mouse(470, 690, 0.9, eyes="happy", hat=[]),
          rect(90, 720, 540, 40, P["woodd"], rx=8)]
     save("anim/opening_2.svg", o)
-    # 3: the room itself, dim, as the lamp comes on
-    o = room1()
+
+
+def build_late():
+    # the opening's 3: the room itself, dim, as the lamp comes on, its chest's dials as the room then shows them
+    o = room1() + dial_values("01_01")
     o.append(night(0.6))
     o += [ellipse(260, 161, 63, 20, P["lamp"], stroke=None, extra='fill-opacity="0.45"'), lamp(260, 26, 0.9)]
     save("anim/opening_3.svg", o)
