@@ -309,25 +309,41 @@ class ViewArt {
     return sprites;
   }
 
+  // The dial a DialShown copies, from 1 (its field's default).
+  static int CopiedDial(const Json& shown) {
+    auto it = shown.find("position");
+    return it != shown.end() && it->is_number_integer() ? it->get<int>() : 1;
+  }
+
   void ShowsDials(const SceneObjectData& view) {
     std::vector<std::pair<const Json*, Box>> copies;  // the view's DialShown and where it lies
-    for (const SceneObjectData* o : Inside(view))
-      if (const Json* shown = Component(*o, "DialShown"))
-        if (auto at = RectIn(*o, view)) copies.emplace_back(shown, *at);
+    for (const SceneObjectData* o : Inside(view)) {
+      const Json* shown = Component(*o, "DialShown");
+      if (!shown) continue;
+      if (auto at = RectIn(*o, view)) copies.emplace_back(shown, *at);
+      // A copy of a dial its lock does not have would draw nothing.
+      auto lock = byPath.find(Str(*shown, "check"));
+      const Json* check = lock != byPath.end() ? Component(*lock->second, "LogicCheckBaseButton") : nullptr;
+      const int dials = check && check->contains("buttons") && (*check)["buttons"].is_array()
+                            ? static_cast<int>((*check)["buttons"].size()) : 0;
+      const int position = CopiedDial(*shown);
+      if (check && (position < 1 || position > dials))
+        Problem(*o, "it copies dial " + std::to_string(position) + " of " + lock->first + ", which has " +
+                        std::to_string(dials) + " dials");
+    }
     for (const std::string& sprite : ViewPictures(view)) {
       const DrawnPicture* picture = Picture(sprite);
       if (!picture || picture->viewW <= 0 || picture->viewH <= 0) continue;
       for (const DrawnDial& dial : picture->dials) {
-        const Box at{(dial.at.x0 - picture->viewX) * 720 / picture->viewW, (dial.at.y0 - picture->viewY) * 960 / picture->viewH,
-                     (dial.at.x1 - picture->viewX) * 720 / picture->viewW, (dial.at.y1 - picture->viewY) * 960 / picture->viewH};
+        const double sx = 720 / picture->viewW, sy = 960 / picture->viewH;
+        const Box at{(dial.at.x0 - picture->viewX) * sx, (dial.at.y0 - picture->viewY) * sy,
+                     (dial.at.x1 - picture->viewX) * sx, (dial.at.y1 - picture->viewY) * sy};
         const std::string lock = "/Game/Rooms/V" + dial.puzzle + "/";
         const bool followed = std::any_of(copies.begin(), copies.end(), [&](const std::pair<const Json*, Box>& copy) {
           const auto& [shown, where] = copy;
           const double cx = (where.x0 + where.x1) / 2, cy = (where.y0 + where.y1) / 2;
-          const int position = shown->contains("position") && (*shown)["position"].is_number_integer()
-                                   ? (*shown)["position"].get<int>() : 1;
-          return Str(*shown, "check").rfind(lock, 0) == 0 && position == dial.position && cx >= at.x0 && cx <= at.x1 &&
-                 cy >= at.y0 && cy <= at.y1;
+          return Str(*shown, "check").rfind(lock, 0) == 0 && CopiedDial(*shown) == dial.position && cx >= at.x0 &&
+                 cx <= at.x1 && cy >= at.y0 && cy <= at.y1;
         });
         if (!followed)
           Problem(view, sprite + " draws the window of dial " + std::to_string(dial.position) + " of the lock in " +

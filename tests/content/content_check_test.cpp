@@ -237,6 +237,10 @@ TEST_F(SpoiledStage, ViewsThatDoNotShowTheirCloseUpsOrHideTheirSpotsAreNamed) {
        [](json& d) { Component(Object(d, {"V02_02_02_02", "Dial_02_02_02_02_05_3"}), "DialShown")["position"] = 1; },
        "area02.json: /Game/Rooms/V02_02_02_02: art/views/v02_02_02_02.svg draws the window of dial 3 of the lock in "
        "/Game/Rooms/V02_02_02_02_05, and nothing"},
+      {"a copy of a dial the lock does not have", area01,
+       [](json& d) { Component(Object(d, {"V01_04_04", "Dial_01_04_04_01_3"}), "DialShown")["position"] = 4; },
+       "area01.json: /Game/Rooms/V01_04_04/Dial_01_04_04_01_3: it copies dial 4 of /Game/Rooms/V01_04_04_01/Input/Check, "
+       "which has 3 dials"},
       {"a book emblem's copy beside its window", area01,
        [](json& d) { Object(d, {"V01_04_04", "Dial_01_04_04_01_2"})["rect"] = {500, 460, 70, 70}; },
        "area01.json: /Game/Rooms/V01_04_04: art/views/v01_04_04_closed.svg draws the window of dial 2 of the lock in "
