@@ -68,11 +68,17 @@ struct DrawnThing {
   std::string state;
   Box at;
 };
+struct DrawnDial {
+  std::string puzzle;  // the view code of the code puzzle
+  int position = 0;    // its dial, from 1
+  Box at;
+};
 struct DrawnPicture {
   double viewX = 0, viewY = 0, viewW = 0, viewH = 0;
   std::vector<Box> shapes;
   std::map<int, std::set<std::string>> clues;
   std::map<std::string, DrawnThing> things;
+  std::vector<DrawnDial> dials;
 };
 
 // The manifest's pictures by content id ("art/views/v01_01.svg"); a
@@ -124,9 +130,20 @@ std::map<std::string, DrawnPicture> ReadManifest(const Json& doc, const std::str
             t[1].get<std::string>(), {b[0].get<double>(), b[1].get<double>(), b[2].get<double>(), b[3].get<double>()}};
       }
     }
+    if (sound && entry.contains("dials")) {
+      sound = entry["dials"].is_array();
+      for (const Json& d : sound ? entry["dials"] : Json::array()) {
+        if (!(sound = d.is_array() && d.size() == 3 && d[0].is_string() && d[1].is_number_integer() && numbers(d[2], 4)))
+          break;
+        const Json& b = d[2];
+        picture.dials.push_back({d[0].get<std::string>(), d[1].get<int>(),
+                                 {b[0].get<double>(), b[1].get<double>(), b[2].get<double>(), b[3].get<double>()}});
+      }
+    }
     if (!sound) {
       problems.push_back(where + ": expected {\"viewBox\": [x, y, w, h], \"shapes\": [[x0, y0, x1, y1], ...], "
-                                 "\"clues\": [[dial, \"value\"], ...], \"things\": [[\"name\", \"state\", [x0, y0, x1, y1]], ...]}");
+                                 "\"clues\": [[dial, \"value\"], ...], \"things\": [[\"name\", \"state\", [x0, y0, x1, y1]], ...], "
+                                 "\"dials\": [[\"puzzle view\", dial, [x0, y0, x1, y1]], ...]}");
       continue;
     }
     out.emplace("art/" + name, std::move(picture));
@@ -156,6 +173,7 @@ class ViewArt {
       if (!Component(*view, "Room")) continue;
       FollowsCloseUps(*view);
       AgreesWithCloseUps(*view);
+      ShowsDials(*view);
       SpotsShowThings(*view);
     }
     CluesShowAnswers();
@@ -277,6 +295,64 @@ class ViewArt {
     }
   }
 
+  // -- a wide view shows a lock's dials as they are
+  // The pictures a view draws whole: its own and those its controller chooses.
+  std::set<std::string> ViewPictures(const SceneObjectData& view) const {
+    std::set<std::string> sprites;
+    std::function<void(const Json&)> collect = [&](const Json& v) {
+      if (v.is_string() && v.get<std::string>().rfind("art/views/", 0) == 0) sprites.insert(v.get<std::string>());
+      if (v.is_array() || v.is_object())
+        for (const Json& e : v) collect(e);
+    };
+    for (const Json& c : Components(view))
+      if (c.is_object()) collect(c);
+    return sprites;
+  }
+
+  // The dial a DialShown copies, from 1 (its field's default).
+  static int CopiedDial(const Json& shown) {
+    auto it = shown.find("position");
+    return it != shown.end() && it->is_number_integer() ? it->get<int>() : 1;
+  }
+
+  void ShowsDials(const SceneObjectData& view) {
+    std::vector<std::pair<const Json*, Box>> copies;  // the view's DialShown and where it lies
+    for (const SceneObjectData* o : Inside(view)) {
+      const Json* shown = Component(*o, "DialShown");
+      if (!shown) continue;
+      if (auto at = RectIn(*o, view)) copies.emplace_back(shown, *at);
+      // A copy of a dial its lock does not have would draw nothing.
+      auto lock = byPath.find(Str(*shown, "check"));
+      const Json* check = lock != byPath.end() ? Component(*lock->second, "LogicCheckBaseButton") : nullptr;
+      const int dials = check && check->contains("buttons") && (*check)["buttons"].is_array()
+                            ? static_cast<int>((*check)["buttons"].size()) : 0;
+      const int position = CopiedDial(*shown);
+      if (check && (position < 1 || position > dials))
+        Problem(*o, "it copies dial " + std::to_string(position) + " of " + lock->first + ", which has " +
+                        std::to_string(dials) + " dials");
+    }
+    for (const std::string& sprite : ViewPictures(view)) {
+      const DrawnPicture* picture = Picture(sprite);
+      if (!picture || picture->viewW <= 0 || picture->viewH <= 0) continue;
+      for (const DrawnDial& dial : picture->dials) {
+        const double sx = 720 / picture->viewW, sy = 960 / picture->viewH;
+        const Box at{(dial.at.x0 - picture->viewX) * sx, (dial.at.y0 - picture->viewY) * sy,
+                     (dial.at.x1 - picture->viewX) * sx, (dial.at.y1 - picture->viewY) * sy};
+        const std::string lock = "/Game/Rooms/V" + dial.puzzle + "/";
+        const bool followed = std::any_of(copies.begin(), copies.end(), [&](const std::pair<const Json*, Box>& copy) {
+          const auto& [shown, where] = copy;
+          const double cx = (where.x0 + where.x1) / 2, cy = (where.y0 + where.y1) / 2;
+          return Str(*shown, "check").rfind(lock, 0) == 0 && CopiedDial(*shown) == dial.position && cx >= at.x0 &&
+                 cx <= at.x1 && cy >= at.y0 && cy <= at.y1;
+        });
+        if (!followed)
+          Problem(view, sprite + " draws the window of dial " + std::to_string(dial.position) + " of the lock in " +
+                            lock.substr(0, lock.size() - 1) + ", and nothing of this view shows that dial's value there "
+                            "(a DialShown copy of the dial over the window, placed by content/stage/dials.json)");
+      }
+    }
+  }
+
   // -- a spot shows a thing
   // What the manifest says the picture draws; null for a picture it does not
   // list (a missing file is the content check's to name). Pictures on the
@@ -316,17 +392,7 @@ class ViewArt {
     // The view's pictures: its own, those its controller chooses, and its state pictures where they lie.
     std::vector<std::pair<std::string, Box>> drawn;
     const Box whole{0, 0, 720, 960};
-    for (const Json& c : Components(view)) {
-      if (!c.is_object()) continue;
-      std::set<std::string> sprites;
-      std::function<void(const Json&)> collect = [&](const Json& v) {
-        if (v.is_string() && v.get<std::string>().rfind("art/views/", 0) == 0) sprites.insert(v.get<std::string>());
-        if (v.is_array() || v.is_object())
-          for (const Json& e : v) collect(e);
-      };
-      collect(c);
-      for (const std::string& s : sprites) drawn.emplace_back(s, whole);
-    }
+    for (const std::string& s : ViewPictures(view)) drawn.emplace_back(s, whole);
     const std::vector<const SceneObjectData*> inside = Inside(view);
     for (const SceneObjectData* o : inside)
       if (Component(*o, "StateShown"))

@@ -21,6 +21,9 @@ namespace check {
 //   both first pictures (a view's own Image) is drawn in the same state in
 //   both, and a thing the view draws under the spot that zooms into a close-up
 //   is drawn by that close-up too;
+// - a wide view shows a lock's dials as they are: every window of a code
+//   puzzle's dial that one of its pictures draws (the manifest's dials) has a
+//   DialShown over it that follows that dial of that puzzle's check;
 // - a spot shows a thing: the rect of every invisible tap spot of a view
 //   covers most of a drawn shape of one of the view's pictures (not its
 //   background, not a bare line of the floor or the wall);

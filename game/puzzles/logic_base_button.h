@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/game_object.h"
@@ -26,6 +27,10 @@ class LogicBaseButton : public engine::Component {
   int CurrentIndex() const { return currentIndex; }
   // Back to the first value, shown.
   void ResetInput();
+  // Shows value `index` on another object, as this dial shows it on its
+  // target: a wider view's small copy of the dial. An object without the
+  // target's kind of component, or an index beyond the list, is left alone.
+  virtual void ShowOn(engine::GameObject& object, int index) const = 0;
 
   // Wired to the dial's UI button in the scene.
   virtual void OnClicked();
@@ -51,6 +56,14 @@ class LogicButton final : public LogicBaseButton {
 
  protected:
   int GetMaxIndex() override { return static_cast<int>(values.size()); }
+  void ShowOn(engine::GameObject& object, int index) const override {
+    if (index < 0 || index >= static_cast<int>(values.size())) return;
+    if constexpr (std::is_same_v<Target, engine::GameObject>) {
+      ShowValue(object, values[static_cast<std::size_t>(index)]);
+    } else if (Target* shown = object.GetComponent<Target>()) {
+      ShowValue(*shown, values[static_cast<std::size_t>(index)]);
+    }
+  }
   void Show() override {
     if (target && currentIndex >= 0 && currentIndex < GetMaxIndex())
       ShowValue(*target.Get(), values[static_cast<std::size_t>(currentIndex)]);

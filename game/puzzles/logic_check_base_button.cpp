@@ -40,6 +40,19 @@ void LogicCheckBaseButton::ResetInput() {
   data->SaveInput(logicFlag);
 }
 
+const LogicBaseButton* LogicCheckBaseButton::Dial(int position) const {
+  if (position < 1 || position > static_cast<int>(buttons.size())) return nullptr;
+  return buttons[static_cast<std::size_t>(position - 1)].Get();
+}
+
+int LogicCheckBaseButton::ShownIndex(int position) const {
+  const LogicBaseButton* dial = Dial(position);
+  if (!dial || DataManager::Instance()->NeedReset(logicFlag)) return 0;
+  return dial->CurrentIndex();
+}
+
+bool LogicCheckBaseButton::Solved() const { return DataManager::Instance()->IsClearFlag(logicFlag); }
+
 bool LogicCheckBaseButton::MayBeSolved() const {
   const DataManager* data = DataManager::Instance();
   for (ItemTypes item : needUsedItems)

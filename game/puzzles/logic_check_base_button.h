@@ -27,6 +27,13 @@ class LogicCheckBaseButton : public engine::Component {
   void OnClicked();
   void ResetInput();
 
+  // What a wider view draws of the lock: its dials (by position, from 1) and
+  // the value each shows the player at the lock's next visit, which is the
+  // first one while its reset mark is set; and whether the lock is solved.
+  const LogicBaseButton* Dial(int position) const;
+  int ShownIndex(int position) const;
+  bool Solved() const;
+
   engine::Event<> Corrected;
 
  protected:

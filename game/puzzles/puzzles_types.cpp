@@ -1,6 +1,7 @@
 #include "game/puzzles/puzzles_types.h"
 
 #include "engine/data/type_registry.h"
+#include "game/puzzles/dial_shown.h"
 #include "game/puzzles/logic_base_button.h"
 #include "game/puzzles/logic_check_base_button.h"
 #include "game/puzzles/order_logic_button.h"
@@ -15,4 +16,5 @@ void RegisterPuzzleTypes(engine::TypeRegistry& registry) {
   ScaleLogicButton::Register(registry, "ScaleLogicButton", "targetTransform", "scales");
   LogicCheckBaseButton::Register(registry);
   OrderLogicButton::Register(registry);
+  DialShown::Register(registry);
 }

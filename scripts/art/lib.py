@@ -176,6 +176,13 @@ def thing(name, state, shapes):
     return g(list(flatten(shapes)), ident="thing-%s-%s" % (name, state))
 
 
+def dial_slot(puzzle, position, shapes):
+    """The empty window where a wider view shows dial `position` (from 1) of the code puzzle in view
+    `puzzle`: the scene draws the dial's value over it, small (content/stage/dials.json places it), so
+    the window itself draws no value."""
+    return g(list(flatten(shapes)), ident="dial-%s-%d" % (puzzle, position))
+
+
 def shade(x, y, w, h, alpha=0.35, color="#000000", rx=0):
     """A flat translucent overlay (night shading, shadows)."""
     return rect(x, y, w, h, color, rx=rx, stroke=None, extra='fill-opacity="%s"' % f(alpha))

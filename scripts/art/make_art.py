@@ -7,8 +7,9 @@
 It draws from the stage's data folder, content/stage/: each spot's rect and the item it gives, the items'
 icon files, and every clue's values (the puzzles' answers, scripts/art/answers.py). It fails when the
 drawings and the data disagree: a spot of spots.json no drawing shows, or a picture drawn over a view
-that states.json does not list in the same place (or the other way round); when such a picture shows
-is written in states.json only. Each picture starts with a comment naming this script. Beside the pictures it writes
+that states.json does not list in the same place (or the other way round), or a dial window of a code
+puzzle drawn in a wider view that dials.json does not place a copy of the dial over; when such a picture
+shows is written in states.json only. Each picture starts with a comment naming this script. Beside the pictures it writes
 content/art/manifest.json (scripts/art/manifest.py): the drawn shapes' boxes and the clue marks, which
 the content check reads. Standard library only. The output is
 committed; the build never runs this.
@@ -70,12 +71,51 @@ def check_states(data):
         raise SystemExit("content/stage/states.json:\n  " + "\n  ".join(problems))
 
 
+def drawn_dials():
+    """view code -> the dial windows its pictures draw (lib.dial_slot), sorted, each as dials.json has it:
+    the puzzle's view, the dial's position and the window's canvas rect."""
+    views = set(load("views.json"))
+    out = {}
+    for rel, text in sorted(reg.FILES.items()):
+        if not rel.startswith("views/v"):
+            continue
+        stem = rel[len("views/v"):-len(".svg")]
+        view = max((v for v in views if stem == v or stem.startswith(v + "_")), key=len, default=None)
+        state = view and any(rel == "views/v%s_%s.svg" % (view, s["name"]) for s in reg.STATES.get(view, []))
+        for puzzle, position, (x0, y0, x1, y1) in manifest.read(text)[4]:
+            if view is None or state:
+                raise SystemExit("%s draws a dial window of %s, but is no view's own picture: the dial's copy "
+                                 "follows the lock, not a picture drawn over the view" % (rel, puzzle))
+            entry = {"puzzle": puzzle, "dial": position,
+                     "rect": [int(round(x0)), int(round(y0)) + reg.VIEW_Y, int(round(x1 - x0)), int(round(y1 - y0))]}
+            if entry not in out.setdefault(view, []):
+                out[view].append(entry)
+    return {v: sorted(e, key=lambda d: (d["puzzle"], d["dial"], d["rect"])) for v, e in out.items()}
+
+
+def check_dials(data):
+    """dials.json places, in every view whose pictures draw a code puzzle's dial window, the copy of
+    that dial the scene draws over it: the same windows, where the drawings draw them."""
+    drawn = drawn_dials()
+    problems = []
+    for view in sorted(set(drawn) | set(data)):
+        listed = sorted(data.get(view, []), key=lambda d: (d["puzzle"], d["dial"], d["rect"]))
+        if listed != drawn.get(view, []):
+            problems.append("%s: the drawings draw %s" % (view, json.dumps(drawn.get(view, []))))
+    if problems:
+        raise SystemExit("content/stage/dials.json disagrees with the drawings:\n  " + "\n  ".join(problems))
+
+
 def main():
     out = os.path.abspath(sys.argv[1]) if len(sys.argv) > 1 else ROOT
     for m in MODULES:
         m.build()
+    for m in MODULES:   # what draws on the others' pictures
+        if hasattr(m, "build_late"):
+            m.build_late()
     check_spots(load("spots.json"))
     check_states(load("states.json"))
+    check_dials(load("dials.json"))
     art = os.path.join(out, "content", "art")
     for rel, text in sorted(reg.FILES.items()):
         try:

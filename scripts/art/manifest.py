@@ -2,7 +2,8 @@
 
 For every view picture (views/**) the box of each drawn shape, for every picture with clue marks
 (lib.clue) the marks: dial position and the value drawn for it, and for every picture with thing marks
-(lib.thing) the things: name, the state drawn and the box around its shapes. `moonbay --check` holds
+(lib.thing) the things: name, the state drawn and the box around its shapes, and for every picture
+with dial windows (lib.dial_slot) the dials: the puzzle's view, the dial's position and the window's box. `moonbay --check` holds
 the scenes' spots to the shapes, the puzzles' answers to the marks and a view's things to its
 close-ups' things, without reading SVG.
 
@@ -18,6 +19,7 @@ import xml.etree.ElementTree as ET
 NUMBER = re.compile(r"[-+]?(?:\d+\.?\d*|\.\d+)(?:[eE][-+]?\d+)?")
 CLUE = re.compile(r"clue-([0-9]+)-(.+)")
 THING = re.compile(r"thing-([a-z0-9_]+)-(.+)")
+DIAL = re.compile(r"dial-([0-9_]+)-([0-9]+)")
 SHAPES = ("rect", "circle", "ellipse", "line", "polyline", "polygon", "path")
 
 
@@ -111,7 +113,7 @@ def short(v):
 def read(text):
     """The manifest entry of one picture: its view box, its shapes' boxes and its clue marks."""
     root = ET.fromstring(text)
-    shapes, clues, things = [], [], []
+    shapes, clues, things, dials = [], [], [], []
 
     def walk(element, move):
         for child in element:
@@ -121,12 +123,16 @@ def read(text):
                 if mark:
                     clues.append([int(mark.group(1)), mark.group(2)])
                 named = THING.fullmatch(child.get("id") or "")
+                slot = DIAL.fullmatch(child.get("id") or "")
                 first = len(shapes)
                 walk(child, then(move, group_move(child.get("transform"))))
-                if named and len(shapes) > first:
-                    inner = shapes[first:]
-                    things.append([named.group(1), named.group(2), [min(b[0] for b in inner), min(b[1] for b in inner),
-                                                                    max(b[2] for b in inner), max(b[3] for b in inner)]])
+                inner = shapes[first:]
+                around = inner and [min(b[0] for b in inner), min(b[1] for b in inner),
+                                    max(b[2] for b in inner), max(b[3] for b in inner)]
+                if named and inner:
+                    things.append([named.group(1), named.group(2), around])
+                if slot and inner:
+                    dials.append([slot.group(1), int(slot.group(2)), around])
             elif tag in SHAPES and visible(child):
                 b = bounds(tag, child)
                 if b:
@@ -134,14 +140,14 @@ def read(text):
                     xs, ys = (dx + sx * b[0], dx + sx * b[2]), (dy + sy * b[1], dy + sy * b[3])
                     shapes.append([short(min(xs)), short(min(ys)), short(max(xs)), short(max(ys))])
     walk(root, (0.0, 0.0, 1.0, 1.0))
-    return [short(v) for v in numbers(root.get("viewBox"))], shapes, clues, things
+    return [short(v) for v in numbers(root.get("viewBox"))], shapes, clues, things, dials
 
 
 def write(files, mark):
     """The manifest's text for the pictures `files` (path under content/art -> SVG text): one line a picture."""
     lines = []
     for rel, text in sorted(files.items()):
-        box, shapes, clues, things = read(text)
+        box, shapes, clues, things, dials = read(text)
         entry = {}
         if rel.startswith("views/"):
             entry.update(viewBox=box, shapes=shapes)
@@ -149,6 +155,8 @@ def write(files, mark):
             entry["clues"] = clues
         if things:
             entry["things"] = things
+        if dials:
+            entry["dials"] = dials
         if entry:
             lines.append("  %s: %s" % (json.dumps(rel), json.dumps(entry, separators=(",", ":"))))
     return '{"generated": %s,\n "pictures": {\n%s\n }}\n' % (json.dumps(mark), ",\n".join(lines))

@@ -3,7 +3,7 @@ import json
 import os
 import re
 
-from lib import svg, P, rect, circle, INK, shade, line, closeup_frame, flatten
+from lib import svg, P, rect, circle, INK, shade, line, closeup_frame, flatten, f
 
 FILES = {}     # path relative to content/art -> svg text
 STAGE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content", "stage")
@@ -72,6 +72,26 @@ def _load(name):
 LISTED = _load("spots.json")
 ITEMS = _load("items.json")["items"]
 PUZZLES = {p["view"]: p for p in _load("puzzles.json")["puzzles"]}
+DIALS = _load("dials.json")
+
+
+def dial_values(view):
+    """The dial pictures that the scene draws over the view's dial windows (dials.json) before any tap:
+    each dial's first value picture, as drawn, fitted into its window. For a frame of an animation that
+    shows the view as it first looks; call it once the dial pictures are drawn (a module's build_late)."""
+    out = []
+    for e in DIALS.get(view, []):
+        dial = PUZZLES[e["puzzle"]]["dials"][e["dial"] - 1]
+        if "sprites" not in dial:
+            raise SystemExit("%s: dial %d of %s is no picture dial: draw its first value by hand"
+                             % (view, e["dial"], e["puzzle"]))
+        drawn = re.match(r'<svg [^>]*viewBox="0 0 ([0-9.]+) ([0-9.]+)">(.*)</svg>\s*$', FILES[dial["sprites"][0][len("art/"):]], re.S)
+        w, h, inner = float(drawn.group(1)), float(drawn.group(2)), drawn.group(3)
+        x, y, rw, rh = e["rect"]
+        k = min(rw / w, rh / h)
+        out.append('<g transform="translate(%s %s) scale(%s)">%s</g>' % (
+            f(x + (rw - w * k) / 2.0), f(y - VIEW_Y + (rh - h * k) / 2.0), ("%.4f" % k).rstrip("0"), inner))
+    return out
 
 
 def gives_in(view):

@@ -2,7 +2,7 @@
 from lib import *
 from items import draw_item
 import items as it
-from reg import save, spot, gives, gives_in, state_picture, panel_bg, dial_window, check_socket, dots_label, night
+from reg import save, spot, gives, gives_in, state_picture, dial_values, panel_bg, dial_window, check_socket, dots_label, night
 
 # ------------------------------------------------------------------ the clues' values (content/stage/puzzles.json)
 from answers import (CAKE_HEIGHT, SUGAR_VALUES, SUGAR_ORDER, VINE_TILES, FLAG_ORDER, FLAG_BUTTONS,  # noqa: F401
@@ -126,8 +126,11 @@ def opening_frames():
          mouse(250, 690, 0.9, eyes="open", body=TABLE_MOUSE), mouse(470, 690, 0.9, eyes="happy", hat=[]),
          rect(90, 720, 540, 40, P["woodd"], rx=8)]
     save("anim/opening_2.svg", o)
-    # 3: the room itself, dim, as the lamp comes on
-    o = room1()
+
+
+def build_late():
+    # the opening's 3: the room itself, dim, as the lamp comes on, its chest's dials as the room then shows them
+    o = room1() + dial_values("01_01")
     o.append(night(0.6))
     o += [ellipse(260, 161, 63, 20, P["lamp"], stroke=None, extra='fill-opacity="0.45"'), lamp(260, 26, 0.9)]
     save("anim/opening_3.svg", o)
@@ -261,15 +264,15 @@ def chest_closeup(drawers, marks, color=None, dark=None, top=None):
 def mark_sugar(cx, cy, dh):
     o = [rect(cx - 170, cy - 50, 340, 84, P["cream"], rx=10, sw=3)]
     for i in range(4):
-        o.append(rect(cx - 150 + i * 80, cy - 38, 60, 60, P["white"], rx=6, sw=3))
+        o.append(dial_slot("01_01_02_01", i + 1, [rect(cx - 150 + i * 80, cy - 38, 60, 60, P["white"], rx=6, sw=3)]))
     o += [circle(cx, cy + 62, 12, P["gold"], sw=3)]
     return o
 
 
 def mark_window(cx, cy, dh):
     o = [rect(cx - 60, cy - 80, 120, 150, P["cream"], rx=10, sw=3)]
-    for dx, dy in ((0, -48), (36, -8), (0, 32), (-36, -8)):
-        o.append(rect(cx + dx - 14, cy + dy - 14, 28, 28, P["white"], rx=4, sw=3))
+    for i, (dx, dy) in enumerate(((0, -48), (36, -8), (0, 32), (-36, -8))):   # top, right, bottom, left
+        o.append(dial_slot("01_01_02_03", i + 1, [rect(cx + dx - 14, cy + dy - 14, 28, 28, P["white"], rx=4, sw=3)]))
     o.append(bee(cx, cy - 8, 0.6))
     o += [circle(cx + 130, cy, 12, P["gold"], sw=3)]
     return o
@@ -510,7 +513,7 @@ def shelf_box(state):
               rect(220, 420, 280, 150, P["cream"], rx=12, sw=4)]
         for i, m in enumerate(("wave", "shell", "leaf")):
             o += [circle(270 + i * 90, 470, 26, P["white"], sw=3)] + floor_mark(m, 270 + i * 90, 470, 16, INK)
-            o.append(pin_head("red", 270 + i * 90, 530, 10, sw=2.5) if False else circle(270 + i * 90, 532, 8, P["metald"], sw=2.5))
+            o.append(dial_slot("01_02_03_01_01", i + 1, [circle(270 + i * 90, 532, 12, P["metald"], sw=2.5)]))
     else:
         # the lid stands open behind the box, low enough to leave what is above the box in sight
         o += [rect(130, 380, 460, 280, P["greenl"], rx=14), poly([(110, 380), (610, 380), (580, 290), (140, 290)], P["green"]),
@@ -570,7 +573,7 @@ ENTRANCE_CHEST_AT = (430, 420, 200, 280)
 
 def small_box_inside(cx, cy, s):
     """The small box of 01_03_03_04 that stays in the middle drawer, right of the sugar."""
-    return [scaled([g(small_box_drawn(), transform="translate(-500 -495)")], cx + 190 * s, cy, s * 0.9)]
+    return [scaled([g(small_box_drawn(windows=False), transform="translate(-500 -495)")], cx + 190 * s, cy, s * 0.9)]
 
 
 def v01_03():
@@ -613,8 +616,10 @@ CHEST3 = [(108, 186, 504, 205), (108, 401, 504, 205), (108, 616, 504, 205)]
 
 
 def mark_digits(cx, cy, dh):
-    return [rect(cx - 90, cy - 50, 180, 90, P["cream"], rx=10, sw=3), rect(cx - 70, cy - 38, 60, 66, P["white"], rx=6, sw=3),
-            rect(cx + 10, cy - 38, 60, 66, P["white"], rx=6, sw=3), circle(cx + 150, cy, 12, P["gold"], sw=3)]
+    return [rect(cx - 90, cy - 50, 180, 90, P["cream"], rx=10, sw=3),
+            dial_slot("01_03_03_01", 1, [rect(cx - 70, cy - 38, 60, 66, P["white"], rx=6, sw=3)]),
+            dial_slot("01_03_03_01", 2, [rect(cx + 10, cy - 38, 60, 66, P["white"], rx=6, sw=3)]),
+            circle(cx + 150, cy, 12, P["gold"], sw=3)]
 
 
 def mark_keyhole(cx, cy, dh):
@@ -625,8 +630,7 @@ def mark_keyhole(cx, cy, dh):
 def mark_vine(cx, cy, dh):
     o = [rect(cx - 150, cy - 50, 300, 100, P["cream"], rx=10, sw=3)]
     for i in range(3):
-        o += [circle(cx - 96 + i * 96, cy, 34, P["white"], sw=3),
-              path("M %s %s q -6 12 6 20" % (f(cx - 96 + i * 96), f(cy - 34)), None, stroke=P["greend"], sw=4)]
+        o.append(dial_slot("01_03_03_05", i + 1, [circle(cx - 96 + i * 96, cy, 34, P["white"], sw=3)]))
     return o
 
 
@@ -671,12 +675,15 @@ def v01_03_03_03():
     spot("01_03_03_03", "keyhole")
 
 
-def small_box_drawn():
-    """The small box with its button-pattern lock, as the opened middle drawer shows it."""
+def small_box_drawn(windows=True):
+    """The small box with its button-pattern lock, as the opened middle drawer shows it; `windows`: its
+    buttons are the lock's dial windows (the scene draws them as set), else drawn plain, as a drawer
+    seen from further away shows them."""
     o = [rect(400, 420, 200, 170, P["navyl"], rx=10), rect(390, 400, 220, 40, P["navy"], rx=8),
          rect(440, 470, 120, 80, P["cream"], rx=6, sw=3)]
     for i in range(6):
-        o.append(circle(465 + (i % 2) * 50 - 0, 485 + (i // 2) * 25, 8, P["white"], sw=2.5))
+        button = circle(465 + (i % 2) * 50, 485 + (i // 2) * 25, 8, P["white"], sw=2.5)
+        o.append(dial_slot("01_03_03_04_01_01", i + 1, [button]) if windows else button)
     return o
 
 
@@ -698,7 +705,7 @@ def small_box_view(state):
         o += [rect(130, 330, 460, 380, P["navyl"], rx=16), rect(110, 290, 500, 80, P["navy"], rx=14),
               rect(230, 420, 260, 250, P["cream"], rx=12, sw=4)]
         for i in range(6):
-            o.append(circle(310 + (i % 2) * 100, 475 + (i // 2) * 70, 24, P["white"], sw=3))
+            o.append(dial_slot("01_03_03_04_01_01", i + 1, [circle(310 + (i % 2) * 100, 475 + (i // 2) * 70, 24, P["white"], sw=3)]))
     else:
         o += [rect(130, 400, 460, 310, P["navyl"], rx=16), poly([(110, 400), (610, 400), (560, 200), (160, 200)], P["navy"]),
               rect(160, 420, 400, 260, P["navyd"], rx=10)]
@@ -988,7 +995,7 @@ def v01_04_03_04():
 def book_lock_mark():
     o = [rect(240, 330, 240, 320, P["navy"], rx=10, sw=4), rect(250, 340, 30, 300, P["navyd"], stroke=None)]
     for i in range(3):
-        o.append(rect(320, 370 + i * 90, 120, 70, P["cream"], rx=6, sw=3))
+        o.append(dial_slot("01_04_04_01", i + 1, [rect(345, 370 + i * 90, 70, 70, P["cream"], rx=6, sw=3)]))
     return o
 
 

@@ -31,13 +31,26 @@ def closeup2():
     return closeup_bg(P["wall2"], P["wall2d"])
 
 
+def knob_tracks(x0, y0, length, width):
+    """The green chest's lock as its wider views draw it: the length track to the right of the corner
+    (x0, y0), the width track up from it, each where the scene draws its knob (the lock's dials): the
+    windows have the close-up tracks' shape."""
+    hx, hy, hw, hh = H_TRACK
+    vx, vy, vw, vh = V_TRACK
+    tk = max(2, length * 0.025)
+    th, tw = length * hh / float(hw), width * vw / float(vh)
+    return [dial_slot("02_01_01_02", 1, [rect(x0, y0 - th / 2.0, length, th, P["cream"], stroke=None),
+                                         rect(x0, y0 - tk / 2.0, length, tk, INK, rx=tk / 2.0, stroke=None)]),
+            dial_slot("02_01_01_02", 2, [rect(x0 - tw / 2.0, y0 - width, tw, width, P["cream"], stroke=None),
+                                         rect(x0 - tk / 2.0, y0 - width, tk, width, INK, rx=tk / 2.0, stroke=None)])]
+
+
 def green_chest(x, y, w, h, tray=True):
     o = [rect(x + 12, y + h - 4, 26, 26, P["greend"]), rect(x + w - 38, y + h - 4, 26, 26, P["greend"]),
          rect(x, y, w, h, P["green"], rx=10), rect(x - 10, y - 14, w + 20, 18, P["greend"], rx=6),
          rect(x + 14, y + h * 0.3, w - 28, h * 0.6, P["greenl"], rx=8),
-         rect(x + w * 0.28, y + h * 0.42, w * 0.44, h * 0.22, P["cream"], rx=6, sw=3),
-         line(x + w * 0.33, y + h * 0.57, x + w * 0.67, y + h * 0.57, sw=3),
-         line(x + w * 0.33, y + h * 0.57, x + w * 0.33, y + h * 0.45, sw=3)]
+         rect(x + w * 0.28, y + h * 0.42, w * 0.44, h * 0.22, P["cream"], rx=6, sw=3)]
+    o += knob_tracks(x + w * 0.33, y + h * 0.57, w * 0.34, h * 0.12)
     if tray:
         o += [rect(x + w * 0.2, y - 14 - h * 0.14, w * 0.6, h * 0.14, P["woodl"], rx=6),
               rect(x + w * 0.2 - 6, y - 14 - h * 0.17, w * 0.6 + 12, h * 0.05, P["wood"], rx=4),
@@ -74,10 +87,9 @@ def green_chest_view(state):
     # the lidded tray on top
     o += [rect(230, 220, 260, 110, P["woodl"], rx=10), rect(220, 200, 280, 34, P["wood"], rx=8), circle(360, 198, 10, P["gold"], sw=3)]
     if state == "closed":
-        o += [rect(130, 440, 460, 330, P["greenl"], rx=12), rect(210, 470, 300, 170, P["cream"], rx=12, sw=4),
-              line(250, 610, 480, 610, sw=5), line(240, 600, 240, 490, sw=5),
-              circle(290, 610, 12, P["red"], sw=3), circle(240, 575, 12, P["red"], sw=3),
-              circle(360, 720, 14, P["gold"], sw=3)]
+        o += [rect(130, 440, 460, 330, P["greenl"], rx=12), rect(210, 470, 300, 170, P["cream"], rx=12, sw=4)]
+        o += knob_tracks(250, 610, 230, 120)
+        o += [circle(360, 720, 14, P["gold"], sw=3)]
     else:
         o += [rect(130, 440, 460, 330, P["greend"], rx=12),
               poly([(130, 700), (590, 700), (650, 880), (70, 880)], P["greenl"]), rect(70, 860, 580, 40, P["green"], rx=8)]
@@ -194,9 +206,10 @@ def v02_02():
 
 
 def mark_erasers(cx, cy, dh):
+    # each eraser lies in its tray, shaped as the close-up's (148 x 84), at the size its dial gives it
     o = [rect(cx - 160, cy - 46, 320, 92, P["cream"], rx=10, sw=3)]
-    for i, kind in enumerate(ERASER_LOCK):
-        o += eraser(kind, cx - 100 + i * 100, cy, 70, 32)
+    for i in range(len(ERASER_LOCK)):
+        o.append(dial_slot("02_02_02_02_01", i + 1, [rect(cx - 100 + i * 100 - 37, cy - 21, 74, 42, P["white"], rx=5, sw=2.5)]))
     return o
 
 
@@ -207,8 +220,8 @@ def mark_keyhole_heart(cx, cy, dh):
 
 def mark_poles(cx, cy, dh):
     o = [rect(cx - 160, cy - 50, 320, 100, P["cream"], rx=10, sw=3)]
-    for i, kind in enumerate(("ball", "star", "flag")):
-        o += [circle(cx - 100 + i * 100, cy, 38, P["white"], sw=3)] + pole(kind, cx - 100 + i * 100, cy, 44, 0, sw=4)
+    for i in range(3):
+        o.append(dial_slot("02_02_02_02_05", i + 1, [circle(cx - 100 + i * 100, cy, 38, P["white"], sw=3)]))
     return o
 
 

@@ -134,7 +134,7 @@ def box_view(state):
               rect(270, 480, 180, 120, P["cream"], rx=10, sw=4)]
         for i, pat in enumerate(ARMOUR_LOCK):
             o += [circle(310 + i * 50, 520, 16, P["metal"], sw=3)] + head_pattern(pat, 310 + i * 50, 520, 11)
-            o.append(rect(296 + i * 50, 550, 28, 28, P["night"], rx=4, sw=2))
+            o.append(dial_slot("03_01_01", i + 1, [rect(296 + i * 50, 550, 28, 28, P["night"], rx=4, sw=2)]))
         if state == "lemon":
             o += it.lemon(360, 290, 1.2)
     else:

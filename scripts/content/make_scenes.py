@@ -33,6 +33,7 @@ import sys
 
 sys.dont_write_bytecode = True  # keep scripts/content free of caches
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import dial_copies  # noqa: E402
 import state_pictures  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
@@ -64,6 +65,7 @@ ITEMS = load("items.json")["items"]
 FLAGS = load("flags.json")["flags"]
 VIEWS = load("views.json")   # code -> its links ("left", "right", "down") and zoom spots ("zooms": {spot: view})
 STATES = load("states.json")  # code -> the pictures drawn over it while a state holds (state_pictures.py)
+DIALS = load("dials.json")    # code -> the code puzzles' dials it draws small (dial_copies.py)
 HINTS = load("hints.json")    # the hint tree's rows: what passes each, its hint and answer in both languages
 GOT, USED = {}, {}       # item -> views whose records give it / take it, as the areas build them
 SPOT_ITEMS = {}          # spot path -> {"gives": item, "takes": item} as its records have it (for the playthrough)
@@ -291,7 +293,9 @@ def make_view(b, controller, sprite, extra=()):
             room[key] = view_path(dest)
     comps = [room] + ([controller] if controller else []) + list(extra) + [image(sprite, tap=False)]
     HOUSE.add(b.code, {"left": left, "right": right, "down": down, "zooms": b.zooms})
-    return obj("V" + b.code, VIEW_RECT, comps, state_pictures.children(STATES, b.code) + b.children, active=False)
+    copies = dial_copies.children(DIALS, b.code, PUZZLES, close_dial, view_path)
+    return obj("V" + b.code, VIEW_RECT, comps, state_pictures.children(STATES, b.code) + copies + b.children,
+               active=False)
 
 
 def static_view(code, zooms=()):
@@ -374,6 +378,12 @@ def code_dial(b, kind, code, dial):
         return obj(name, rect, [{"type": kind, "targetTransform": p + "/Knob", "movePositions": dial["movePositions"]},
                                 HIT, click], [knob])
     raise ValueError(kind)
+
+
+def close_dial(code, dial):
+    """The dial object of the code puzzle in view `code`, and its path, as its close-up has it."""
+    o = code_dial(ViewBuilder(code), PUZZLES[code]["kind"], code, dial)
+    return o, view_path(code) + "/Input/" + o["name"]
 
 
 def code_puzzle_view(code, dest, controller_type="MoveAfterLogicRoomManager", extra=None):

@@ -228,6 +228,23 @@ TEST_F(SpoiledStage, ViewsThatDoNotShowTheirCloseUpsOrHideTheirSpotsAreNamed) {
        },
        "area01.json: /Game/Rooms/V01_01_02_01/Input/Check: its clue draws star for dial 1 "
        "(/Game/Rooms/V01_01_02_01/Input/Dial1), whose answer is cube"},
+      // A room drawing a lock's dial windows shows what the dials are set to, each over its window.
+      {"the sugar windows of the room's drawer drawn blank", area01,
+       [&](json& d) { without(children(d, {"V01_01"}), "Dial_01_01_02_01_1"); },
+       "area01.json: /Game/Rooms/V01_01: art/views/v01_01.svg draws the window of dial 1 of the lock in "
+       "/Game/Rooms/V01_01_02_01, and nothing of this view shows that dial's value there"},
+      {"a pole's copy following another pole", "moonbay/area02.json",
+       [](json& d) { Component(Object(d, {"V02_02_02_02", "Dial_02_02_02_02_05_3"}), "DialShown")["position"] = 1; },
+       "area02.json: /Game/Rooms/V02_02_02_02: art/views/v02_02_02_02.svg draws the window of dial 3 of the lock in "
+       "/Game/Rooms/V02_02_02_02_05, and nothing"},
+      {"a copy of a dial the lock does not have", area01,
+       [](json& d) { Component(Object(d, {"V01_04_04", "Dial_01_04_04_01_3"}), "DialShown")["position"] = 4; },
+       "area01.json: /Game/Rooms/V01_04_04/Dial_01_04_04_01_3: it copies dial 4 of /Game/Rooms/V01_04_04_01/Input/Check, "
+       "which has 3 dials"},
+      {"a book emblem's copy beside its window", area01,
+       [](json& d) { Object(d, {"V01_04_04", "Dial_01_04_04_01_2"})["rect"] = {500, 460, 70, 70}; },
+       "area01.json: /Game/Rooms/V01_04_04: art/views/v01_04_04_closed.svg draws the window of dial 2 of the lock in "
+       "/Game/Rooms/V01_04_04_01, and nothing"},
   });
 }
 
