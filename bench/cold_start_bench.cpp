@@ -67,14 +67,17 @@ void BM_ColdStartHeadless(benchmark::State& state) {
     const fs::path direct = folder.Path() / "direct.script";
     std::ofstream(direct) << "state\nquit\n";
     // Each fade of 0.5 s and the background load take game time, which the
-    // headless frames run through as fast as they go.
+    // headless frames run through as fast as they go. The title's fader
+    // catches taps until its fade-in has ended.
+    const fs::path fadedIn = folder.Path() / "faded-in.script";
+    std::ofstream(fadedIn) << "wait 0.6\nstate\nquit\n";
     const fs::path throughSelect = folder.Path() / "select.script";
     std::ofstream(throughSelect) << "wait 1.1\ntap /Stage1\nwait 1.1\nstate\nquit\n";
     const fs::path errorLog = folder.Path() / "stderr.txt";
     const fs::path returning = folder.Path() / "returning";
     std::string answer;
     auto title = [&](const fs::path& saves) {
-      const double micros = TimeToAnswer(Headless(game.dir, saves, direct, game.gameScene), errorLog, 1, answer);
+      const double micros = TimeToAnswer(Headless(game.dir, saves, fadedIn, game.gameScene), errorLog, 2, answer);
       if (!TitleAcceptsTaps(answer)) throw std::runtime_error("no title screen accepting taps: " + answer);
       return micros;
     };
@@ -101,7 +104,7 @@ void BM_ColdStartHeadless(benchmark::State& state) {
                       ")",
                   "--scene " + std::to_string(game.gameScene) + ", returning player, " +
                       std::to_string(returningRuns.Count()) + " starts, to a `state` answer with /Title/Start "
-                      "tappable; first run (new save) " + bench::Millis(firstRun.Median()) +
+                      "tappable (after its 0.5 s fade-in in game time); first run (new save) " + bench::Millis(firstRun.Median()) +
                       "; from the start scene through loading and stage select (a tap on the stage, 2.2 s of fades "
                       "in game time) " + bench::Millis(viaSelect.Median()) + "; the loading scene alone " +
                       bench::Millis(loadingScene.Median()),

@@ -126,7 +126,7 @@
       if (!settled) {
         settled = true;
         status.style.display = 'none';
-        resolveReady();
+        resolveReady(performance.now());
       }
       frameWaiters.splice(0).forEach(function (resolve) { resolve(); });
     },
@@ -225,7 +225,9 @@
   };
 
   window.moonbay = {
-    // Resolves once the first scene is loaded and drawn; rejects when the load fails.
+    // Resolves once the first scene is loaded and drawn, with that frame's
+    // performance.now() (work after it delays what waits for the promise,
+    // not the frame); rejects when the load fails.
     ready: ready,
     get presentedFrames() { return presented; },
     // Browser frames the game has run (input read, stepped when not under

@@ -34,8 +34,8 @@ class AutomationTarget {
   virtual void SetAdsFill(bool fill) = 0;
   // The player's side of the test advertisements (`ad` commands).
   virtual engine::AdTestControl& AdControl() = 0;
-  // The save store, when one is open: an answer waits until what the
-  // command saved is durable.
+  // The save store (opened now if it still waits; null when none can be
+  // had): an answer waits until what the command saved is durable.
   virtual engine::SaveStore* Store() = 0;
 };
 

@@ -20,11 +20,6 @@ void HeadlessGame::Stop() {
 }
 
 engine::ErrorOr<void> HeadlessGame::Start() {
-  const auto folder = settings.saveDir.empty() ? engine::DefaultSaveFolder() : settings.saveDir;
-  // The writer thread keeps the disk off the frames; the automation waits for
-  // durability before it answers (see Automation::Execute).
-  store = engine::SaveStore::Open(folder, "moonbay.db",
-                                  {.commit = engine::CommitMode::WriterThread, .keepTrying = true});
   loader = std::make_unique<engine::SceneLoader>(types, settings.contentDir);
   if (auto errors = loader->ReadSceneList(); !errors.empty()) return engine::Error(errors.front());
   ads = std::make_unique<ScriptedAdSdk>();
@@ -33,7 +28,16 @@ engine::ErrorOr<void> HeadlessGame::Start() {
     return fill ? ScriptedAdSdk::LoadAnswer::Fill : ScriptedAdSdk::LoadAnswer::NoFill;
   };
   runtime = std::make_unique<engine::Runtime>(types, *loader,
-                                              engine::Services{&platform, &sound, store.get(), ads.get()});
+                                              engine::Services{&platform, &sound, nullptr, ads.get()});
+  // Opened when the runtime first needs it, as in the window.
+  runtime->OpenSaveStoreLater([this] {
+    const auto folder = settings.saveDir.empty() ? engine::DefaultSaveFolder() : settings.saveDir;
+    // The writer thread keeps the disk off the frames; the automation waits
+    // for durability before it answers (see Automation::Execute).
+    store = engine::SaveStore::Open(folder, "moonbay.db",
+                                    {.commit = engine::CommitMode::WriterThread, .keepTrying = true});
+    return store.get();
+  });
   if (!runtime->Boot(settings.startScene)) {
     engine::Error error(runtime->FatalError().value_or("the start scene did not load"));
     runtime.reset();

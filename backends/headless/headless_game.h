@@ -31,8 +31,8 @@ class HeadlessGame final : public AutomationTarget {
   HeadlessGame(const engine::TypeRegistry& types, HeadlessSettings settings);
   ~HeadlessGame() override;
 
-  // Opens the save store, reads the scene list and loads the start scene.
-  // The reason when the content cannot be used.
+  // Reads the scene list and loads the start scene; the save store opens
+  // when the runtime first needs it. The reason when the content cannot be used.
   engine::ErrorOr<void> Start();
   // Drops everything in memory without saving, as a killed process would,
   // and starts again on the same save folder.
@@ -50,7 +50,8 @@ class HeadlessGame final : public AutomationTarget {
   FakePlatform& Platform() { return platform; }
   RecordingSound& GetSound() { return sound; }
   HeadlessSettings& Settings() { return settings; }
-  engine::SaveStore* Store() override { return store.get(); }
+  // Opens the store if it still waits: what asks for it acts on the saves.
+  engine::SaveStore* Store() override { return runtime ? runtime->GetSaveStore() : store.get(); }
   // Runs after every successful boot (the first start and each restart),
   // for what the game adds to every run (the save notice).
   void OnBoot(std::function<void(engine::Runtime&)> hook) { onBoot = std::move(hook); }

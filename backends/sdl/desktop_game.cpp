@@ -114,12 +114,17 @@ engine::ErrorOr<void> DesktopGame::Restart() {
 }
 
 engine::ErrorOr<void> DesktopGame::StartGame() {
-  const auto folder = SaveFolder(settings.saveDir);
-  store = engine::SaveStore::Open(folder, "moonbay.db", {.commit = settings.saveCommits, .keepTrying = true});
   ads = std::make_unique<engine::SimulatedAdSdk>(*platform);
   ads->fill = settings.adsFill;
   runtime = std::make_unique<engine::Runtime>(types, *loader,
-                                              engine::Services{platform.get(), sound.get(), store.get(), ads.get()});
+                                              engine::Services{platform.get(), sound.get(), nullptr, ads.get()});
+  // The first frame, the loading screen, is presented before the database is
+  // read: the runtime opens the store at its second step.
+  runtime->OpenSaveStoreLater([this] {
+    store = engine::SaveStore::Open(SaveFolder(settings.saveDir), "moonbay.db",
+                                    {.commit = settings.saveCommits, .keepTrying = true});
+    return store.get();
+  });
   if (!runtime->Boot(settings.startScene))
     return engine::Error(runtime->FatalError().value_or("the start scene did not load"));
   runtime->OnPosted(WakeUpCall());
@@ -317,8 +322,9 @@ double DesktopGame::Now() {
 int DesktopGame::Run() {
   while (Iterate(Now())) WaitForWork();
   // Closing the window, SIGTERM and SIGINT (which SDL turns into a quit
-  // event) all end here: the last frames' saves reach the disk first.
-  store->WaitDurable();
+  // event) all end here: the last frames' saves reach the disk first. A game
+  // closed before its second frame has saved nothing.
+  if (store) store->WaitDurable();
   return failed ? 1 : 0;
 }
 

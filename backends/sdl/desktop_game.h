@@ -64,8 +64,10 @@ class DesktopGame {
   DesktopGame(const DesktopGame&) = delete;
   DesktopGame& operator=(const DesktopGame&) = delete;
 
-  // Opens the window, the save store and the sound, reads the scene list and
-  // loads the start scene; the reason when it cannot.
+  // Opens the window and the sound, reads the scene list and loads the start
+  // scene; the reason when it cannot. The save store opens after the first
+  // frame is presented, before the second step (or when something needs it
+  // earlier: see engine::Runtime::OpenSaveStoreLater).
   engine::ErrorOr<void> Start();
   // One turn of the loop at `now` (seconds of a steady clock): handles the
   // pending events, steps the game when a step is due (input came, something
@@ -100,7 +102,11 @@ class DesktopGame {
   // Opens the sound device where it waited for a user gesture.
   void OpenSound() { sound->Open(); }
   engine::SimulatedAdSdk& Ads() { return *ads; }
-  engine::SaveStore* Store() { return store.get(); }
+  // The save store, opened now if it still waits (at the program's end: a
+  // folder that cannot keep the progress is said as always).
+  engine::SaveStore* Store() { return runtime ? runtime->GetSaveStore() : store.get(); }
+  // The store if it is open, without opening it (what follows it every frame).
+  engine::SaveStore* OpenedStore() { return store.get(); }
 
   // --save-dir, else MOONBAY_SAVE_DIR, else SDL's per-user folder (an empty
   // XDG_DATA_HOME counts as unset, which SDL does not do).

@@ -22,7 +22,7 @@ engine::ErrorOr<void> WebGame::Start() {
 }
 
 void WebGame::FollowStorage() {
-  if (engine::SaveStore* store = game.Store()) store->SetBackingProgress(page::StorageProgress());
+  if (engine::SaveStore* store = game.OpenedStore()) store->SetBackingProgress(page::StorageProgress());
 }
 
 bool WebGame::BuildAhead() {

@@ -59,6 +59,8 @@ async function BareReady(page) {
 
 // Navigation to the first drawn frame with the files in the browser's cache
 // (served with a lifetime, one visit first to fill it): the median of STARTS.
+// The time is the frame's own (what `ready` resolves with): work the page
+// does after its first frame is not in it.
 async function Starts(browser, errors, rate, url, bare) {
   const { context, page } = await PhonePage(browser, errors, rate);
   const times = [];
@@ -69,8 +71,8 @@ async function Starts(browser, errors, rate, url, bare) {
       if (bare) await BareReady(page);
       else await WaitReady(page);
       const at = bare
-        ? await page.evaluate(() => window.bare.ready.then(() => performance.now()))
-        : await page.evaluate(() => window.moonbay.ready.then(() => performance.now()));
+        ? await page.evaluate(() => window.bare.ready)
+        : await page.evaluate(() => window.moonbay.ready);
       if (i > 0) times.push(at);
     }
   } finally {

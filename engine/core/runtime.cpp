@@ -1,6 +1,7 @@
 #include "engine/core/runtime.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/core/check.h"
 #include "engine/core/log.h"
@@ -55,14 +56,26 @@ bool Runtime::HasCurrent() { return current != nullptr; }
 
 std::string Runtime::TypeName(std::type_index type) const { return types.NameOf(type); }
 
+SaveStore* Runtime::GetSaveStore() {
+  if (!openSave) return services.save;
+  services.save = std::exchange(openSave, nullptr)();
+  // Opened by a read or write within the boot or a frame: what that frame
+  // writes still commits with it.
+  if (services.save && inFrame) services.save->BeginFrame();
+  return services.save;
+}
+
 bool Runtime::Boot(int sceneIndex) {
+  inFrame = true;
   if (services.save) services.save->BeginFrame();
   const bool ok = SwitchTo(sceneIndex, loader.Build(*this, sceneIndex));
   if (services.save) services.save->CommitFrame();
+  inFrame = false;
   return ok;
 }
 
 void Runtime::Step(float deltaTime) {
+  if (time.frameCount > 0) GetSaveStore();
   inFrame = true;
   requestedStep.reset();
   if (services.save) services.save->BeginFrame();

@@ -54,6 +54,8 @@ struct AsyncLoad {
 };
 
 // Owns the loaded scenes and runs the frame. One frame, in this order:
+//   0. from the second frame on: the save store opens if it still waits
+//      (the first frame is drawn before any database is read)
 //   1. queued main-thread callbacks (Post)
 //   2. input: the back key's state, then taps through hit testing
 //   3. Start of components activated since the last frame
@@ -85,7 +87,20 @@ class Runtime {
   SceneLoader& Loader() { return loader; }
   Platform& GetPlatform() const { return *services.platform; }
   Sound& GetSound() const { return *services.sound; }
-  SaveStore* GetSaveStore() const { return services.save; }
+  // Where the services hold no store: `open` opens the save store and gives
+  // it (null as there). Reading a database takes longer than the first frame
+  // needs, and the loading scene reads no save, so the runtime calls it once,
+  // at the start of the second step, or earlier where something asks for the
+  // store first (GetSaveStore). Before Boot.
+  void OpenSaveStoreLater(std::function<SaveStore*()> open) { openSave = std::move(open); }
+  // The save store; one that waits to be opened is opened now, so that no
+  // read finds it empty and no write is dropped.
+  SaveStore* GetSaveStore();
+  // The store once it is open, without opening it: for what only shows its
+  // state every frame (the save notice), which a waiting store leaves as it is.
+  SaveStore* OpenedSaveStore() const { return services.save; }
+  // The store is not opened yet: nothing has read or written a save.
+  bool SaveStoreWaiting() const { return static_cast<bool>(openSave); }
   AdSdk* GetAds() const { return services.ads; }
   Input& GetInput() { return input; }
   const FrameTime& Time() const { return time; }
@@ -212,6 +227,7 @@ class Runtime {
   const TypeRegistry& types;
   SceneLoader& loader;
   Services services;
+  std::function<SaveStore*()> openSave;  // while the store waits to be opened
   FrameTime time;
   Input input;
   ExpectedPicture expected;

@@ -44,8 +44,12 @@ void SaveNotice::Update() { Refresh(); }
 
 void SaveNotice::Refresh() {
   engine::Runtime& runtime = gameObject().GetRuntime();
-  const engine::SaveStore* store = runtime.GetSaveStore();
-  const engine::ProgressState state = store ? store->Progress() : engine::ProgressState::NotOpen;
+  // A store that waits to be opened has lost nothing yet: opening it here,
+  // in the first frame, would only make that frame wait for the database.
+  const engine::SaveStore* store = runtime.OpenedSaveStore();
+  const engine::ProgressState state = store                       ? store->Progress()
+                                      : runtime.SaveStoreWaiting() ? engine::ProgressState::Kept
+                                                                   : engine::ProgressState::NotOpen;
   std::string text = Message(state, engine::DeviceLanguage(runtime.GetPlatform()));
   if (text == shownText) return;
   shownText = std::move(text);

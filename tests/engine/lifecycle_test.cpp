@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/runtime.h"
+#include "engine/save/save_store.h"
 #include "tests/support/engine_fixture.h"
 
 namespace {
@@ -13,8 +14,10 @@ class Recorder : public engine::Component {
   Recorder() { WantUpdate(); }
   static inline Trace* trace = nullptr;
   std::string label;
-  // When set, this step runs on Awake (to show a step that changes the tree).
+  // When set, these run on Awake (to show a step that changes the tree) and
+  // on Start (the object's first frame).
   std::function<void(Recorder&)> onAwake;
+  std::function<void(Recorder&)> onStart;
 
  protected:
   void Awake() override {
@@ -22,7 +25,10 @@ class Recorder : public engine::Component {
     if (onAwake) onAwake(*this);
   }
   void OnEnable() override { trace->push_back("OnEnable " + label); }
-  void Start() override { trace->push_back("Start " + label); }
+  void Start() override {
+    trace->push_back("Start " + label);
+    if (onStart) onStart(*this);
+  }
   void Update() override { trace->push_back("Update " + label); }
   void OnDisable() override { trace->push_back("OnDisable " + label); }
   void OnDestroy() override { trace->push_back("OnDestroy " + label); }
@@ -36,7 +42,17 @@ class LifecycleTest : public testing_support::EngineTest {
   }
   void RegisterTestTypes(engine::TypeRegistry& r) override { r.Add<Recorder>("Recorder").Field("label", &Recorder::label); }
   Trace Take() { return std::exchange(trace, {}); }
+  // The store the runtime opens when it asks (OpenSaveStoreLater), on `saves`.
+  void OpenStoreLater() {
+    runtime->OpenSaveStoreLater([this] {
+      trace.push_back("open store");
+      opened = engine::SaveStore::Open(saves.path, "t.db");
+      return opened.get();
+    });
+  }
   Trace trace;
+  testing_support::TempDir saves;
+  std::unique_ptr<engine::SaveStore> opened;
 };
 
 TEST_F(LifecycleTest, SceneLoadWakesActiveObjectsThenStartsBeforeTheFirstUpdate) {
@@ -61,6 +77,64 @@ TEST_F(LifecycleTest, SceneLoadWakesActiveObjectsThenStartsBeforeTheFirstUpdate)
   EXPECT_EQ(Take(), Trace{});
   runtime->FindPath("/A")->SetActive(true);
   EXPECT_EQ(Take(), (Trace{"OnEnable A", "OnEnable B", "OnEnable C"}));
+}
+
+// The first frame is drawn before any database is read: the store opens as
+// the second step begins, once.
+TEST_F(LifecycleTest, TheSaveStoreOpensAsTheSecondStepBeginsWhenTheFirstFrameAsksNothingOfIt) {
+  WriteScenes({R"({"name": "s", "objects": [{"name": "A", "components": [{"type": "Recorder", "label": "A"}]}]})"});
+  OpenStoreLater();
+  ASSERT_TRUE(runtime->Boot(0));
+  Frames(1);
+  EXPECT_EQ(Take(), (Trace{"Awake A", "OnEnable A", "Start A", "Update A"}));
+  EXPECT_TRUE(runtime->SaveStoreWaiting());
+  EXPECT_EQ(runtime->OpenedSaveStore(), nullptr) << "looking at it opens nothing";
+  Frames(2);
+  EXPECT_EQ(Take(), (Trace{"open store", "Update A", "Update A"}));
+  EXPECT_FALSE(runtime->SaveStoreWaiting());
+  ASSERT_NE(runtime->OpenedSaveStore(), nullptr);
+  EXPECT_EQ(runtime->GetSaveStore(), opened.get());
+}
+
+// A save in the first frame (a tap there) opens the store at once, is part
+// of that frame's commit, and is there after a restart.
+TEST_F(LifecycleTest, ASaveInTheFirstFrameOpensTheStoreThereAndIsKept) {
+  WriteScenes({R"({"name": "s", "objects": [{"name": "A", "components": [{"type": "Recorder", "label": "A"}]}]})"});
+  OpenStoreLater();
+  ASSERT_TRUE(runtime->Boot(0));
+  runtime->FindPath("/A")->GetComponent<Recorder>()->onStart = [this](Recorder&) {
+    const engine::WriteResult result = runtime->GetSaveStore()->Write("progress", "k", "int", "7");
+    trace.push_back(result == engine::WriteResult::Queued ? "queued with the frame" : "written alone");
+  };
+  Take();
+  Frames(1);
+  EXPECT_EQ(Take(), (Trace{"Start A", "open store", "queued with the frame", "Update A"}));
+  EXPECT_TRUE(opened->AllDurable());
+  Frames(1);
+  EXPECT_EQ(Take(), (Trace{"Update A"})) << "opened once";
+
+  runtime.reset();
+  opened.reset();
+  const auto again = engine::SaveStore::Open(saves.path, "t.db");
+  ASSERT_NE(again, nullptr);
+  const auto kept = again->Read("progress", "k");
+  ASSERT_TRUE(kept.has_value());
+  EXPECT_EQ(kept->payload, "7");
+}
+
+// Where no store can be had the saves are dropped as without one; the
+// runtime does not ask again.
+TEST_F(LifecycleTest, AStoreThatCannotBeHadIsAskedForOnce) {
+  int asked = 0;
+  runtime->OpenSaveStoreLater([&]() -> engine::SaveStore* {
+    ++asked;
+    return nullptr;
+  });
+  Frames(3);
+  EXPECT_EQ(asked, 1);
+  EXPECT_FALSE(runtime->SaveStoreWaiting());
+  EXPECT_EQ(runtime->GetSaveStore(), nullptr);
+  EXPECT_EQ(asked, 1);
 }
 
 TEST_F(LifecycleTest, DestroyHappensAtTheEndOfTheFrame) {
