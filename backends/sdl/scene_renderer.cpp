@@ -106,6 +106,8 @@ void SceneRenderer::ComposeOnce(engine::Runtime& runtime) {
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer, &w, &h);
   box = Letterbox::Fit(w, h);
+  textures.FitCanvas({static_cast<int>(std::lround(engine::Runtime::kCanvasWidth * box.scale)),
+                      static_cast<int>(std::lround(engine::Runtime::kCanvasHeight * box.scale))});
   textures.BeginFrame();
   texts.BeginFrame();
   textures.Upload();
@@ -390,6 +392,7 @@ const SceneRenderer::Named* SceneRenderer::NamedFor(const engine::GameObject& ob
 
 void SceneRenderer::PlanPrefetch() {
   textures.BeginPrefetch();
+  reach = TextureCache::Reach::Near;
   // Hidden pictures of what is drawn: one change of a flag away.
   for (const auto& c : candidates)
     if (!c.subtree && !PrefetchImages(*c.object)) return;
@@ -424,9 +427,11 @@ void SceneRenderer::PlanPrefetch() {
       if (!PrefetchNamed(*object)) return;
     level = std::move(next);
     drawnLevel = false;
+    reach = TextureCache::Reach::Far;
   }
 
   // Whatever room is left: what sits next to the drawn objects in their lists.
+  reach = TextureCache::Reach::Far;
   std::stable_sort(candidates.begin(), candidates.end(),
                    [](const Candidate& a, const Candidate& b) { return a.distance < b.distance; });
   for (const auto& c : candidates)
@@ -445,7 +450,7 @@ bool SceneRenderer::PrefetchImages(const engine::GameObject& object) {
   for (const auto& c : object.Components())
     if (auto* image = dynamic_cast<const engine::Image*>(c.get()); image && !image->sprite.Empty()) {
       const PixelSize drawn = PictureSize(object, *image);
-      if (drawn.w > 0 && drawn.h > 0 && !textures.Prefetch(image->sprite.id, drawn)) return false;
+      if (drawn.w > 0 && drawn.h > 0 && !textures.Prefetch(image->sprite.id, drawn, reach)) return false;
     }
   return true;
 }
@@ -482,7 +487,7 @@ bool SceneRenderer::PrefetchNamed(const engine::GameObject& object, bool ownShap
       }
     }
     if (ownShapeOnly && !own) continue;
-    if (!textures.Prefetch(id, size)) return false;
+    if (!textures.Prefetch(id, size, reach)) return false;
   }
   return true;
 }

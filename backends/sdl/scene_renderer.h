@@ -42,7 +42,9 @@ namespace sdl {
 // next to it). A named picture is fetched at the size of an Image of its shape
 // on the object that names it or on one that object refers to, else at the
 // size it was made for on the canvas. The plan stops where the texture budget
-// would overflow.
+// would overflow. What the drawn objects' own data names and the level a tap
+// away are Near; the levels beyond and the list neighbours are Far, fetched
+// only into free room.
 //
 // Drawing: an Image without a picture drawn upright is a filled rect, and an
 // opaque picture drawn upright at full opacity is copied, not blended; either
@@ -50,7 +52,7 @@ namespace sdl {
 class SceneRenderer {
  public:
   SceneRenderer(SDL_Renderer* renderer, const std::filesystem::path& contentDir,
-                std::size_t textureBudget = TextureCache::kDefaultBudget);
+                std::size_t textureBudget = TextureCache::kFollowCanvas);
   ~SceneRenderer();
   SceneRenderer(const SceneRenderer&) = delete;
   SceneRenderer& operator=(const SceneRenderer&) = delete;
@@ -168,6 +170,7 @@ class SceneRenderer {
   std::unordered_map<const engine::GameObject*, Named> named;
   std::uint64_t namedSignature = 0;
   std::unordered_map<const engine::Image*, Shown> shown, shownBefore;
+  TextureCache::Reach reach = TextureCache::Reach::Near;  // of what the plan adds now
 };
 
 }  // namespace sdl

@@ -167,7 +167,7 @@ async function Tour(errors, rate, url) {
       await RunBlock(block, run);
       process.stderr.write(`phone-bench: ${rate}× tour ${block.title.split(':')[0]} (${((Date.now() - started) / 1000).toFixed(0)} s)\n`);
     }
-    const { events, lacking, decodes } = await page.evaluate(() => window.moonbayBench);
+    const { events, lacking, decodes, stored, storeBytes } = await page.evaluate(() => window.moonbayBench);
     const gpu = await GpuMemory(browser);
     await context.close();
     const figures = FrameFigures(events);
@@ -176,7 +176,10 @@ async function Tour(errors, rate, url) {
       seconds: (Date.now() - started) / 1000,
       lacking: lacking.length,
       openingLacking: lacking.filter((m) => m === 'opening').length,
-      decodes: decodes.length,
+      // A raster inflated from a decoder's store is not a decode.
+      decodes: decodes.length - stored.length,
+      stored: stored.length,
+      storeBytes,
       pictures: new Set(decodes.map((d) => d.split(' ')[0])).size,
       picturesAtSizes: new Set(decodes).size,
       gpu,
@@ -268,7 +271,9 @@ async function Main() {
   }
   const t = first.tour;
   rows.push([`Phone: decodes in one tour`, '≤ 1.2 × distinct pictures', `${t.decodes} for ${t.pictures} pictures = ${(t.decodes / t.pictures).toFixed(2)}×`,
-    `${t.picturesAtSizes} distinct picture and size pairs; ${RATES[0]}× CPU`, t.decodes <= 1.2 * t.pictures ? 'met' : 'missed']);
+    `${t.picturesAtSizes} distinct picture and size pairs; ${RATES[0]}× CPU; besides, ${t.stored} rasters inflated from the decoder workers' store ` +
+      `of rasters made before (deflated, at most ${(t.storeBytes / 1e6).toFixed(1)} MB seen per worker), uploaded again but not rasterised again`,
+    t.decodes <= 1.2 * t.pictures ? 'met' : 'missed']);
   rows.push([`Phone: the opening, ${RATES[0]}× CPU`, 'no gap over 50 ms, no frame without its picture',
     `longest gap ${ms(Max(t.opening.gaps))}; ${t.openingLacking} frames lacking a picture`,
     `${t.opening.frames} frames; in the whole tour ${t.lacking} presented frames lacked a picture`,
