@@ -393,6 +393,10 @@ const SceneRenderer::Named* SceneRenderer::NamedFor(const engine::GameObject& ob
 void SceneRenderer::PlanPrefetch() {
   textures.BeginPrefetch();
   reach = TextureCache::Reach::Near;
+  // What the drawn objects' own Images show next, tap or no tap: a running
+  // animation's frames and the picture it ends on, a view's other states.
+  for (const engine::GameObject* object : drawnObjects)
+    if (!PrefetchNamed(*object, true)) return;
   // Hidden pictures of what is drawn: one change of a flag away.
   for (const auto& c : candidates)
     if (!c.subtree && !PrefetchImages(*c.object)) return;
@@ -405,7 +409,6 @@ void SceneRenderer::PlanPrefetch() {
   // only keeps the previous picture up a little longer.
   std::unordered_set<const engine::GameObject*> seen(drawnObjects.begin(), drawnObjects.end());
   std::vector<const engine::GameObject*> level = drawnObjects;
-  bool drawnLevel = true;
   while (!level.empty()) {
     std::vector<const engine::GameObject*> next;
     for (const engine::GameObject* object : level)
@@ -414,19 +417,14 @@ void SceneRenderer::PlanPrefetch() {
           if (const engine::GameObject* target = reference.Get(); target && !target->ActiveInHierarchy())
             ShownWith(*target, seen, next);
     // An object's other states (a view's picture once solved, the picture it
-    // shows again on entry) come right after the pictures of its level: the
-    // drawn view's, after the views a tap away.
+    // shows again on entry) come right after the pictures of its level.
     for (const engine::GameObject* object : next)
       if (!PrefetchImages(*object)) return;
     for (const engine::GameObject* object : next)
       if (!PrefetchNamed(*object, true)) return;
-    if (drawnLevel)
-      for (const engine::GameObject* object : level)
-        if (!PrefetchNamed(*object, true)) return;
     for (const engine::GameObject* object : level)
       if (!PrefetchNamed(*object)) return;
     level = std::move(next);
-    drawnLevel = false;
     reach = TextureCache::Reach::Far;
   }
 

@@ -168,7 +168,7 @@ bool TextureCache::Prefetch(const std::string& id, PixelSize drawn, Reach reach)
   auto [it, fresh] = entries.try_emplace(id);
   Entry& e = it->second;
   if (e.missing || e.plan == plan) return true;
-  if (e.texture && e.lastUse == frame) {  // already counted among this frame's pictures
+  if (e.lastUse == frame) {  // already counted among this frame's pictures, decoded or not
     e.plan = plan;
     e.planRank = planSize++;
     e.planFar = reach == Reach::Far;
