@@ -73,12 +73,26 @@ class TextureCache {
   // A budget of this many bytes follows the canvas (FitCanvas).
   static constexpr std::size_t kFollowCanvas = 0;
   // The canvas is 4:3 views and the bars around them: one canvas holds a
-  // view and a third of another.
-  static constexpr int kCanvasesKept = 5;
+  // view and a third of another. The browser's decoder workers keep every
+  // raster made (deflated) behind the textures, so that what the budget lets
+  // go comes back without rasterising: four canvases, the view on screen, its
+  // own next pictures and the views a tap away. The desktop has no such
+  // store and memory to spare: its budget keeps the views a few taps away
+  // (74 MB at 720×1280, where a fixed 96 MB was before).
+#ifdef __EMSCRIPTEN__
+  static constexpr int kCanvasesKept = 4;
+#else
+  static constexpr int kCanvasesKept = 20;
+#endif
   static constexpr int kMaxSide = 4096;
-  // The bytes a frame of uploads that are spread (see above): a 1170×1560
-  // view goes up over four frames.
+  // The bytes a frame of uploads that are spread (see above): in the
+  // browser a 1170×1560 view goes up over four frames; the desktop's software
+  // renderer copies faster than its decode threads raster.
+#ifdef __EMSCRIPTEN__
   static constexpr std::size_t kSpreadUploadPerFrame = std::size_t{2} << 20;
+#else
+  static constexpr std::size_t kSpreadUploadPerFrame = std::size_t{4} << 20;
+#endif
   // A build without threads (the browser's) decodes with its platform's
   // RemoteDecoder, or else on the main thread in Upload and Finish: what is
   // drawn at once, one fetch-ahead picture a frame.

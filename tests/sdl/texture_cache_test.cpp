@@ -172,12 +172,14 @@ TEST_F(TextureCacheTest, TheLeastRecentlyDrawnPictureGoesFirst) {
 
 TEST_F(TextureCacheTest, ABudgetThatFollowsTheCanvasKeepsItsCountOfCanvasesAndShrinksWithIt) {
   constexpr std::size_t kPicture = 100 * 100 * 4;
+  // A canvas 100 high and as wide as makes the budget `pictures` of them.
+  auto canvasFor = [](int pictures) { return sdl::PixelSize{pictures * 100 / sdl::TextureCache::kCanvasesKept, 100}; };
   sdl::TextureCache cache(renderer, dir.path);
-  cache.FitCanvas({100, 100});
-  EXPECT_EQ(cache.Budget(), kPicture * sdl::TextureCache::kCanvasesKept);
+  cache.FitCanvas(canvasFor(5));
+  EXPECT_EQ(cache.Budget(), std::size_t(canvasFor(5).w) * 100 * 4 * sdl::TextureCache::kCanvasesKept);
   for (const char* id : {"a.svg", "b.svg", "c.svg", "d.svg", "e.svg"}) Frame(cache, id);
   EXPECT_EQ(cache.ResidentCount(), 5u);
-  cache.FitCanvas({40, 100});  // two pictures' worth
+  cache.FitCanvas(canvasFor(2));
   EXPECT_EQ(cache.ResidentCount(), 2u);
   cache.BeginFrame();
   EXPECT_EQ(cache.Use("e.svg", {100, 100}).state, sdl::PictureState::Ready) << "the most recently drawn stay";
