@@ -116,6 +116,9 @@ TEST_F(TextureTourTest, AChangedPictureKeepsThePreviousOneUpUntilItIsDecoded) {
 // Decodes everything it is sent as soon as it is sent.
 class EagerDecoder final : public sdl::RemoteDecoder {
  public:
+  ~EagerDecoder() override {
+    for (auto& r : replies) SDL_FreeSurface(r.picture.surface);
+  }
   bool HasRoom() override { return true; }
   void Send(const Request& r) override {
     SDL_RWops* rw = SDL_RWFromFile(r.file.c_str(), "rb");
@@ -286,7 +289,7 @@ TEST_F(TextureCacheTest, PicturesDrawnNowGoUpTogetherThoseNoLongerDrawnInBandsOv
     cache.BeginFrame();
     cache.Upload();
   }
-  const std::size_t bytes = 2 * std::size_t{big.w} * big.h * 4;
+  const std::size_t bytes = 2 * static_cast<std::size_t>(big.w) * big.h * 4;
   EXPECT_EQ(frames, (bytes + sdl::TextureCache::kSpreadUploadPerFrame - 1) / sdl::TextureCache::kSpreadUploadPerFrame)
       << "drawn before, not now: the allowance a frame";
   EXPECT_EQ(cache.ResidentBytes(), bytes);
