@@ -5,7 +5,16 @@
 // (the file's bytes, the size an SVG is rasterised at, the SDL pixel format
 // the game's textures use) is answered with {job, width, height, scalable,
 // opaque, pixels} (the pixels' buffer transferred, rows of width × 4 bytes)
-// or {job, error}. Messages that come while the module is still loading wait.
+// or {job, error}; `stored` is set on a reply made from the store below.
+// Messages that come while the module is still loading wait.
+//
+// The store: every raster made here is also kept compressed (the browser's
+// own deflate), within kStoreBudget bytes, least recently asked for going
+// first. A picture asked for again at the same size (a view visited again
+// after the game let its texture go) is inflated from it instead of
+// rasterised again: several times cheaper, and the page still receives plain
+// pixels. Messages are handled one at a time, to the end of any compression,
+// so that the worker's time per job is its own.
 (function () {
   'use strict';
   var waiting = [];
@@ -13,8 +22,57 @@
   var compiled = null;
   var instantiate = null;
   // A benchmark at a phone's CPU slows the page's thread by this factor, which
-  // reaches no worker: each decode then takes as long as there (1: as is).
+  // reaches no worker: each decode (and each use of the store) then takes as
+  // long as there (1: as is).
   var slowdown = 1;
+  var kStoreBudget = 32 << 20;
+  var canStore = typeof CompressionStream === 'function' && typeof DecompressionStream === 'function';
+  var store = new Map();  // "name width×height format" to deflated pixels, the least recently used first
+  var storeBytes = 0;
+  var queue = Promise.resolve();
+
+  function keyOf(message) { return message.name + ' ' + message.width + 'x' + message.height + ' ' + message.format; }
+  function slowed(since) {
+    if (slowdown > 1) for (var until = performance.now() + (slowdown - 1) * (performance.now() - since); performance.now() < until;) {}
+  }
+  function through(bytes, transform) {
+    return new Response(new Blob([bytes]).stream().pipeThrough(transform)).arrayBuffer();
+  }
+  function keep(key, pixels, info) {
+    var since = performance.now();
+    return through(pixels, new CompressionStream('deflate-raw')).then(function (packed) {
+      slowed(since);
+      if (packed.byteLength > kStoreBudget) return;
+      if (store.has(key)) storeBytes -= store.get(key).packed.byteLength;
+      store.delete(key);
+      for (var oldest of store.keys()) {
+        if (storeBytes + packed.byteLength <= kStoreBudget) break;
+        storeBytes -= store.get(oldest).packed.byteLength;
+        store.delete(oldest);
+      }
+      store.set(key, { packed: packed, width: info.width, height: info.height, flags: info.flags });
+      storeBytes += packed.byteLength;
+    }, function () {});
+  }
+  // The stored raster of `message` sent as its reply; false when there is none.
+  function fromStore(message) {
+    var key = keyOf(message);
+    var kept = canStore && store.get(key);
+    if (!kept) return null;
+    store.delete(key);
+    store.set(key, kept);
+    var since = performance.now();
+    return through(kept.packed, new DecompressionStream('deflate-raw')).then(function (pixels) {
+      slowed(since);
+      self.postMessage({ job: message.job, width: kept.width, height: kept.height, scalable: !!(kept.flags & 1),
+                         opaque: !!(kept.flags & 2), pixels: pixels, stored: true, storeBytes: storeBytes }, [pixels]);
+    }, function () {
+      // Not inflated after all: rasterised as if never kept.
+      storeBytes -= kept.packed.byteLength;
+      store.delete(key);
+      return decodeSafely(message);
+    });
+  }
 
   // Instantiated from the page's compiled module instead of fetching the file again.
   Module['instantiateWasm'] = function (imports, receive) {
@@ -48,21 +106,29 @@
       return;
     }
     var row = width * 4;
-    if (slowdown > 1) for (var until = performance.now() + (slowdown - 1) * (performance.now() - started); performance.now() < until;) {}
+    slowed(started);
     var copy = new Uint8Array(row * height);
     if (pitch === row) copy.set(HEAPU8.subarray(pixels, pixels + row * height));
     else for (var y = 0; y < height; ++y) copy.set(HEAPU8.subarray(pixels + y * pitch, pixels + y * pitch + row), y * row);
     _moonbay_decoded_free(out);
+    // The store's copy is taken before the pixels go to the page with their buffer.
+    var kept = canStore ? copy.slice() : null;
     reply = { job: message.job, width: width, height: height, scalable: !!(flags & 1), opaque: !!(flags & 2), pixels: copy.buffer };
     self.postMessage(reply, [copy.buffer]);
+    return kept ? keep(keyOf(message), kept, { width: width, height: height, flags: flags }) : null;
   }
 
   function decodeSafely(message) {
     try {
-      decode(message);
+      return decode(message);
     } catch (e) {
       self.postMessage({ job: message.job, error: 'the picture decoder failed on ' + message.name + ' (' + (e && e.message || e) + ')' });
+      return null;
     }
+  }
+
+  function handle(message) {
+    queue = queue.then(function () { return fromStore(message) || decodeSafely(message); });
   }
 
   self.onmessage = function (event) {
@@ -70,11 +136,11 @@
       compiled = event.data.module;
       slowdown = Number(event.data.slowdown) || 1;
       if (instantiate) instantiate(compiled);
-    } else if (started) decodeSafely(event.data);
+    } else if (started) handle(event.data);
     else waiting.push(event.data);
   };
   Module['onRuntimeInitialized'] = function () {
     started = true;
-    waiting.splice(0).forEach(decodeSafely);
+    waiting.splice(0).forEach(handle);
   };
 })();

@@ -72,6 +72,11 @@
     workers.forEach(function (w) { fail(w, (error && error.message) || String(error)); });
   });
 
+  // The worker that rasterised a picture at a size keeps it in its store:
+  // asked for again, the picture goes back to that worker, busy or not.
+  var placed = {};
+  function keyOf(path, width, height, format) { return path + ' ' + width + 'x' + height + ' ' + format; }
+
   function idleWorker() {
     var best = null;
     workers.forEach(function (w) { if (!w.dead && w.busy === 0 && !best) best = w; });
@@ -94,7 +99,8 @@
     // Returns the job's number, which its reply carries.
     send: function (client, path, width, height, format) {
       var job = nextJob++;
-      var worker = idleWorker();
+      var key = keyOf(path, width, height, format);
+      var worker = (placed[key] && !placed[key].dead && placed[key]) || idleWorker();
       var bytes;
       try {
         bytes = FS.readFile(path);
@@ -107,6 +113,7 @@
         deliver(client, { job: job, error: 'no picture decoder (' + reason + ') for ' + path });
         return job;
       }
+      placed[key] = worker;
       worker.jobs[job] = { client: client, name: path };
       worker.busy += 1;
       worker.thread.postMessage({ job: job, bytes: bytes.buffer, width: width, height: height, format: format, name: path },

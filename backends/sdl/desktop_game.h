@@ -29,7 +29,7 @@ struct DesktopSettings {
   std::optional<engine::Reachability> net;  // empty: the machine's interfaces
   bool adsFill = true;                      // whether the simulated advertisements load
   int windowWidth = 0, windowHeight = 0;    // 0: as large as the display allows, up to the canvas
-  std::size_t textureBudget = TextureCache::kDefaultBudget;
+  std::size_t textureBudget = TextureCache::kFollowCanvas;
   // Who commits the saves: a writer thread, or the frame itself where there
   // are no threads (the browser).
   engine::CommitMode saveCommits = engine::CommitMode::WriterThread;

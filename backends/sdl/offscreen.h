@@ -16,7 +16,7 @@ class OffscreenRenderer {
  public:
   OffscreenRenderer(const std::filesystem::path& contentDir, int width = static_cast<int>(engine::Runtime::kCanvasWidth),
                     int height = static_cast<int>(engine::Runtime::kCanvasHeight),
-                    std::size_t textureBudget = TextureCache::kDefaultBudget);
+                    std::size_t textureBudget = TextureCache::kFollowCanvas);
   ~OffscreenRenderer();
   OffscreenRenderer(const OffscreenRenderer&) = delete;
   OffscreenRenderer& operator=(const OffscreenRenderer&) = delete;

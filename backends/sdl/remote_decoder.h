@@ -27,7 +27,7 @@ class RemoteDecoder {
     std::uint64_t ticket = 0;
     DecodedPicture picture;
     // Pixels of this size that the decoder still holds (the picture has no
-    // surface and no error): MakeTexture puts them into a texture directly.
+    // surface and no error): UploadRows puts them into a texture directly.
     PixelSize held;
   };
 
@@ -40,14 +40,16 @@ class RemoteDecoder {
   virtual bool Arrived() = 0;
   // The replies that arrived since the last call, their surfaces the caller's.
   virtual std::vector<Reply> Receive() = 0;
-  // For a decoder whose replies hold their pixels: a texture of `format`
-  // with the pixels of `reply`, which the decoder then lets go; null (SDL's
-  // error says why) when none can be made.
-  virtual SDL_Texture* MakeTexture(SDL_Renderer* renderer, Uint32 format, Reply& reply) {
+  // For a decoder whose replies hold their pixels: puts the rows from `y`
+  // on, `rows` of them, of the pixels of `reply` into `texture` (of the
+  // reply's size, in the format asked for); false (SDL's error says why) when
+  // they cannot go there.
+  virtual bool UploadRows(SDL_Texture* texture, const Reply& reply, int y, int rows) {
     SDL_SetError("the decoder holds no pixels for %s", reply.id.c_str());
-    return nullptr;
+    return false;
   }
-  // Lets go of the pixels a reply holds, unused.
+  // Lets go of the pixels a reply holds: all of them are in a texture, or
+  // they go unused.
   virtual void Discard(Reply& reply) {}
 };
 

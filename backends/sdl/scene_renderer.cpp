@@ -106,6 +106,8 @@ void SceneRenderer::ComposeOnce(engine::Runtime& runtime) {
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer, &w, &h);
   box = Letterbox::Fit(w, h);
+  textures.FitCanvas({static_cast<int>(std::lround(engine::Runtime::kCanvasWidth * box.scale)),
+                      static_cast<int>(std::lround(engine::Runtime::kCanvasHeight * box.scale))});
   textures.BeginFrame();
   texts.BeginFrame();
   textures.Upload();
@@ -390,6 +392,11 @@ const SceneRenderer::Named* SceneRenderer::NamedFor(const engine::GameObject& ob
 
 void SceneRenderer::PlanPrefetch() {
   textures.BeginPrefetch();
+  reach = TextureCache::Reach::Near;
+  // What the drawn objects' own Images show next, tap or no tap: a running
+  // animation's frames and the picture it ends on, a view's other states.
+  for (const engine::GameObject* object : drawnObjects)
+    if (!PrefetchNamed(*object, true)) return;
   // Hidden pictures of what is drawn: one change of a flag away.
   for (const auto& c : candidates)
     if (!c.subtree && !PrefetchImages(*c.object)) return;
@@ -402,7 +409,6 @@ void SceneRenderer::PlanPrefetch() {
   // only keeps the previous picture up a little longer.
   std::unordered_set<const engine::GameObject*> seen(drawnObjects.begin(), drawnObjects.end());
   std::vector<const engine::GameObject*> level = drawnObjects;
-  bool drawnLevel = true;
   while (!level.empty()) {
     std::vector<const engine::GameObject*> next;
     for (const engine::GameObject* object : level)
@@ -411,22 +417,19 @@ void SceneRenderer::PlanPrefetch() {
           if (const engine::GameObject* target = reference.Get(); target && !target->ActiveInHierarchy())
             ShownWith(*target, seen, next);
     // An object's other states (a view's picture once solved, the picture it
-    // shows again on entry) come right after the pictures of its level: the
-    // drawn view's, after the views a tap away.
+    // shows again on entry) come right after the pictures of its level.
     for (const engine::GameObject* object : next)
       if (!PrefetchImages(*object)) return;
     for (const engine::GameObject* object : next)
       if (!PrefetchNamed(*object, true)) return;
-    if (drawnLevel)
-      for (const engine::GameObject* object : level)
-        if (!PrefetchNamed(*object, true)) return;
     for (const engine::GameObject* object : level)
       if (!PrefetchNamed(*object)) return;
     level = std::move(next);
-    drawnLevel = false;
+    reach = TextureCache::Reach::Far;
   }
 
   // Whatever room is left: what sits next to the drawn objects in their lists.
+  reach = TextureCache::Reach::Far;
   std::stable_sort(candidates.begin(), candidates.end(),
                    [](const Candidate& a, const Candidate& b) { return a.distance < b.distance; });
   for (const auto& c : candidates)
@@ -445,7 +448,7 @@ bool SceneRenderer::PrefetchImages(const engine::GameObject& object) {
   for (const auto& c : object.Components())
     if (auto* image = dynamic_cast<const engine::Image*>(c.get()); image && !image->sprite.Empty()) {
       const PixelSize drawn = PictureSize(object, *image);
-      if (drawn.w > 0 && drawn.h > 0 && !textures.Prefetch(image->sprite.id, drawn)) return false;
+      if (drawn.w > 0 && drawn.h > 0 && !textures.Prefetch(image->sprite.id, drawn, reach)) return false;
     }
   return true;
 }
@@ -482,7 +485,7 @@ bool SceneRenderer::PrefetchNamed(const engine::GameObject& object, bool ownShap
       }
     }
     if (ownShapeOnly && !own) continue;
-    if (!textures.Prefetch(id, size)) return false;
+    if (!textures.Prefetch(id, size, reach)) return false;
   }
   return true;
 }

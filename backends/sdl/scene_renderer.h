@@ -28,21 +28,24 @@ namespace sdl {
 //
 // Fetching ahead: the engine knows no views, so each time the set of drawn
 // objects changes, the pictures that taps could bring on screen are fetched,
-// fewest taps first. First the hidden or faded-out Images of drawn objects.
-// Then level by level: the inactive objects that the scene data of the
-// current level refers to (where an arrow or a zoom spot leads, the dialog a
-// button opens; see SceneManifest) are the next level, shown as they would
-// show, with their children that are active in themselves; the next level's
-// own pictures come before the pictures that the current level's scene data
-// names (animation frames, other states of a view, item icons), since a view
-// that is missing shows nothing while a late animation frame only keeps the
-// previous picture up. Whatever room is left goes to the subtrees of inactive
+// fewest taps first. First the pictures that the drawn objects' own Images
+// may show next (what their scene data names in their shape: a running
+// animation's frames and the picture it ends on, a view's other states), then
+// the hidden or faded-out Images of drawn objects. Then level by level: the
+// inactive objects that the scene data of the current level refers to (where
+// an arrow or a zoom spot leads, the dialog a button opens; see
+// SceneManifest) are the next level, shown as they would show, with their
+// children that are active in themselves; the next level's own pictures come
+// before the other pictures that the current level's scene data names (item
+// icons, pictures for other places), since a view that is missing shows
+// nothing. Whatever room is left goes to the subtrees of inactive
 // children of drawn objects, ordered by how far they sit from an active
 // sibling in their parent's list (a view's close-ups and neighbours are listed
 // next to it). A named picture is fetched at the size of an Image of its shape
 // on the object that names it or on one that object refers to, else at the
 // size it was made for on the canvas. The plan stops where the texture budget
-// would overflow.
+// would overflow. Up to the level a tap away the plan is Near; the levels
+// beyond and the list neighbours are Far, fetched only into free room.
 //
 // Drawing: an Image without a picture drawn upright is a filled rect, and an
 // opaque picture drawn upright at full opacity is copied, not blended; either
@@ -50,7 +53,7 @@ namespace sdl {
 class SceneRenderer {
  public:
   SceneRenderer(SDL_Renderer* renderer, const std::filesystem::path& contentDir,
-                std::size_t textureBudget = TextureCache::kDefaultBudget);
+                std::size_t textureBudget = TextureCache::kFollowCanvas);
   ~SceneRenderer();
   SceneRenderer(const SceneRenderer&) = delete;
   SceneRenderer& operator=(const SceneRenderer&) = delete;
@@ -168,6 +171,7 @@ class SceneRenderer {
   std::unordered_map<const engine::GameObject*, Named> named;
   std::uint64_t namedSignature = 0;
   std::unordered_map<const engine::Image*, Shown> shown, shownBefore;
+  TextureCache::Reach reach = TextureCache::Reach::Near;  // of what the plan adds now
 };
 
 }  // namespace sdl

@@ -14,12 +14,6 @@
 namespace sdl {
 namespace {
 
-// Pictures not drawn now (fetched ahead, or drawn before and replaced since),
-// and with a remote decoder every picture, uploaded in one frame beyond the
-// first, so that their texture uploads spread over several frames instead of
-// stalling one.
-constexpr std::size_t kAheadUploadPerFrame = std::size_t{4} << 20;
-
 std::size_t BytesOf(PixelSize size) { return static_cast<std::size_t>(size.w) * static_cast<std::size_t>(size.h) * 4; }
 
 // A picture drawn this much larger than it was rasterised is rasterised again.
@@ -75,7 +69,12 @@ PixelSize ReadAuthoredSize(const std::filesystem::path& file) {
 
 TextureCache::TextureCache(SDL_Renderer* renderer, std::filesystem::path contentDir, std::size_t budgetBytes,
                            int decodeThreads, std::unique_ptr<RemoteDecoder> remoteDecoder)
-    : renderer(renderer), contentDir(std::move(contentDir)), budget(budgetBytes), remote(std::move(remoteDecoder)) {
+    : renderer(renderer),
+      contentDir(std::move(contentDir)),
+      // Until the canvas is known: as at 720×1280.
+      budget(budgetBytes == kFollowCanvas ? BytesOf({720, 1280}) * kCanvasesKept : budgetBytes),
+      followCanvas(budgetBytes == kFollowCanvas),
+      remote(std::move(remoteDecoder)) {
   SDL_RendererInfo info{};
   if (renderer && SDL_GetRendererInfo(renderer, &info) == 0)
     for (Uint32 i = 0; i < info.num_texture_formats; ++i)
@@ -99,6 +98,14 @@ TextureCache::~TextureCache() {
 }
 
 void TextureCache::BeginFrame() { ++frame; }
+
+void TextureCache::FitCanvas(PixelSize canvas) {
+  if (!followCanvas || canvas.w <= 0 || canvas.h <= 0) return;
+  const std::size_t fitted = BytesOf(canvas) * kCanvasesKept;
+  if (fitted == budget) return;
+  budget = fitted;
+  MakeRoom(0, {}, Priority::Needed);
+}
 
 SDL_Texture* TextureCache::BlankPicture() const {
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, format);
@@ -134,6 +141,7 @@ Picture TextureCache::Use(const std::string& id, PixelSize drawn) {
 void TextureCache::BeginPrefetch() {
   ++plan;
   planFull = false;
+  planSize = 0;
   // What this frame draws counts as it will be once decoded, or a plan made
   // while the frame's own pictures are still coming would overfill the
   // budget, and whichever decode finished first would keep its place.
@@ -141,6 +149,10 @@ void TextureCache::BeginPrefetch() {
   for (const auto& [id, e] : entries)
     if (e.lastUse == frame) drawnBytes += std::max(e.bytes, e.decoding ? BytesOf(e.requested) : 0);
   planRoom = budget > drawnBytes ? budget - drawnBytes : 0;
+  std::size_t held = resident;
+  for (const auto& [id, e] : entries)
+    if (e.lastUse == frame && !e.texture && e.decoding) held += BytesOf(e.requested);
+  freeRoom = std::min(planRoom, budget > held ? budget - held : 0);
   std::vector<std::string> dropped;
   {
     std::lock_guard lock(mutex);
@@ -151,23 +163,30 @@ void TextureCache::BeginPrefetch() {
   for (const auto& id : dropped) entries[id].decoding = false;
 }
 
-bool TextureCache::Prefetch(const std::string& id, PixelSize drawn) {
+bool TextureCache::Prefetch(const std::string& id, PixelSize drawn, Reach reach) {
   if (planFull) return false;
   auto [it, fresh] = entries.try_emplace(id);
   Entry& e = it->second;
   if (e.missing || e.plan == plan) return true;
-  if (e.texture && e.lastUse == frame) {  // already counted among this frame's pictures
+  if (e.lastUse == frame) {  // already counted among this frame's pictures, decoded or not
     e.plan = plan;
+    e.planRank = planSize++;
+    e.planFar = reach == Reach::Far;
     return true;
   }
   const std::size_t cost = e.texture ? e.bytes : BytesOf(Clamp(drawn));
-  if (cost > planRoom) {
+  // A resident picture takes no free room: it holds its own.
+  const std::size_t freeCost = e.texture || e.decoding ? 0 : cost;
+  if (cost > planRoom || (reach == Reach::Far && freeCost > freeRoom)) {
     planFull = true;
     if (fresh) entries.erase(it);
     return false;
   }
   planRoom -= cost;
+  freeRoom -= std::min(freeRoom, freeCost);
   e.plan = plan;
+  e.planRank = planSize++;
+  e.planFar = reach == Reach::Far;
   if (!e.texture && !e.decoding) Queue(e, id, drawn, Priority::Ahead);
   return true;
 }
@@ -226,7 +245,9 @@ void TextureCache::Upload() {
     std::lock_guard lock(mutex);
     ready.swap(results);
   }
-  std::size_t aheadBytes = 0;
+  // What is on its way up already goes first.
+  std::size_t allowance = kSpreadUploadPerFrame;
+  ArriveAll(&allowance);
   std::vector<Result> later;
   for (auto& r : ready) {
     // Only what the player sees now goes up at once. A picture drawn before
@@ -234,23 +255,27 @@ void TextureCache::Upload() {
     // replaced it) can wait like a fetched-ahead one. Decoded elsewhere, a
     // scene's pictures come a few frames after its first one anyway, and
     // several full-screen ones arriving together would stall one frame: they
-    // go up one a frame as well.
+    // are spread as well.
     auto it = entries.find(r.id);
     const bool spread = remote || (it != entries.end() && it->second.lastUse + 1 < frame);
-    if (spread && HasPixels(r) && aheadBytes >= kAheadUploadPerFrame) {
+    if (spread && HasPixels(r) && allowance < BytesOf({SizeOf(r).w, 1})) {
       later.push_back(std::move(r));
       continue;
     }
-    if (spread && HasPixels(r)) aheadBytes += BytesOf(SizeOf(r));
-    Admit(r);
+    Admit(r, spread ? &allowance : nullptr);
   }
   if (later.empty()) return;
   std::lock_guard lock(mutex);
   results.insert(results.begin(), std::make_move_iterator(later.begin()), std::make_move_iterator(later.end()));
 }
 
+void TextureCache::ArriveAll(std::size_t* allowance) {
+  std::erase_if(arriving, [&](Arriving& a) { return Arrive(a, allowance); });
+}
+
 bool TextureCache::HasResults() {
   std::lock_guard lock(mutex);
+  if (!arriving.empty()) return true;
   if (remote) return !results.empty() || remote->Arrived();
   // Without workers the queued decodes are done in Upload: work for the next frame too.
   return !results.empty() || (workers.empty() && !jobs.empty());
@@ -266,7 +291,8 @@ void TextureCache::Finish() {
     ReceiveRemote();
     std::vector<Result> ready;
     ready.swap(results);
-    for (auto& r : ready) Admit(r);
+    ArriveAll(nullptr);
+    for (auto& r : ready) Admit(r, nullptr);
     return;
   }
   if (workers.empty()) DecodeHere(0);
@@ -284,55 +310,94 @@ void TextureCache::Finish() {
     std::lock_guard lock(mutex);
     ready.swap(results);
   }
-  for (auto& r : ready) Admit(r);
+  ArriveAll(nullptr);
+  for (auto& r : ready) Admit(r, nullptr);
 }
 
-bool TextureCache::Admit(Result& r) {
+void TextureCache::Admit(Result& r, std::size_t* allowance) {
   auto it = entries.find(r.id);
   if (it == entries.end() || it->second.ticket != r.ticket) {
     Release(r);
-    return false;
+    return;
   }
   Entry& e = it->second;
-  e.decoding = false;
   if (!HasPixels(r)) {
+    e.decoding = false;
     e.missing = true;
     engine::LogWarning("picture \"", r.id, "\": ", r.picture.error, "; drawing a placeholder");
-    return false;
+    return;
   }
-  e.scalable = r.picture.scalable;
-  e.opaque = r.picture.opaque;
   const PixelSize size = SizeOf(r);
   const std::size_t bytes = BytesOf(size);
-  const std::size_t extra = bytes > e.bytes ? bytes - e.bytes : 0;
-  // Drawn in this frame or the last one: the player is looking at it.
+  // Drawn in this frame or the last one: the player is looking at it. The
+  // texture it replaces stays up until it is whole.
   const Priority priority = e.lastUse + 1 >= frame ? Priority::Needed : e.priority;
-  if (!MakeRoom(extra, r.id, priority)) {
+  const bool far = priority == Priority::Ahead && e.plan == plan && e.planFar;
+  if (far ? resident + bytes > budget : !MakeRoom(bytes, r.id, priority)) {
     if (priority == Priority::Ahead) {
+      e.decoding = false;
       Release(r);
       planFull = true;
-      return false;
+      return;
     }
     if (!overBudgetLogged) {
       engine::LogWarning("the pictures of one frame need more than the texture budget of ", budget >> 20, " MiB");
       overBudgetLogged = true;
     }
   }
-  SDL_Texture* texture = MakeTexture(r);
+  SDL_Texture* texture = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STATIC, size.w, size.h);
   if (!texture) {
+    e.decoding = false;
     e.missing = true;
     engine::LogWarning("picture \"", r.id, "\": no texture (", SDL_GetError(), "); drawing a placeholder");
-    return false;
+    Release(r);
+    return;
   }
-  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-  Drop(e);
-  e.texture = texture;
-  e.version = ++versions;
-  e.size = size;
-  e.bytes = bytes;
   resident += bytes;
   peak = std::max(peak, resident);
+  Arriving a{std::move(r), texture, 0, bytes};
+  if (!Arrive(a, allowance)) arriving.push_back(std::move(a));
+}
+
+bool TextureCache::Arrive(Arriving& a, std::size_t* allowance) {
+  auto it = entries.find(a.result.id);
+  if (it == entries.end() || it->second.ticket != a.result.ticket) {
+    Abandon(a);
+    return true;
+  }
+  Entry& e = it->second;
+  const PixelSize size = SizeOf(a.result);
+  int rows = size.h - a.rows;
+  if (allowance) {
+    rows = std::min<std::size_t>(rows, *allowance / BytesOf({size.w, 1}));
+    *allowance -= BytesOf({size.w, rows});
+  }
+  if (rows > 0 && !PutRows(a.texture, a.result, a.rows, rows)) {
+    e.decoding = false;
+    e.missing = true;
+    engine::LogWarning("picture \"", a.result.id, "\": no texture (", SDL_GetError(), "); drawing a placeholder");
+    Abandon(a);
+    return true;
+  }
+  a.rows += rows;
+  if (a.rows < size.h) return false;
+  SDL_SetTextureBlendMode(a.texture, SDL_BLENDMODE_BLEND);
+  Drop(e);
+  e.decoding = false;
+  e.scalable = a.result.picture.scalable;
+  e.opaque = a.result.picture.opaque;
+  e.texture = std::exchange(a.texture, nullptr);
+  e.version = ++versions;
+  e.size = size;
+  e.bytes = a.bytes;
+  Release(a.result);
   return true;
+}
+
+void TextureCache::Abandon(Arriving& a) {
+  SDL_DestroyTexture(std::exchange(a.texture, nullptr));
+  resident -= a.bytes;
+  Release(a.result);
 }
 
 bool TextureCache::MakeRoom(std::size_t bytes, const std::string& keep, Priority priority) {
@@ -342,8 +407,12 @@ bool TextureCache::MakeRoom(std::size_t bytes, const std::string& keep, Priority
       if (!e.texture || id == keep || e.lastUse + 1 >= frame) continue;
       const bool planned = e.plan == plan;
       if (priority == Priority::Ahead && planned) continue;
-      // Outside the current plan first, then the least recently drawn.
-      if (!victim || std::pair(planned, e.lastUse) < std::pair(victim->plan == plan, victim->lastUse)) victim = &e;
+      // Outside the current plan first, the least recently drawn first; then
+      // the plan's from its end.
+      auto order = [&](const Entry& x) {
+        return x.plan == plan ? std::pair<int, std::uint64_t>(1, ~std::uint64_t{x.planRank}) : std::pair<int, std::uint64_t>(0, x.lastUse);
+      };
+      if (!victim || order(e) < order(*victim)) victim = &e;
     }
     if (!victim) return false;
     Drop(*victim);
@@ -361,6 +430,12 @@ void TextureCache::Drop(Entry& e) {
 }
 
 void TextureCache::Clear() {
+  for (auto& a : arriving) {
+    if (auto it = entries.find(a.result.id); it != entries.end() && it->second.ticket == a.result.ticket)
+      it->second.decoding = false;
+    Abandon(a);
+  }
+  arriving.clear();
   for (auto& [id, e] : entries) Drop(e);
 }
 
@@ -434,11 +509,12 @@ PixelSize TextureCache::SizeOf(const Result& r) {
   return r.picture.surface ? PixelSize{r.picture.surface->w, r.picture.surface->h} : r.held;
 }
 
-SDL_Texture* TextureCache::MakeTexture(Result& r) {
-  if (!r.picture.surface) return remote->MakeTexture(renderer, format, r);
-  SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, r.picture.surface);
-  SDL_FreeSurface(std::exchange(r.picture.surface, nullptr));
-  return texture;
+bool TextureCache::PutRows(SDL_Texture* texture, const Result& r, int y, int rows) {
+  if (const SDL_Surface* s = r.picture.surface) {
+    const SDL_Rect band{0, y, s->w, rows};
+    return SDL_UpdateTexture(texture, &band, static_cast<const Uint8*>(s->pixels) + std::size_t(y) * s->pitch, s->pitch) == 0;
+  }
+  return remote && remote->UploadRows(texture, r, y, rows);
 }
 
 void TextureCache::Release(Result& r) {

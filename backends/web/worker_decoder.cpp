@@ -52,18 +52,17 @@ EM_JS(void, moonbay_decoders_take, (int client, void* out, int size), {
     decoders.held[reply.job] = reply;
   }
 });
-// Puts a kept reply's pixels into the texture bound now, straight from the
-// buffer the worker transferred (no copy through the module's memory), and
-// lets them go; with `upload` false only lets them go.
-EM_JS(int, moonbay_decoders_upload, (double job, int upload), {
-  var held = Module['moonbayDecoders'].held || {};
-  var reply = held[job];
-  delete held[job];
-  if (!reply || !upload) return 0;
-  GLctx.texSubImage2D(GLctx.TEXTURE_2D, 0, 0, 0, reply.width, reply.height, GLctx.RGBA, GLctx.UNSIGNED_BYTE,
-                      new Uint8Array(reply.pixels));
+// Puts `rows` rows from `y` on of a kept reply's pixels into the texture
+// bound now, straight from the buffer the worker transferred (no copy through
+// the module's memory).
+EM_JS(int, moonbay_decoders_upload, (double job, int y, int rows), {
+  var reply = (Module['moonbayDecoders'].held || {})[job];
+  if (!reply) return 0;
+  GLctx.texSubImage2D(GLctx.TEXTURE_2D, 0, 0, y, reply.width, rows, GLctx.RGBA, GLctx.UNSIGNED_BYTE,
+                      new Uint8Array(reply.pixels, y * reply.width * 4, rows * reply.width * 4));
   return 1;
 });
+EM_JS(void, moonbay_decoders_release, (double job), { delete (Module['moonbayDecoders'].held || {})[job]; });
 // clang-format on
 
 // Pictures decoded by the page's decoder workers, in the asked format; the
@@ -114,29 +113,27 @@ class WorkerDecoder final : public sdl::RemoteDecoder {
 
   // Pixels go from the worker's buffer into the texture: copying them into
   // the module's memory first, and from there to WebGL, cost as much again.
-  SDL_Texture* MakeTexture(SDL_Renderer* renderer, Uint32 format, Reply& reply) override {
-    const double job = TakeHeld(reply);
-    SDL_Texture* texture = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STATIC, reply.held.w, reply.held.h);
-    if (!texture || SDL_GL_BindTexture(texture, nullptr, nullptr) != 0) {
-      moonbay_decoders_upload(job, 0);
-      if (texture) SDL_DestroyTexture(texture);
-      return nullptr;
+  bool UploadRows(SDL_Texture* texture, const Reply& reply, int y, int rows) override {
+    const auto it = held.find({reply.id, reply.ticket});
+    if (it == held.end()) {
+      SDL_SetError("the page holds no pixels for %s", reply.id.c_str());
+      return false;
     }
-    moonbay_decoders_upload(job, 1);
+    if (SDL_GL_BindTexture(texture, nullptr, nullptr) != 0) return false;
+    const bool uploaded = moonbay_decoders_upload(it->second, y, rows) != 0;
     SDL_GL_UnbindTexture(texture);
-    return texture;
+    if (!uploaded) SDL_SetError("the page lost the pixels of %s", reply.id.c_str());
+    return uploaded;
   }
 
-  void Discard(Reply& reply) override { moonbay_decoders_upload(TakeHeld(reply), 0); }
+  void Discard(Reply& reply) override {
+    const auto it = held.find({reply.id, reply.ticket});
+    if (it == held.end()) return;
+    moonbay_decoders_release(it->second);
+    held.erase(it);
+  }
 
  private:
-  double TakeHeld(const Reply& reply) {
-    const auto it = held.find({reply.id, reply.ticket});
-    if (it == held.end()) return -1;
-    const double job = it->second;
-    held.erase(it);
-    return job;
-  }
 
   struct Sent {
     std::string id;

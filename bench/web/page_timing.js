@@ -24,7 +24,7 @@ const ms = (v) => `${v.toFixed(1)} ms`;
 // frame to be presented, which is not work.
 function Instrument() {
   const original = window.requestAnimationFrame.bind(window);
-  const bench = (window.moonbayBench = { events: [], measuring: false, mark: '', lacking: [], decodes: [] });
+  const bench = (window.moonbayBench = { events: [], measuring: false, mark: '', lacking: [], decodes: [], stored: [], storeBytes: 0 });
   window.requestAnimationFrame = (callback) =>
     original((timestamp) => {
       const start = performance.now();
@@ -56,14 +56,30 @@ function Instrument() {
     for (let i = 0; i < n; ++i) await bench.OnNextFrame('frames 1');
     return { ok: true, frames: n };
   };
-  // Called once the game's module is up: decodes asked for, and presented
-  // frames that still waited for a picture.
+  // Called once the game's module is up: decodes asked for (`decodes`; those
+  // a decoder answered from its store of rasters made before are in `stored`
+  // too, with the store's largest size), and presented frames that still
+  // waited for a picture.
   bench.Watch = () => {
     const decoders = window.Module.moonbayDecoders;
-    const send = decoders.send;
+    const send = decoders.send, take = decoders.take;
+    const asked = new Map();
     decoders.send = (client, file, width, height, format) => {
-      if (bench.measuring) bench.decodes.push(`${file} ${width}x${height}`);
-      return send(client, file, width, height, format);
+      const job = send(client, file, width, height, format);
+      if (bench.measuring) {
+        bench.decodes.push(`${file} ${width}x${height}`);
+        asked.set(job, `${file} ${width}x${height}`);
+      }
+      return job;
+    };
+    decoders.take = (client) => {
+      const reply = take(client);
+      if (reply && reply.stored && asked.has(reply.job)) {
+        bench.stored.push(asked.get(reply.job));
+        bench.storeBytes = Math.max(bench.storeBytes, reply.storeBytes || 0);
+      }
+      if (reply) asked.delete(reply.job);
+      return reply;
     };
     const hooks = window.moonbayPage;
     const presented = hooks.presented, frameRan = hooks.frameRan;

@@ -11,6 +11,10 @@
 //
 //   MOONBAY_BENCH_TOUR=N         only the playthrough's first N blocks (CI)
 //   MOONBAY_BENCH_RATES=4,6      the throttling rates
+// A whole run (every block at 4× and 6×) adds its rows to MOONBAY_BENCH_ROWS
+// (scripts/web-bench merges them into bench/results/browser.json): the 4×
+// navigation and tour rows as "start" and "tour", in place of the
+// desktop-speed figures of web_bench.js.
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
@@ -169,7 +173,7 @@ async function Tour(errors, rate, url) {
       await RunBlock(block, run);
       process.stderr.write(`phone-bench: ${rate}× tour ${block.title.split(':')[0]} (${((Date.now() - started) / 1000).toFixed(0)} s)\n`);
     }
-    const { events, lacking, decodes } = await page.evaluate(() => window.moonbayBench);
+    const { events, lacking, decodes, stored, storeBytes } = await page.evaluate(() => window.moonbayBench);
     const gpu = await GpuMemory(browser);
     await context.close();
     const figures = FrameFigures(events);
@@ -178,7 +182,10 @@ async function Tour(errors, rate, url) {
       seconds: (Date.now() - started) / 1000,
       lacking: lacking.length,
       openingLacking: lacking.filter((m) => m === 'opening').length,
-      decodes: decodes.length,
+      // A raster inflated from a decoder's store is not a decode.
+      decodes: decodes.length - stored.length,
+      stored: stored.length,
+      storeBytes,
       pictures: new Set(decodes.map((d) => d.split(' ')[0])).size,
       picturesAtSizes: new Set(decodes).size,
       gpu,
@@ -252,7 +259,7 @@ async function Main() {
   for (const rate of RATES) {
     const r = results.rates[rate];
     const ratio = Median(r.gameStarts) / Median(r.bareStarts);
-    rows.push([`Phone: navigation to the first frame, ${rate}× CPU, files cached`, rate === 4 ? '≤ 1.5× bare' : 'report',
+    rows.push([rate === 4 ? 'start' : `phone_start_${rate}`, `Phone: navigation to the first frame, ${rate}× CPU, files cached`, rate === 4 ? '≤ 1.5× bare' : 'report',
       `${ratio.toFixed(2)}×`, `Moonbay median ${ms(Median(r.gameStarts))}, bare page ${ms(Median(r.bareStarts))} (${STARTS} visits each after one that filled the cache)`,
       rate === 4 ? (ratio <= 1.5 ? 'met' : 'missed') : '—']);
   }
@@ -262,34 +269,47 @@ async function Main() {
     const p99 = Quantile(tour.work, 0.99);
     const goal = rate === 4 ? 'p99 ≤ 16.7 ms, none over 33 ms' : rate === 6 ? 'p99 ≤ 25 ms, ≤ 5 over 33 ms' : 'report';
     const met = rate === 4 ? p99 <= 16.7 && over === 0 : rate === 6 ? p99 <= 25 && over <= 5 : null;
-    rows.push([`Phone: tour, frame work, ${rate}× CPU (workers slowed ${rate}×)`, goal,
+    rows.push([rate === 4 ? 'tour' : `phone_tour_${rate}`, `Phone: tour, frame work, ${rate}× CPU (workers slowed ${rate}×)`, goal,
       `p99 ${ms(p99)}, max ${ms(Max(tour.work))}; over 33 ms: ${over}`,
       `${tour.work.length} frames${TOUR_BLOCKS < Infinity ? ` (the first ${TOUR_BLOCKS} blocks)` : ''}, ${tour.seconds.toFixed(0)} s; bare page: p99 ${ms(Quantile(b.work, 0.99))}, ` +
         `max ${ms(Max(b.work))}, over 33 ms: ${b.work.filter((w) => w > 33).length} (${b.work.length} frames)`,
       met === null ? '—' : met ? 'met' : 'missed']);
   }
   const t = first.tour;
-  rows.push([`Phone: decodes in one tour`, '≤ 1.2 × distinct pictures', `${t.decodes} for ${t.pictures} pictures = ${(t.decodes / t.pictures).toFixed(2)}×`,
-    `${t.picturesAtSizes} distinct picture and size pairs; ${RATES[0]}× CPU`, t.decodes <= 1.2 * t.pictures ? 'met' : 'missed']);
-  rows.push([`Phone: the opening, ${RATES[0]}× CPU`, 'no gap over 50 ms, no frame without its picture',
+  rows.push(['phone_decodes', `Phone: decodes in one tour`, '≤ 1.2 × distinct pictures', `${t.decodes} for ${t.pictures} pictures = ${(t.decodes / t.pictures).toFixed(2)}×`,
+    `${t.picturesAtSizes} distinct picture and size pairs; ${RATES[0]}× CPU; besides, ${t.stored} rasters inflated from the decoder workers' store ` +
+      `of rasters made before (deflated, at most ${(t.storeBytes / 1e6).toFixed(1)} MB seen per worker), uploaded again but not rasterised again`,
+    t.decodes <= 1.2 * t.pictures ? 'met' : 'missed']);
+  rows.push(['phone_opening', `Phone: the opening, ${RATES[0]}× CPU`, 'no gap over 50 ms, no frame without its picture',
     `longest gap ${ms(Max(t.opening.gaps))}; ${t.openingLacking} frames lacking a picture`,
     `${t.opening.frames} frames; in the whole tour ${t.lacking} presented frames lacked a picture`,
     Max(t.opening.gaps) <= 50 && t.openingLacking === 0 ? 'met' : 'missed']);
-  rows.push([`Phone: still screen, ${RATES[0]}× CPU, page thread busy`, '≤ bare page', `${(100 * first.gameStill).toFixed(1)} %`,
+  rows.push(['phone_still', `Phone: still screen, ${RATES[0]}× CPU, page thread busy`, '≤ bare page', `${(100 * first.gameStill).toFixed(1)} %`,
     `the stage select settled, ${STILL_SECONDS} s; bare page ${(100 * first.bareStill).toFixed(1)} %`, first.gameStill <= first.bareStill ? 'met' : 'missed']);
-  rows.push(['Phone: module code', '≤ 2.2 MB', `${(results.module.code / 1e6).toFixed(2)} MB`,
+  rows.push(['phone_module', 'Phone: module code', '≤ 2.2 MB', `${(results.module.code / 1e6).toFixed(2)} MB`,
     `moonbay.wasm ${(results.module.total / 1e6).toFixed(2)} MB, data ${(results.module.data / 1e6).toFixed(2)} MB`, results.module.code <= 2.2e6 ? 'met' : 'missed']);
   const gpuRatio = t.gpu / first.bare.gpu;
-  rows.push([`Phone: GPU process memory after the tour, ${RATES[0]}× CPU`, '≤ 1.5× bare', `${gpuRatio.toFixed(2)}×`,
+  rows.push(['phone_gpu', `Phone: GPU process memory after the tour, ${RATES[0]}× CPU`, '≤ 1.5× bare', `${gpuRatio.toFixed(2)}×`,
     `${(t.gpu / 1e6).toFixed(0)} MB resident, bare page ${(first.bare.gpu / 1e6).toFixed(0)} MB (each in a browser of its own)`, gpuRatio <= 1.5 ? 'met' : 'missed']);
 
   console.log(`Phone figures: ${os.cpus()[0].model}, ${os.cpus().length} CPUs, headless Chromium ${results.chromium}; ` +
     `load average ${loadBefore} before, ${loadAfter} after; ${new Date().toISOString().slice(0, 16)} UTC`);
   console.log('| Figure | Goal | Measured | Context | Goal met |');
   console.log('|---|---|---|---|---|');
-  for (const row of rows) console.log(`| ${row.join(' | ')} |`);
+  for (const row of rows) console.log(`| ${row.slice(1).join(' | ')} |`);
   if (errors.length) console.log(`console errors during the run: ${errors.join('; ')}`);
   fs.writeFileSync(path.join(WEB_DIR, '..', 'phone-bench.json'), JSON.stringify(results, null, 1));
+  const whole = TOUR_BLOCKS === Infinity && RATES.join(',') === '4,6';
+  if (process.env.MOONBAY_BENCH_ROWS && whole) {
+    const file = process.env.MOONBAY_BENCH_ROWS;
+    // After web_bench.js in the same run: its rows first, the load over both.
+    const before = fs.existsSync(file) && fs.statSync(file).size ? JSON.parse(fs.readFileSync(file, 'utf8')) : { rows: [] };
+    fs.writeFileSync(file, JSON.stringify({
+      machine: `${os.cpus()[0].model}, ${os.cpus().length} CPUs, headless Chromium ${results.chromium}; ${new Date().toISOString().slice(0, 16)} UTC`,
+      loadBefore: before.loadBefore || loadBefore, loadAfter,
+      rows: before.rows.concat(rows.map(([key, figure, goal, measured, sides, verdict]) => ({ key, figure, goal, measured, sides, verdict }))),
+    }, null, 1));
+  }
 }
 
 module.exports = { Main };

@@ -332,12 +332,13 @@ async function Main() {
     path.join(WEB_DIR, '..', 'web-bench.json'),
     JSON.stringify({ chromium: version, load, browserFirstFrameMillis: browserFrames, desktop, tour }, null, 1),
   );
-  // The rows for bench/make_performance.py to merge into bench/results/browser.json.
+  // The rows for bench/make_performance.py to merge into bench/results/browser.json: the bytes on
+  // the wire; the phone bench's rows stand for the start and the tour (its keys "start" and "tour"),
+  // whose desktop-speed figures above are printed only.
   if (process.env.MOONBAY_BENCH_ROWS) {
     fs.writeFileSync(process.env.MOONBAY_BENCH_ROWS, JSON.stringify({
       machine: `${os.cpus()[0].model}, ${os.cpus().length} CPUs`, loadBefore, loadAfter,
-      rows: rows.map(([figure, goal, measured, sides, verdict], i) =>
-        ({ key: ['first_load', 'start', 'tour'][i], figure, goal, measured, sides, verdict })),
+      rows: rows.slice(0, 1).map(([figure, goal, measured, sides, verdict]) => ({ key: 'first_load', figure, goal, measured, sides, verdict })),
     }, null, 1));
   }
 }

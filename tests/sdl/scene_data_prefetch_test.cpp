@@ -140,20 +140,29 @@ class SceneDataPrefetchTest : public testing_support::EngineTest {
   sdl::SceneRenderer* scene = nullptr;
 };
 
-TEST_F(SceneDataPrefetchTest, APictureTheSceneDataNamesIsReadyInTheFrameThatShowsIt) {
-  Build(kFullScreen * 4);
-  ASSERT_TRUE(DrawUntilResident(4));
-  runtime->FindPath("/Rooms/V0")->GetComponent<engine::Image>()->sprite.id = "art/frame.svg";
+TEST_F(SceneDataPrefetchTest, ThePicturesADrawnViewNamesForItselfComeFirstAndStayWhileItShowsThem) {
+  // Room for the view on screen and one more: its own next picture (an
+  // animation's frame), before the view a tap away; then, the frame shown,
+  // the picture the view goes back to.
+  Build(kFullScreen * 2);
+  ASSERT_TRUE(DrawUntilResident(2));
+  engine::Image* image = runtime->FindPath("/Rooms/V0")->GetComponent<engine::Image>();
+  image->sprite.id = "art/frame.svg";
   scene->Draw(*runtime);
   EXPECT_EQ(scene->PendingPictures(), 0);
   EXPECT_EQ(Centre(), kFrame);
+  for (int frame = 0; frame < 5; ++frame) scene->Draw(*runtime);
+  image->sprite.id = "art/v0.svg";
+  scene->Draw(*runtime);
+  EXPECT_EQ(scene->PendingPictures(), 0);
+  EXPECT_EQ(Centre(), Colour(0));
 }
 
 TEST_F(SceneDataPrefetchTest, TheObjectALinkLeadsToComesBeforeTheNeighboursInTheList) {
-  // Room for the view on screen and one more: the linked one, though seven
-  // places down the list.
-  Build(kFullScreen * 2);
-  ASSERT_TRUE(DrawUntilResident(2));
+  // Room for the view on screen, its own next picture and one more: the
+  // linked one, though seven places down the list.
+  Build(kFullScreen * 3);
+  ASSERT_TRUE(DrawUntilResident(3));
   for (int i = 0; i < kViews; ++i) runtime->FindPath("/Rooms/V" + std::to_string(i))->SetActive(i == 8);
   scene->Draw(*runtime);
   EXPECT_EQ(scene->PendingPictures(), 0);
@@ -162,10 +171,10 @@ TEST_F(SceneDataPrefetchTest, TheObjectALinkLeadsToComesBeforeTheNeighboursInThe
 }
 
 TEST_F(SceneDataPrefetchTest, TheOtherStateOfAViewATapAwayComesBeforeTheViewsBeyondIt) {
-  // Room for the view on screen and two more: the linked view and the picture
-  // it may show once entered, not the drawn view's frame nor the view beyond.
-  Build(kFullScreen * 3);
-  ASSERT_TRUE(DrawUntilResident(3));
+  // Room for the view on screen, its own next picture and two more: the
+  // linked view and the picture it may show once entered, not the view beyond.
+  Build(kFullScreen * 4);
+  ASSERT_TRUE(DrawUntilResident(4));
   runtime->FindPath("/Rooms/V0")->SetActive(false);
   engine::GameObject* entered = runtime->FindPath("/Rooms/V8");
   entered->SetActive(true);

@@ -16,6 +16,8 @@ using sdl_testing::Rgb;
 
 constexpr std::size_t kFullScreen = 720 * 1280 * 4;
 constexpr int kViews = 12;
+// A budget that none of the small pictures' tests below comes near.
+constexpr std::size_t kRoomy = std::size_t{96} << 20;
 
 Rgb ViewColour(int i) { return {20 * i + 10, 200 - 10 * i, (i % 2) * 255}; }
 
@@ -73,6 +75,12 @@ TEST_F(TextureTourTest, TouringMorePicturesThanFitStaysWithinTheBudget) {
   EXPECT_GE(textures.PeakBytes(), 2 * kFullScreen) << "the cache did keep pictures";
 }
 
+TEST_F(TextureTourTest, ByDefaultTheBudgetFollowsTheCanvasOnTheOutput) {
+  Build(sdl::TextureCache::kFollowCanvas);
+  ASSERT_TRUE(DrawUntilSettled());
+  EXPECT_EQ(scene->Textures().Budget(), kFullScreen * sdl::TextureCache::kCanvasesKept);
+}
+
 TEST_F(TextureTourTest, ANeighbouringViewIsFetchedAheadAndShownInItsFirstFrame) {
   Build(kFullScreen * 6);
   ASSERT_TRUE(DrawUntilSettled());
@@ -105,13 +113,32 @@ TEST_F(TextureTourTest, AChangedPictureKeepsThePreviousOneUpUntilItIsDecoded) {
   EXPECT_EQ(Centre(), ViewColour(5));
 }
 
+// Decodes everything it is sent as soon as it is sent.
+class EagerDecoder final : public sdl::RemoteDecoder {
+ public:
+  ~EagerDecoder() override {
+    for (auto& r : replies) SDL_FreeSurface(r.picture.surface);
+  }
+  bool HasRoom() override { return true; }
+  void Send(const Request& r) override {
+    SDL_RWops* rw = SDL_RWFromFile(r.file.c_str(), "rb");
+    replies.push_back({r.id, r.ticket, sdl::DecodePicture(rw, r.file.string(), r.size, r.format), {}});
+    SDL_RWclose(rw);
+  }
+  bool Arrived() override { return !replies.empty(); }
+  std::vector<Reply> Receive() override { return std::exchange(replies, {}); }
+
+ private:
+  std::vector<Reply> replies;
+};
+
 // The cache on its own, with small pictures.
 class TextureCacheTest : public ::testing::Test {
  protected:
   void SetUp() override {
     surface = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
     renderer = SDL_CreateSoftwareRenderer(surface);
-    for (const char* name : {"a", "b", "c"})
+    for (const char* name : {"a", "b", "c", "d", "e", "f"})
       dir.Write(std::string(name) + ".svg", sdl_testing::SolidSvg(100, 100, "#808080"));
   }
   void TearDown() override {
@@ -146,6 +173,65 @@ TEST_F(TextureCacheTest, TheLeastRecentlyDrawnPictureGoesFirst) {
   EXPECT_EQ(cache.Use("b.svg", {100, 100}).state, sdl::PictureState::Pending) << "b was evicted";
 }
 
+TEST_F(TextureCacheTest, ABudgetThatFollowsTheCanvasKeepsItsCountOfCanvasesAndShrinksWithIt) {
+  constexpr std::size_t kPicture = 100 * 100 * 4;
+  // A canvas 100 high and as wide as makes the budget `pictures` of them.
+  auto canvasFor = [](int pictures) { return sdl::PixelSize{pictures * 100 / sdl::TextureCache::kCanvasesKept, 100}; };
+  sdl::TextureCache cache(renderer, dir.path);
+  cache.FitCanvas(canvasFor(5));
+  EXPECT_EQ(cache.Budget(), std::size_t(canvasFor(5).w) * 100 * 4 * sdl::TextureCache::kCanvasesKept);
+  for (const char* id : {"a.svg", "b.svg", "c.svg", "d.svg", "e.svg"}) Frame(cache, id);
+  EXPECT_EQ(cache.ResidentCount(), 5u);
+  cache.FitCanvas(canvasFor(2));
+  EXPECT_EQ(cache.ResidentCount(), 2u);
+  cache.BeginFrame();
+  EXPECT_EQ(cache.Use("e.svg", {100, 100}).state, sdl::PictureState::Ready) << "the most recently drawn stay";
+  EXPECT_EQ(cache.Use("d.svg", {100, 100}).state, sdl::PictureState::Ready);
+
+  sdl::TextureCache fixed(renderer, dir.path, 3 * kPicture);
+  fixed.FitCanvas({1000, 1000});
+  EXPECT_EQ(fixed.Budget(), 3 * kPicture) << "a budget given stays";
+}
+
+// Six pictures of a 100×100 raster, room for four.
+TEST_F(TextureCacheTest, FetchingFurtherThanATapEvictsNothingAndAPlanLosesItsEndFirst) {
+  const sdl::PixelSize size{100, 100};
+  sdl::TextureCache cache(renderer, dir.path, 4 * 100 * 100 * 4, 0, std::make_unique<EagerDecoder>());
+  auto frame = [&](std::vector<std::string> drawn, std::vector<std::pair<std::string, sdl::TextureCache::Reach>> plan) {
+    cache.BeginFrame();
+    cache.Upload();
+    for (const auto& id : drawn) cache.Use(id, size);
+    cache.BeginPrefetch();
+    bool planned = true;
+    for (const auto& [id, reach] : plan) planned = planned && cache.Prefetch(id, size, reach);
+    cache.BeginFrame();
+    cache.Upload();
+    return planned;
+  };
+  auto ready = [&](const std::string& id) { return cache.Use(id, size).state == sdl::PictureState::Ready; };
+  using Reach = sdl::TextureCache::Reach;
+  frame({"a.svg"}, {});
+  EXPECT_TRUE(frame({"b.svg"}, {{"c.svg", Reach::Near}, {"d.svg", Reach::Far}})) << "d fits the free room";
+  EXPECT_EQ(cache.ResidentCount(), 4u);
+  EXPECT_FALSE(frame({"b.svg"}, {{"c.svg", Reach::Near}, {"e.svg", Reach::Far}})) << "no free room for e";
+  EXPECT_EQ(cache.ResidentCount(), 4u) << "a and d, outside the plan, were not evicted for e";
+
+  // Two pictures drawn that the plan did not foresee: a, outside the plan,
+  // goes first, then the plan's far end, d.
+  frame({"b.svg"}, {{"c.svg", Reach::Near}, {"d.svg", Reach::Far}});
+  cache.BeginFrame();
+  cache.Use("b.svg", size);
+  cache.Use("e.svg", size);
+  cache.Use("f.svg", size);
+  cache.BeginFrame();
+  cache.Upload();
+  cache.BeginFrame();
+  EXPECT_TRUE(ready("e.svg") && ready("f.svg") && ready("b.svg"));
+  EXPECT_TRUE(ready("c.svg")) << "near the plan's start";
+  EXPECT_FALSE(ready("d.svg"));
+  EXPECT_FALSE(ready("a.svg"));
+}
+
 TEST_F(TextureCacheTest, AnSvgDrawnLargerIsRasterisedAgainWhileTheOldOneStandsIn) {
   sdl::TextureCache cache(renderer, dir.path);
   EXPECT_EQ(Frame(cache, "a.svg", {100, 100}).size.w, 100);
@@ -162,7 +248,7 @@ TEST_F(TextureCacheTest, AnSvgDrawnLargerIsRasterisedAgainWhileTheOldOneStandsIn
 }
 
 TEST_F(TextureCacheTest, WithoutThreadsWhatIsDrawnDecodesInTheNextUploadAndOneFetchAheadAFrame) {
-  sdl::TextureCache cache(renderer, dir.path, sdl::TextureCache::kDefaultBudget, 0);
+  sdl::TextureCache cache(renderer, dir.path, kRoomy, 0);
   cache.BeginFrame();
   EXPECT_EQ(cache.Use("a.svg", {100, 100}).state, sdl::PictureState::Pending);
   cache.BeginPrefetch();
@@ -182,10 +268,10 @@ TEST_F(TextureCacheTest, WithoutThreadsWhatIsDrawnDecodesInTheNextUploadAndOneFe
   EXPECT_EQ(cache.Use("c.svg", {300, 300}).size.w, 300) << "Finish decodes what is drawn, here";
 }
 
-TEST_F(TextureCacheTest, PicturesDrawnNowGoUpTogetherThoseNoLongerDrawnOneAFrame) {
+TEST_F(TextureCacheTest, PicturesDrawnNowGoUpTogetherThoseNoLongerDrawnInBandsOverFrames) {
   // Each 1100×1100 raster is past the per-frame allowance for pictures not drawn now.
   const sdl::PixelSize big{1100, 1100};
-  sdl::TextureCache cache(renderer, dir.path, sdl::TextureCache::kDefaultBudget, 0);
+  sdl::TextureCache cache(renderer, dir.path, kRoomy, 0);
   cache.BeginFrame();
   cache.Use("a.svg", big);
   cache.Use("b.svg", big);
@@ -198,12 +284,15 @@ TEST_F(TextureCacheTest, PicturesDrawnNowGoUpTogetherThoseNoLongerDrawnOneAFrame
   cache.Use("a.svg", big);
   cache.Use("b.svg", big);
   cache.BeginFrame();  // a frame that draws other things (the next scene)
-  cache.BeginFrame();
-  cache.Upload();
-  EXPECT_EQ(cache.ResidentCount(), 1u) << "drawn before, not now: one upload a frame";
-  cache.BeginFrame();
-  cache.Upload();
-  EXPECT_EQ(cache.ResidentCount(), 2u);
+  std::size_t frames = 0;
+  for (; cache.ResidentCount() < 2 && frames < 10; ++frames) {
+    cache.BeginFrame();
+    cache.Upload();
+  }
+  const std::size_t bytes = 2 * static_cast<std::size_t>(big.w) * big.h * 4;
+  EXPECT_EQ(frames, (bytes + sdl::TextureCache::kSpreadUploadPerFrame - 1) / sdl::TextureCache::kSpreadUploadPerFrame)
+      << "drawn before, not now: the allowance a frame";
+  EXPECT_EQ(cache.ResidentBytes(), bytes);
 }
 
 // A decoder elsewhere that answers only when the test says: one request in
@@ -242,7 +331,7 @@ class HeldDecoder final : public sdl::RemoteDecoder {
 
 TEST_F(TextureCacheTest, DecodedElsewhereAPictureIsSentOneAtATimeAndDrawnOnceItsReplyIsUploaded) {
   HeldDecoder::State decoder;
-  sdl::TextureCache cache(renderer, dir.path, sdl::TextureCache::kDefaultBudget, 3,
+  sdl::TextureCache cache(renderer, dir.path, kRoomy, 3,
                           std::make_unique<HeldDecoder>(decoder));
   cache.BeginFrame();
   cache.BeginPrefetch();
@@ -280,29 +369,14 @@ TEST_F(TextureCacheTest, DecodedElsewhereAPictureIsSentOneAtATimeAndDrawnOnceIts
   EXPECT_EQ(decoder.sent.size(), 3u) << "and not asked for again";
 }
 
-// Decodes everything it is sent as soon as it is sent.
-class EagerDecoder final : public sdl::RemoteDecoder {
- public:
-  bool HasRoom() override { return true; }
-  void Send(const Request& r) override {
-    SDL_RWops* rw = SDL_RWFromFile(r.file.c_str(), "rb");
-    replies.push_back({r.id, r.ticket, sdl::DecodePicture(rw, r.file.string(), r.size, r.format), {}});
-    SDL_RWclose(rw);
-  }
-  bool Arrived() override { return !replies.empty(); }
-  std::vector<Reply> Receive() override { return std::exchange(replies, {}); }
-
- private:
-  std::vector<Reply> replies;
-};
-
 // Keeps each decoded picture's pixels until the cache makes its texture or
 // lets it go, as the browser's decoder workers do.
 class HoldingDecoder final : public sdl::RemoteDecoder {
  public:
   struct State {
     std::map<std::pair<std::string, std::uint64_t>, SDL_Surface*> held;  // by picture and ticket
-    int textures = 0, discarded = 0;
+    std::map<std::string, int> rows;  // uploaded, by picture
+    int whole = 0;                    // let go once all their rows were in a texture
   };
   explicit HoldingDecoder(State& state) : state(state) {}
   bool HasRoom() override { return true; }
@@ -316,66 +390,55 @@ class HoldingDecoder final : public sdl::RemoteDecoder {
   }
   bool Arrived() override { return !replies.empty(); }
   std::vector<Reply> Receive() override { return std::exchange(replies, {}); }
-  SDL_Texture* MakeTexture(SDL_Renderer* renderer, Uint32 format, Reply& reply) override {
-    SDL_Surface* pixels = Take(reply);
-    SDL_Texture* texture = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STATIC, pixels->w, pixels->h);
-    SDL_UpdateTexture(texture, nullptr, pixels->pixels, pixels->pitch);
-    SDL_FreeSurface(pixels);
-    ++state.textures;
-    return texture;
+  bool UploadRows(SDL_Texture* texture, const Reply& reply, int y, int rows) override {
+    const SDL_Surface* pixels = state.held.at({reply.id, reply.ticket});
+    const SDL_Rect band{0, y, pixels->w, rows};
+    state.rows[reply.id] += rows;
+    return SDL_UpdateTexture(texture, &band, static_cast<const Uint8*>(pixels->pixels) + y * pixels->pitch, pixels->pitch) == 0;
   }
   void Discard(Reply& reply) override {
-    SDL_FreeSurface(Take(reply));
-    ++state.discarded;
+    auto it = state.held.find({reply.id, reply.ticket});
+    if (it == state.held.end()) return;
+    state.whole += state.rows[reply.id] == it->second->h;
+    SDL_FreeSurface(it->second);
+    state.held.erase(it);
   }
 
  private:
-  SDL_Surface* Take(const Reply& reply) {
-    auto it = state.held.find({reply.id, reply.ticket});
-    if (it == state.held.end()) return nullptr;
-    SDL_Surface* surface = it->second;
-    state.held.erase(it);
-    return surface;
-  }
   State& state;
   std::vector<Reply> replies;
 };
 
-TEST_F(TextureCacheTest, PixelsTheDecoderHoldsBecomeTexturesOrAreLetGo) {
+TEST_F(TextureCacheTest, HeldPixelsGoUpInBandsAreDrawnOnlyWholeAndAreAlwaysLetGo) {
   HoldingDecoder::State decoder;
+  const int bandRows = static_cast<int>(sdl::TextureCache::kSpreadUploadPerFrame / (1100 * 4));
+  auto uploadedBytes = [&] {
+    return (std::size_t(decoder.rows["a.svg"]) + decoder.rows["b.svg"]) * 1100 * 4 + std::size_t(decoder.rows["c.svg"]) * 100 * 4;
+  };
   {
-    sdl::TextureCache cache(renderer, dir.path, sdl::TextureCache::kDefaultBudget, 0,
-                            std::make_unique<HoldingDecoder>(decoder));
-    cache.Use("a.svg", {100, 100});
-    cache.BeginFrame();
-    cache.Upload();
-    const sdl::Picture a = cache.Use("a.svg", {100, 100});
-    EXPECT_EQ(a.state, sdl::PictureState::Ready);
-    EXPECT_EQ(a.size.w, 100);
-    EXPECT_EQ(decoder.textures, 1);
-    // Two large rasters arrive together: one goes up, the other still waits
-    // in the cache when it closes.
-    cache.Use("b.svg", {1100, 1100});
-    cache.Use("c.svg", {1100, 1100});
-    cache.BeginFrame();
-    cache.Upload();
-    EXPECT_EQ(decoder.textures, 2);
+    sdl::TextureCache cache(renderer, dir.path, kRoomy, 0, std::make_unique<HoldingDecoder>(decoder));
+    // A large picture and a small one drawn every frame, with another large
+    // one that is only partly up when the cache closes.
+    int frames = 0;
+    for (; frames < 10; ++frames) {
+      cache.BeginFrame();
+      const std::size_t before = uploadedBytes();
+      cache.Upload();
+      EXPECT_LE(uploadedBytes() - before, sdl::TextureCache::kSpreadUploadPerFrame) << "frame " << frames;
+      const sdl::Picture a = cache.Use("a.svg", {1100, 1100});
+      cache.Use("c.svg", {100, 100});
+      if (frames == 1) cache.Use("b.svg", {1100, 1100});
+      EXPECT_EQ(a.state == sdl::PictureState::Ready, decoder.rows["a.svg"] == 1100)
+          << "frame " << frames << ": drawn only once whole";
+      if (a.state == sdl::PictureState::Ready) break;
+    }
+    EXPECT_EQ(frames, (1100 + bandRows - 1) / bandRows);
+    EXPECT_EQ(cache.Use("c.svg", {100, 100}).state, sdl::PictureState::Ready);
+    EXPECT_GT(decoder.rows["b.svg"], 0);
+    EXPECT_LT(decoder.rows["b.svg"], 1100);
   }
   EXPECT_TRUE(decoder.held.empty()) << "every held picture went into a texture or was let go";
-  EXPECT_EQ(decoder.discarded, 1);
-}
-
-TEST_F(TextureCacheTest, DecodedElsewherePicturesDrawnNowGoUpOneAFrameToo) {
-  sdl::TextureCache cache(renderer, dir.path, sdl::TextureCache::kDefaultBudget, 0, std::make_unique<EagerDecoder>());
-  // Two rasters past the per-frame allowance and a small one, drawn every frame.
-  for (std::size_t uploaded : {1u, 2u, 3u}) {
-    cache.Use("a.svg", {1100, 1100});
-    cache.Use("b.svg", {1100, 1100});
-    cache.Use("c.svg", {100, 100});
-    cache.BeginFrame();
-    cache.Upload();
-    EXPECT_EQ(cache.ResidentCount(), uploaded) << "one picture a frame, the first large one alone";
-  }
+  EXPECT_EQ(decoder.whole, 2) << "a and c";
 }
 
 }  // namespace

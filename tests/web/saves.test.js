@@ -10,7 +10,7 @@ const { test, before, after } = require('node:test');
 
 const { OpenSuite, CloseSuite, Watch, WaitReady, Command } = require('./lib/browser');
 const { SOURCE, ReadBlocks, Named, RunBlock } = require('./lib/playthrough');
-const { GameArea, WaitFrames } = require('./lib/page_geometry');
+const { GameArea, WaitFrames, WaitPictures } = require('./lib/page_geometry');
 const image = require('./lib/image');
 
 const WEB_DIR = process.env.MOONBAY_WEB_DIR || path.join(SOURCE, 'build-web', 'site');
@@ -75,6 +75,7 @@ async function NoticeShown(page, locale, shot) {
   await Command(page, `set lang ${locale.slice(0, 2)}`);
   await Command(page, 'frames 1');
   await WaitFrames(page, 2);
+  await WaitPictures(page);
   const state = await Command(page, 'state');
   const file = path.join(SHOTS, shot);
   const picture = image.Read(await page.screenshot({ path: file, clip: await GameArea(page) }));
