@@ -164,39 +164,50 @@
     })();
   }
 
-  // Fetches the module with progress and instantiates it. Compiled from the
+  // Fetches and compiles the module with progress as soon as this script
+  // runs: the compiling overlaps the loading of the other scripts, and the
+  // module's own script (moonbay.js) only instantiates it. Compiled from the
   // response itself (streaming), the browser compiles while the bytes arrive
   // and keeps the compiled code for the next visit; a copy of the stream
   // counts the bytes. A server that does not send the module as
   // application/wasm gets it compiled from the bytes instead.
-  function instantiateWasm(imports, receive) {
-    var url = 'moonbay.wasm';
+  var WASM = 'moonbay.wasm';
+  function compileModule() {
     function fetchModule() {
-      return fetch(locate(url), { credentials: 'same-origin' }).then(function (response) {
-        if (!response.ok) throw new Error('the game module (' + url + ') did not load: HTTP ' + response.status);
+      return fetch(locate(WASM), { credentials: 'same-origin' }).then(function (response) {
+        if (!response.ok) throw new Error('the game module (' + WASM + ') did not load: HTTP ' + response.status);
         // A compressed answer's Content-Length is not the size of what the stream gives.
-        progress.wasm = [0, sizeOf(url) || Number(response.headers.get('Content-Length')) || 0];
+        progress.wasm = [0, sizeOf(WASM) || Number(response.headers.get('Content-Length')) || 0];
         return response;
       });
     }
     function fromBytes(response) {
       var bytes = response.body && response.body.getReader
         ? readCounted(response.body, progress.wasm[1], true) : response.arrayBuffer();
-      return bytes.then(function (b) { return WebAssembly.instantiate(b, imports); });
+      return bytes.then(function (b) { return WebAssembly.compile(b); });
     }
-    fetchModule().then(function (response) {
-      if (!WebAssembly.instantiateStreaming || !response.body || !response.clone) return fromBytes(response);
+    return fetchModule().then(function (response) {
+      if (!WebAssembly.compileStreaming || !response.body || !response.clone) return fromBytes(response);
       readCounted(response.clone().body, progress.wasm[1], false).catch(function () {});
-      return WebAssembly.instantiateStreaming(response, imports).catch(function (error) {
+      return WebAssembly.compileStreaming(response).catch(function (error) {
         if (!(error instanceof TypeError)) throw error;
         return fetchModule().then(fromBytes);
       });
-    }).then(function (result) {
-      if (!stopped) receive(result.instance, result.module);
-    }).catch(function (error) {
-      failed(error && error.message && /did not load/.test(error.message)
-        ? error.message : 'the game module (' + url + ') could not start: ' + (error && error.message || error));
     });
+  }
+  function moduleFailed(error) {
+    failed(error && error.message && /did not load/.test(error.message)
+      ? error.message : 'the game module (' + WASM + ') could not start: ' + (error && error.message || error));
+  }
+  var compiled = compileModule();
+  compiled.catch(moduleFailed);
+
+  function instantiateWasm(imports, receive) {
+    compiled.then(function (module) {
+      return WebAssembly.instantiate(module, imports).then(function (instance) {
+        if (!stopped) receive(instance, module);
+      });
+    }).catch(moduleFailed);
     return {};
   }
 
@@ -206,12 +217,14 @@
     else if (!settled) failed('the game failed while loading: ' + text);
   });
 
+  var waitsBeforeMain = false;
   window.Module = {
     canvas: canvas,
     arguments: [],
     moonbayPage: pageHooks,
     print: function (text) { console.log(text); },
     printErr: function (text) { console.warn(text); },
+    // The packed content's download progress (its loader's only report).
     setStatus: function (text) {
       var m = /\((\d+)\/(\d+)\)/.exec(text || '');
       if (m) {
@@ -219,6 +232,17 @@
         showProgress();
       }
     },
+    // With a status callback, Emscripten starts main a timer's turn after
+    // the last thing main waits for (to paint its "Running..."), behind
+    // whatever else the page's thread has queued. The waits that follow the
+    // first pre-run step end with the content's: the callback goes then.
+    preRun: [function () { waitsBeforeMain = true; }],
+    monitorRunDependencies: function (left) { if (left === 0 && waitsBeforeMain) delete Module['setStatus']; },
+    // The game decodes the packed sounds and pictures itself (its mixer, the
+    // picture workers): Emscripten would otherwise have the browser decode
+    // each one as audio or an image before main could start.
+    noAudioDecoding: true,
+    noImageDecoding: true,
     instantiateWasm: instantiateWasm,
     locateFile: locate,
     onAbort: function (what) { failed('the game stopped: ' + what); },

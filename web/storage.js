@@ -323,16 +323,23 @@
     progress: function () { return saves.state; },
   };
 
+  // One tab plays at a time, with storage or without it: the others wait here.
+  // The right to play and the database are asked for at once, while the
+  // module still loads; the folder is read in the module's file system when
+  // it is there (before main, which waits for it), so the first scene finds
+  // the progress, and a tab that may not play never starts the game.
+  var opened = tabs.claim().then(function () {
+    if (typeof indexedDB === 'undefined' || !indexedDB) throw new Error('no IndexedDB in this browser');
+    return openDatabase();
+  });
+  opened.catch(function () {});  // said by the read that waits for it
+
   var preRun = Module['preRun'] || [];
   Module['preRun'] = typeof preRun === 'function' ? [preRun] : preRun;
   Module['preRun'].push(function () {
     FS.mkdir('/save');
     addRunDependency('moonbay-saves');
-    // One tab plays at a time, with storage or without it: the others wait here.
-    tabs.claim().then(function () {
-      if (typeof indexedDB === 'undefined' || !indexedDB) throw new Error('no IndexedDB in this browser');
-      return openDatabase();
-    }).then(load).then(function () {
+    opened.then(load).then(function () {
       saves.state = 'kept';
       Module['moonbayStorage'] = { ok: true };
       watchChanges();

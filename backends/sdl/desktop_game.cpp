@@ -320,7 +320,11 @@ double DesktopGame::Now() {
 }
 
 int DesktopGame::Run() {
-  while (Iterate(Now())) WaitForWork();
+  while (Iterate(Now())) {
+    // After the first frame is shown, every scene's data for fetching ahead.
+    while (runtime && scene->ReadAhead(*runtime)) {}
+    WaitForWork();
+  }
   // Closing the window, SIGTERM and SIGINT (which SDL turns into a quit
   // event) all end here: the last frames' saves reach the disk first. A game
   // closed before its second frame has saved nothing.

@@ -340,6 +340,15 @@ void SceneRenderer::DrawQuad(SDL_Texture* texture, std::uint64_t version, const 
   composed.ops.push_back(op);
 }
 
+bool SceneRenderer::ReadAhead(engine::Runtime& runtime) {
+  for (int i = 0; i < runtime.Loader().SceneCount(); ++i)
+    if (!manifests.contains(i)) {
+      manifests.emplace(i, SceneManifest::Read(contentDir, runtime.Loader().SceneFile(i)));
+      return true;
+    }
+  return false;
+}
+
 void SceneRenderer::IndexNames(engine::Runtime& runtime) {
   std::uint64_t scenes = Mix(0, runtime.PersistentScene().Roots().size());
   for (const auto& scene : runtime.Scenes())
@@ -348,13 +357,10 @@ void SceneRenderer::IndexNames(engine::Runtime& runtime) {
   namedSignature = scenes;
   named.clear();
 
-  // Every scene's, with the first scene's first frame: reading a scene's
-  // data again costs a good part of its load, and on the frame of that load
-  // it would make the slowest frame slower still. The first frame is a
-  // loading screen anyway.
-  if (manifests.empty())
-    for (int i = 0; i < runtime.Loader().SceneCount(); ++i)
-      manifests.emplace(i, SceneManifest::Read(contentDir, runtime.Loader().SceneFile(i)));
+  // The loaded scenes' own, unless ReadAhead has read them already.
+  for (const auto& scene : runtime.Scenes())
+    if (scene->Index() >= 0 && !manifests.contains(scene->Index()))
+      manifests.emplace(scene->Index(), SceneManifest::Read(contentDir, runtime.Loader().SceneFile(scene->Index())));
   // Objects kept across loads came from a scene read before.
   auto lookUp = [&](int index, const std::string& path) -> const SceneManifest::Entry* {
     if (index >= 0) {

@@ -80,6 +80,13 @@ class SceneRenderer {
   // Decoded pictures wait to be uploaded: the next Compose may show more.
   bool PicturesArrived() { return textures.HasResults(); }
 
+  // Reads the scene data that fetching ahead uses of one more scene; false
+  // once every scene's is read. Reading a scene's data costs a good part of
+  // its load: read on the frame of that load, it would make the slowest
+  // frame slower still, and read with the first frame, it would hold the
+  // first frame back. For the time after the first frame.
+  bool ReadAhead(engine::Runtime& runtime);
+
   const Letterbox& Box() const { return box; }
   TextureCache& Textures() { return textures; }
   // Pictures that the last Draw left out because they were still decoding.
@@ -167,7 +174,7 @@ class SceneRenderer {
   std::uint64_t plannedSignature = 0;
   std::vector<Candidate> candidates;
   std::vector<const engine::GameObject*> drawnObjects;
-  std::unordered_map<int, SceneManifest> manifests;  // by scene number, all read with the first frame
+  std::unordered_map<int, SceneManifest> manifests;  // by scene number: the loaded ones, and those read ahead
   std::unordered_map<const engine::GameObject*, Named> named;
   std::uint64_t namedSignature = 0;
   std::unordered_map<const engine::Image*, Shown> shown, shownBefore;

@@ -27,6 +27,7 @@ void WebGame::FollowStorage() {
 
 bool WebGame::BuildAhead() {
   engine::Runtime& runtime = game.GetRuntime();
+  if (game.Renderer().ReadAhead(runtime)) return true;
   if (builtAhead >= runtime.Loader().SceneCount()) return false;
   runtime.Loader().Build(runtime, builtAhead++);
   return builtAhead < runtime.Loader().SceneCount();

@@ -52,7 +52,8 @@ class WebGame final : public headless::AutomationTarget {
   // every component's code (the browser compiles a function when it is first
   // called) on the frame it happens. Each call builds the next scene once and
   // drops it (nothing is attached, no step runs), on the page's idle time
-  // while the loading screen shows; false once every scene has been built.
+  // while the loading screen shows, after reading each scene's data for
+  // fetching ahead (one scene a call); false once every scene has been built.
   bool BuildAhead();
   // The first user gesture opens the sound device.
   void OpenSound() { game.OpenSound(); }

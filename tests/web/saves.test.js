@@ -290,6 +290,50 @@ async function InOrigin(profile, work, arg) {
   return result;
 }
 
+// The right to play and the saves' database are asked for while the module is
+// still on its way: held back here until the database is open. The game
+// starts with the progress and stores back on top.
+test('the saves\' database opened before the module has arrived: the game starts with the progress and goes on saving', async () => {
+  const profile = await NewProfile({ serviceWorkers: 'block' });
+  const game = await profile.open();
+  await Play(game, 'start', Step(1));
+  assert.equal(await Flush(game), true);
+  const played = await Progress(game);
+  await game.close();
+
+  let release;
+  const held = new Promise((resolve) => { release = resolve; });
+  await profile.context.route(/\/moonbay\.[0-9a-f]{10}\.wasm$/, async (route) => {
+    await held;
+    await route.continue();
+  });
+  await profile.context.addInitScript(() => {
+    const open = IDBFactory.prototype.open;
+    IDBFactory.prototype.open = function (...args) {
+      const request = open.apply(this, args);
+      request.addEventListener('success', () => { window.savesOpened = true; });
+      return request;
+    };
+  });
+  const page = await profile.open({ ready: false });
+  await page.waitForFunction(() => window.savesOpened, null, { timeout: 20000 });
+  assert.equal(await page.evaluate(() => !!Module.calledRun), false, 'the game has not started');
+  release();
+  await WaitReady(page);
+  await Resume(page);
+  assert.deepEqual(await Progress(page), played);
+  await Play(page, Step(2));
+  assert.equal(await Flush(page), true);
+  const kept = await Progress(page);
+  await page.close();
+  await profile.context.unroute(/\/moonbay\.[0-9a-f]{10}\.wasm$/);
+  const again = await profile.open();
+  await Resume(again);
+  assert.deepEqual(await Progress(again), kept);
+  assert.deepEqual(profile.errors, []);
+  await profile.context.close();
+});
+
 test('a save kept by the page before (IDBFS\'s database) loads; damaged records beside the good ones are set aside', async () => {
   const profile = await NewProfile();
   const game = await profile.open();
